@@ -1,0 +1,96 @@
+#pragma once
+// An occurrence inside a validation run: the field's unique name (or a container's
+// path), indices, USB number, an optional semantic index and an attribute selector.
+// Key of the run state's maps and sets.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace korvelrules_51_0 {
+
+class RtInternalIdentifier;
+
+// A repetition given not by its number but by the value of the group's index field:
+// either that value itself (a text) or the occurrence of a field holding it.
+class SemanticIndexSpec {
+public:
+    static constexpr int kKeiner = 0;
+    static constexpr int kIdentifier = 1;
+    static constexpr int kText = 2;
+
+    SemanticIndexSpec();
+    explicit SemanticIndexSpec(const RtInternalIdentifier& identifier);
+    explicit SemanticIndexSpec(std::string text);
+    SemanticIndexSpec(const SemanticIndexSpec& other);
+    SemanticIndexSpec& operator=(SemanticIndexSpec other);
+    virtual ~SemanticIndexSpec();
+    void swap(SemanticIndexSpec& other) noexcept;
+
+    int getKind() const { return kind_; }
+    bool isNone() const { return kind_ == kKeiner; }
+    bool isIdentifier() const { return kind_ == kIdentifier; }
+    bool isText() const { return kind_ == kText; }
+    // Null unless the kind is kIdentifier.
+    const RtInternalIdentifier* getIdentifier() const { return identifier_.get(); }
+    const std::string& getText() const { return text_; }
+
+    bool operator==(const SemanticIndexSpec& other) const;
+    bool operator!=(const SemanticIndexSpec& other) const { return !(*this == other); }
+    bool operator<(const SemanticIndexSpec& other) const;
+    std::uint32_t hash() const;
+
+private:
+    int kind_;
+    std::unique_ptr<RtInternalIdentifier> identifier_;
+    std::string text_;
+};
+
+class RtInternalIdentifier {
+public:
+    RtInternalIdentifier(std::string name, std::vector<int> indices, int usb);
+    RtInternalIdentifier(std::string name, std::vector<int> indices, int usb, SemanticIndexSpec semanticIndex,
+                         std::string attribute);
+    RtInternalIdentifier(const RtInternalIdentifier&) = default;
+    RtInternalIdentifier& operator=(const RtInternalIdentifier&) = default;
+    virtual ~RtInternalIdentifier();
+
+    // out becomes this identifier with the index at position replaced by value and no
+    // semantic index (the semantic index has been resolved). Throws std::out_of_range for
+    // a position outside the indices.
+    void withIndex(RtInternalIdentifier& out, int position, int value) const;
+    // The USB number followed by the indices.
+    std::vector<int> toLayerIndices() const;
+
+    int getUsb() const { return usb_; }
+    void setUsb(int usb) { usb_ = usb; }
+    const std::vector<int>& getIndices() const { return indices_; }
+    const std::string& getName() const { return name_; }
+    const SemanticIndexSpec& getSemanticIndex() const { return semanticIndex_; }
+    // When not empty, reading through this identifier gives the value's attribute of this name.
+    const std::string& getAttribute() const { return attribute_; }
+
+    bool operator==(const RtInternalIdentifier& other) const;
+    bool operator!=(const RtInternalIdentifier& other) const { return !(*this == other); }
+    // Name length, index count, USB number, indices, name bytes, then the semantic index.
+    bool operator<(const RtInternalIdentifier& other) const;
+    std::uint32_t hash() const;
+
+private:
+    int usb_;
+    std::vector<int> indices_;
+    std::string name_;
+    SemanticIndexSpec semanticIndex_;
+    std::string attribute_;
+};
+
+} // namespace korvelrules_51_0
+
+namespace std {
+template <>
+struct hash<korvelrules_51_0::RtInternalIdentifier> {
+    size_t operator()(const korvelrules_51_0::RtInternalIdentifier& id) const { return id.hash(); }
+};
+} // namespace std

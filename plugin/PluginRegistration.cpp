@@ -1,0 +1,84 @@
+#include "plugin/PluginRegistration.h"
+
+#include "generated/tavo_q71_2023/QYValidator_tavo_q71_2023.h"
+
+namespace tavo::plugin {
+
+namespace iface = plugin2::iface;
+
+const std::string kPluginName = "USt_2023";
+
+const FactoryExportNames kFactoryExportNames = {
+    "tavo_plugin_get_dataprocessing_service_ust_q71",
+    "tavo_plugin_get_processinginformation_service_ust_q71",
+    "tavo_plugin_get_schema_resolver_service_ust_q71",
+    "tavo_plugin_get_selectlistservice_ust_q71",
+};
+
+// The same texts as the product and file version of the library's version
+// resource, and the version of the utility library.
+const char* const kProductVersion = "41, 2, 4, 0";
+const char* const kFileVersion = "2024, 41, 2, 4";
+const char* const kUtilVersion = "39.2.0.0";
+
+namespace {
+
+// Name and version of the embedded print template.
+const char* const kDruckvorlageName = "2023_q71.xml";
+const char* const kDruckvorlageVersion = "10.0";
+
+const char* const kOxaRuntimeVersion = "51_0";
+
+}  // namespace
+
+tavo_q71_2023::QYValidator_tavo_q71_2023& getValidator()
+{
+    static tavo_q71_2023::QYValidator_tavo_q71_2023 validator;
+    return validator;
+}
+
+void addPluginInfoIfSet(const boost::any& value, const std::string& key, iface::PluginInfo& info)
+{
+    const auto* text = boost::any_cast<std::string>(&value);
+    if (text != nullptr && !text->empty()) {
+        info.emplace(key, *text);
+    }
+}
+
+iface::PluginInfo buildPluginInfo(const tavo_q71_2023::QYValidator_tavo_q71_2023& validator)
+{
+    iface::PluginInfo info;
+    addPluginInfoIfSet(validator.getProperty("Version"), "Label-Information", info);
+    addPluginInfoIfSet(validator.getProperty("BranchUrsprung"), "Branch-Information", info);
+    addPluginInfoIfSet(validator.getProperty("Datenart"), "Datenart", info);
+    const boost::any vzBasiert = validator.getProperty("VZbasiert");
+    if (const auto* flag = boost::any_cast<bool>(&vzBasiert)) {
+        if (*flag) {
+            addPluginInfoIfSet(validator.getProperty("VZ"), "Veranlagungszeitraum", info);
+        } else {
+            addPluginInfoIfSet(validator.getProperty("AppVersion"), "Version", info);
+        }
+    }
+    info.emplace("OXA Runtime-Version", kOxaRuntimeVersion);
+    return info;
+}
+
+std::string makeDruckvorlageInformation(const std::string& name, const std::string& version)
+{
+    return name + "*" + version;
+}
+
+void registerServices(iface::IPluginHost& host)
+{
+    host.setVersions(kProductVersion, kFileVersion, kUtilVersion);
+    iface::PluginInfo info = buildPluginInfo(getValidator());
+    host.registerService(iface::kServiceSelectList, kFactoryExportNames.selectList, kPluginName, info);
+    host.registerService(iface::kServiceProcessingInfo, kFactoryExportNames.processingInformation, kPluginName,
+                         info);
+    host.registerService(iface::kServiceSchemaResolver, kFactoryExportNames.schemaResolver, kPluginName, info);
+    // Only the data-processing service prints, so only it names the template.
+    info["Druckvorlage-Information"] = makeDruckvorlageInformation(kDruckvorlageName, kDruckvorlageVersion);
+    host.registerService(iface::kServiceDataProcessing, kFactoryExportNames.dataProcessing, kPluginName, info);
+}
+
+}  // namespace tavo::plugin

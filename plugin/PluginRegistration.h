@@ -1,0 +1,48 @@
+#pragma once
+
+#include <boost/any.hpp>
+#include <string>
+
+#include "platform/tavoapi/IPluginHost.h"
+
+namespace tavo_q71_2023 {
+class QYValidator_tavo_q71_2023;
+}
+
+namespace tavo::plugin {
+
+// The name passed with every service registration.
+extern const std::string kPluginName;
+
+// Names of the factory exports, each equal to the export it designates.
+struct FactoryExportNames {
+    std::string dataProcessing;
+    std::string processingInformation;
+    std::string schemaResolver;
+    std::string selectList;
+};
+extern const FactoryExportNames kFactoryExportNames;
+
+// Version texts handed to the host.
+extern const char* const kProductVersion;
+extern const char* const kFileVersion;
+extern const char* const kUtilVersion;
+
+// The validator shared by the services, built on first use; checkAll of the
+// engine interface needs it non-const.
+tavo_q71_2023::QYValidator_tavo_q71_2023& getValidator();
+
+// Inserts (key, text) when the value holds a non-empty text; an existing key
+// keeps its value.
+void addPluginInfoIfSet(const boost::any& value, const std::string& key, plugin2::iface::PluginInfo& info);
+
+// The information map of every registration, from the validator's properties.
+plugin2::iface::PluginInfo buildPluginInfo(const tavo_q71_2023::QYValidator_tavo_q71_2023& validator);
+
+// "Druckvorlage-Information": the print template's name and version.
+std::string makeDruckvorlageInformation(const std::string& name, const std::string& version);
+
+// The registration sequence of tavo_plugin2_initialize.
+void registerServices(plugin2::iface::IPluginHost& host);
+
+}  // namespace tavo::plugin

@@ -1,0 +1,25 @@
+#include "util/Clock.h"
+
+#include <chrono>
+#include <ctime>
+
+namespace tavo::util {
+
+LocalClockReading readLocalClock()
+{
+    const auto now = std::chrono::system_clock::now();
+    const auto sinceEpoch = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch());
+    auto seconds = std::chrono::duration_cast<std::chrono::seconds>(sinceEpoch);
+    auto millis = sinceEpoch - seconds;
+    if (millis.count() < 0) {
+        millis += std::chrono::seconds(1);
+        seconds -= std::chrono::seconds(1);
+    }
+    const std::time_t t = static_cast<std::time_t>(seconds.count());
+    std::tm local{};
+    localtime_r(&t, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+            local.tm_min,         local.tm_sec,     static_cast<int>(millis.count())};
+}
+
+} // namespace tavo::util

@@ -1,0 +1,664 @@
+#include "util/xml/XmlReader.h"
+
+#include <algorithm>
+#include <locale>
+#include <new>
+#include <sstream>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/framework/XMLPScanToken.hpp>
+#include <xercesc/sax/Locator.hpp>
+#include <xercesc/sax/SAXParseException.hpp>
+#include <xercesc/sax2/Attributes.hpp>
+#include <xercesc/sax2/DefaultHandler.hpp>
+#include <xercesc/sax2/SAX2XMLReader.hpp>
+#include <xercesc/sax2/XMLReaderFactory.hpp>
+#include <xercesc/util/OutOfMemoryException.hpp>
+#include <xercesc/util/PlatformUtils.hpp>
+#include <xercesc/util/SecurityManager.hpp>
+#include <xercesc/util/TransService.hpp>
+#include <xercesc/util/XMLException.hpp>
+#include <xercesc/util/XMLUni.hpp>
+
+#include "util/xml/Transcode.h"
+#include "util/xml/TransformationTable.h"
+#include "util/xml/XPath.h"
+#include "util/xml/XmlEncodingHandler.h"
+
+namespace tavo::util::xml {
+
+namespace {
+
+namespace xc = tavoxerces;
+
+constexpr std::size_t kTranscoderBlockSize = 4096;
+// Nothing is declared (DOCTYPE is refused), so no expansion is legitimate; the limit guards
+// against a parser path that might still get there.
+constexpr XMLSize_t kEntityExpansionLimit = 100;
+constexpr char kDoctypeRefused[] = "DOCTYPE-Deklarationen sind in den XML-Daten nicht zulaessig";
+
+struct StartRecord
+{
+    std::size_t contentStart;
+    std::size_t elementStart;
+};
+
+// Children seen so far under one open element, by local name; a flat list is faster than a map
+// for the few names an element has.
+using SiblingCounter = std::vector<std::pair<std::string, int>>;
+
+int countSibling(SiblingCounter& counter, const std::string& name)
+{
+    for (auto& entry : counter) {
+        if (entry.first == name) {
+            return ++entry.second;
+        }
+    }
+    counter.emplace_back(name, 1);
+    return 1;
+}
+
+// The handler's own failure; the handler as it stands raises none, but a read reports it apart.
+class XmlReaderHandlerException : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+XmlResultSet::Transcoder makeTranscoder(const char* encoding)
+{
+    xc::XMLTransService::Codes code = xc::XMLTransService::Ok;
+    return XmlResultSet::Transcoder(
+        xc::XMLPlatformUtils::fgTransService->makeNewTranscoderFor(encoding, code, kTranscoderBlockSize));
+}
+
+} // namespace
+
+struct XmlReaderState
+{
+    XmlReaderState() : transcoder(makeTranscoder("UTF-8")), siblingCounters(1), namespaceStack(1)
+    {
+        securityManager.setEntityExpansionLimit(kEntityExpansionLimit);
+    }
+
+    ~XmlReaderState()
+    {
+        if (parser && started && more) {
+            try {
+                parser->parseReset(token);
+            } catch (...) {
+                // The parser goes away with the state anyway.
+            }
+        }
+    }
+
+    XmlReaderState(const XmlReaderState&) = delete;
+    XmlReaderState& operator=(const XmlReaderState&) = delete;
+
+    // Starts a fresh scan on the next call.
+    void restart()
+    {
+        started = false;
+        more = true;
+        lastOffset = 0;
+        siblingCounters.assign(1, SiblingCounter());
+        startRecords.clear();
+        documentPath = XPath();
+        documentEncoding = "UTF-8";
+        namespaceStack.assign(1, NamespaceMap());
+        source.reset();
+    }
+
+    XmlResultSet::Transcoder transcoder;
+    // Declared before the parser so that they outlive it.
+    xc::SecurityManager securityManager;
+    std::unique_ptr<xc::MemBufInputSource> source;
+    std::unique_ptr<xc::SAX2XMLReader> parser;
+    xc::XMLPScanToken token;
+    std::size_t lastOffset = 0;
+    std::vector<SiblingCounter> siblingCounters;
+    std::vector<StartRecord> startRecords;
+    XPath documentPath;
+    std::string documentEncoding = "UTF-8";
+    bool more = true;
+    std::vector<NamespaceMap> namespaceStack;
+    bool started = false;
+};
+
+XmlReader::XmlReader() : state_(std::make_unique<XmlReaderState>()) {}
+
+XmlReader::~XmlReader() = default;
+
+namespace {
+
+// The compiled form of one query.
+struct QueryNode
+{
+    XPath fullPath;
+    std::shared_ptr<const std::string> pathText;
+    int limit = -1;
+    std::vector<QueryNode> children;
+    std::vector<std::shared_ptr<const std::string>> childTexts;
+    QueryNode* parent = nullptr;
+    std::size_t index = 0;
+};
+
+void compile(QueryNode& node, const XmlQuery& query, const XPath& parentPath, bool& allLimited, bool& attributes)
+{
+    node.fullPath = parentPath;
+    node.fullPath.append(XPath::parse(query.getPath()));
+    node.pathText = std::make_shared<const std::string>(query.getPath());
+    node.limit = query.getMaxCount();
+    if (!node.fullPath.empty() && node.limit < 0) {
+        allLimited = false;
+    }
+    for (const XPathStep& step : node.fullPath.steps()) {
+        attributes = attributes || step.kind == XPathStep::kAttribute;
+    }
+    node.children.resize(query.getChildren().size());
+    for (std::size_t k = 0; k < node.children.size(); ++k) {
+        compile(node.children[k], query.getChildren()[k], node.fullPath, allLimited, attributes);
+        node.childTexts.push_back(node.children[k].pathText);
+    }
+}
+
+// Parent links only once every vector has its final size.
+void link(QueryNode& node)
+{
+    for (std::size_t k = 0; k < node.children.size(); ++k) {
+        node.children[k].parent = &node;
+        node.children[k].index = k;
+        link(node.children[k]);
+    }
+}
+
+bool isWhiteSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+class ReaderHandler : public xc::DefaultHandler
+{
+public:
+    ReaderHandler(XmlReaderState& state, const char* source, std::size_t length, const XmlQuery& root,
+                  const std::string& stopPath, TransformationTable& transformations, std::string* output)
+        : state_(state), source_(source), length_(length), stopPath_(XPath::parse(stopPath)),
+          transformations_(transformations), output_(output)
+    {
+        compile(root_, root, XPath(), allLimited_, hasAttributeQueries_);
+        link(root_);
+        rootEntry_.childPathTexts = root_.childTexts;
+        for (std::size_t k = 0; k < transformations.size(); ++k) {
+            transformPaths_.push_back(XPath::parse(transformations.getPath(k)));
+        }
+    }
+
+    void scan(XmlEncodingHandler& encoding)
+    {
+        lastOffset_ = state_.lastOffset;
+        if (!state_.started) {
+            state_.started = true;
+            state_.more = state_.parser->parseFirst(*state_.source, state_.token);
+            state_.documentEncoding = encoding.getFoundEncoding();
+        }
+        bool more = state_.more;
+        while (more) {
+            state_.lastOffset = lastOffset_ = currentOffset();
+            more = state_.parser->parseNext(state_.token);
+            if (stop_) {
+                break;
+            }
+        }
+        state_.more = more;
+        if (output_ != nullptr && copied_ < length_) {
+            output_->append(source_ + copied_, length_ - copied_);
+            copied_ = length_;
+        }
+    }
+
+    bool hasRootRow() const { return !rootEntry_.childRows.empty(); }
+    XmlResultRow takeRootRow() { return hasRootRow() ? std::move(rootEntry_.childRows.front()) : XmlResultRow(); }
+
+    void setDocumentLocator(const xc::Locator* const locator) override { locator_ = locator; }
+
+    void startElement(const XMLCh* const, const XMLCh* const localName, const XMLCh* const,
+                      const xc::Attributes& attributes) override
+    {
+        const std::string name = toUtf8(localName);
+        const int position = countSibling(state_.siblingCounters.back(), name);
+        state_.documentPath.push(XPathStep{name, position, XPathStep::kElement});
+        state_.siblingCounters.emplace_back();
+        const std::size_t current = currentOffset();
+        state_.startRecords.push_back(StartRecord{current, lastOffset_});
+        if (!stopPath_.empty() && stopPath_.match(state_.documentPath) == XPath::kMatch) {
+            stop_ = true;
+            state_.namespaceStack.emplace_back();
+            return;
+        }
+        if (hasAttributeQueries_ && attributes.getLength() > 0 && scanAttributes(attributes, lastOffset_, current)) {
+            return;
+        }
+        state_.namespaceStack.emplace_back();
+        if (output_ != nullptr && copied_ < current) {
+            for (const XPath& path : transformPaths_) {
+                if (path.match(state_.documentPath) == XPath::kMatch) {
+                    output_->append(source_ + copied_, current - copied_);
+                    copied_ = current;
+                    break;
+                }
+            }
+        }
+    }
+
+    void endElement(const XMLCh* const, const XMLCh* const, const XMLCh* const qualifiedName) override
+    {
+        if (state_.startRecords.empty()) {
+            return;
+        }
+        const StartRecord record = state_.startRecords.back();
+        const std::size_t current = currentOffset();
+        const XmlSpan value{source_ + record.contentStart,
+                            lastOffset_ > record.contentStart ? lastOffset_ - record.contentStart : 0};
+        const XmlSpan raw{source_ + record.elementStart,
+                          current > record.elementStart ? current - record.elementStart : 0};
+        if (state_.namespaceStack.size() > 1) {
+            state_.namespaceStack.pop_back();
+        }
+        if (evaluate(root_, value, raw) && allLimited_ && isComplete(root_)) {
+            stop_ = true;
+        }
+        state_.startRecords.pop_back();
+        if (output_ != nullptr) {
+            transformAtEnd(current, qualifiedName);
+        }
+        state_.documentPath.pop();
+        if (state_.siblingCounters.size() > 1) {
+            state_.siblingCounters.pop_back();
+        }
+    }
+
+    void startPrefixMapping(const XMLCh* const prefix, const XMLCh* const uri) override
+    {
+        state_.namespaceStack.back()[toUtf8(prefix)] = toUtf8(uri);
+    }
+
+    void endPrefixMapping(const XMLCh* const prefix) override { state_.namespaceStack.back().erase(toUtf8(prefix)); }
+
+    // Outside XML never brings a document type: refusing it before its internal subset is read
+    // means no entity is ever declared, expanded or fetched.
+    void startDTD(const XMLCh* const, const XMLCh* const, const XMLCh* const) override
+    {
+        const XmlChText message = transcodeFromUtf8(kDoctypeRefused, state_.transcoder.get());
+        if (locator_ != nullptr) {
+            throw xc::SAXParseException(message.get(), *locator_);
+        }
+        throw xc::SAXParseException(message.get(), nullptr, nullptr, 0, 0);
+    }
+
+    void fatalError(const xc::SAXParseException& exception) override { throw xc::SAXParseException(exception); }
+
+private:
+    std::string toUtf8(const XMLCh* text) const
+    {
+        return transcodeToUtf8(text, -1, state_.transcoder.get(), TranscodeFailure::kFallback);
+    }
+
+    std::size_t currentOffset() const
+    {
+        try {
+            const XMLFilePos offset = state_.parser->getSrcOffset();
+            return offset < length_ ? static_cast<std::size_t>(offset) : length_;
+        } catch (const xc::XMLException&) {
+            return length_;
+        }
+    }
+
+    // Finds each attribute's value between its quotes, never leaving the start tag.
+    bool scanAttributes(const xc::Attributes& attributes, std::size_t tagStart, std::size_t tagEnd)
+    {
+        std::size_t at = tagStart;
+        while (at < tagEnd && source_[at] != '<') {
+            ++at;
+        }
+        ++at;
+        while (at < tagEnd && !isWhiteSpace(source_[at]) && source_[at] != '>' && source_[at] != '/') {
+            ++at;
+        }
+        for (XMLSize_t k = 0; k < attributes.getLength(); ++k) {
+            while (at < tagEnd && isWhiteSpace(source_[at])) {
+                ++at;
+            }
+            while (at < tagEnd && source_[at] != '=' && !isWhiteSpace(source_[at])) {
+                ++at;
+            }
+            while (at < tagEnd && source_[at] != '"' && source_[at] != '\'') {
+                ++at;
+            }
+            if (at >= tagEnd) {
+                return false;
+            }
+            const char quote = source_[at];
+            const std::size_t valueStart = at + 1;
+            std::size_t close = valueStart;
+            while (close < tagEnd && source_[close] != quote) {
+                ++close;
+            }
+            if (close >= tagEnd) {
+                return false;
+            }
+            state_.documentPath.push(XPathStep{toUtf8(attributes.getLocalName(k)), -1, XPathStep::kAttribute});
+            const bool recorded = evaluate(root_, XmlSpan{source_ + valueStart, close - valueStart}, XmlSpan{source_, 0});
+            state_.documentPath.pop();
+            at = close + 1;
+            if (recorded && allLimited_ && isComplete(root_)) {
+                stop_ = true;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool evaluate(QueryNode& node, const XmlSpan& value, const XmlSpan& raw)
+    {
+        bool recorded = false;
+        for (QueryNode& child : node.children) {
+            const int result = child.fullPath.match(state_.documentPath);
+            if (result == XPath::kMatch) {
+                recorded = record(child, value, raw) || recorded;
+            } else if (result == XPath::kInside && !child.children.empty()) {
+                recorded = evaluate(child, value, raw) || recorded;
+            }
+        }
+        return recorded;
+    }
+
+    static XmlResultRow newRow(const QueryNode& node)
+    {
+        XmlResultRow row(node.children.size());
+        for (XmlResultEntry& entry : row) {
+            entry.childPathTexts.clear();
+        }
+        return row;
+    }
+
+    // The entry of node within the current match of its parent, created on the way.
+    XmlResultEntry& entryFor(const QueryNode& node)
+    {
+        XmlResultEntry& parentEntry = node.parent == &root_ ? rootEntry_ : entryFor(*node.parent);
+        if (parentEntry.childRows.empty() || !parentEntry.rowOpen) {
+            parentEntry.childRows.push_back(newRow(*node.parent));
+            parentEntry.childPathTexts = node.parent->childTexts;
+            parentEntry.rowOpen = true;
+        }
+        return parentEntry.childRows.back()[node.index];
+    }
+
+    // The entry without creating anything; null when there is none.
+    const XmlResultEntry* findEntry(const QueryNode& node) const
+    {
+        const XmlResultEntry* parentEntry = node.parent == &root_ ? &rootEntry_ : findEntry(*node.parent);
+        if (parentEntry == nullptr || parentEntry->childRows.empty()) {
+            return nullptr;
+        }
+        return &parentEntry->childRows.back()[node.index];
+    }
+
+    bool record(const QueryNode& node, const XmlSpan& value, const XmlSpan& raw)
+    {
+        XmlResultEntry& entry = entryFor(node);
+        if (entry.values.size() >= static_cast<std::size_t>(static_cast<unsigned int>(node.limit))) {
+            return false;
+        }
+        entry.queryPath = node.pathText;
+        entry.values.push_back(value);
+        entry.rawElements.push_back(raw);
+        entry.namespaces.push_back(state_.namespaceStack.back());
+        if (!node.children.empty()) {
+            // Every recorded match owns one row: the one its children filled, or an empty one.
+            if (!entry.rowOpen) {
+                entry.childRows.push_back(newRow(node));
+            }
+            entry.childPathTexts = node.childTexts;
+            entry.rowOpen = false;
+        }
+        return true;
+    }
+
+    bool isComplete(const QueryNode& node) const
+    {
+        for (const QueryNode& child : node.children) {
+            if (!isComplete(child)) {
+                return false;
+            }
+        }
+        if (node.fullPath.empty()) {
+            return true;
+        }
+        const XmlResultEntry* entry = findEntry(node);
+        return entry != nullptr &&
+               entry->values.size() >= static_cast<std::size_t>(static_cast<unsigned int>(node.limit));
+    }
+
+    void transformAtEnd(std::size_t current, const XMLCh* qualifiedName)
+    {
+        const std::size_t contentEnd = lastOffset_;
+        for (std::size_t k = 0; k < transformPaths_.size(); ++k) {
+            if (transformPaths_[k].match(state_.documentPath) != XPath::kMatch) {
+                continue;
+            }
+            const std::string old =
+                copied_ < contentEnd ? std::string(source_ + copied_, contentEnd - copied_) : std::string();
+            const std::string replacement = transformations_.getFunction(k)->apply(old);
+            if (copied_ <= contentEnd) {
+                transformations_.addResult(k, output_->size(), replacement.size());
+                output_->append(replacement);
+                copied_ = contentEnd;
+                continue;
+            }
+            const bool emptyTag = output_->size() >= 2 && output_->compare(output_->size() - 2, 2, "/>") == 0;
+            if (replacement.empty() || !emptyTag) {
+                transformations_.addResult(k, output_->size(), 0);
+                continue;
+            }
+            // "<x/>" was copied whole: reopen it as "<x>" + content + "</x>".
+            output_->resize(output_->size() - 2);
+            *output_ += '>';
+            transformations_.addResult(k, output_->size(), replacement.size());
+            *output_ += replacement;
+            *output_ += "</" + toUtf8(qualifiedName) + ">";
+            copied_ = std::max(copied_, current);
+        }
+    }
+
+    XmlReaderState& state_;
+    const char* source_;
+    std::size_t length_;
+    QueryNode root_;
+    XmlResultEntry rootEntry_;
+    XPath stopPath_;
+    bool stop_ = false;
+    bool allLimited_ = true;
+    bool hasAttributeQueries_ = false;
+    std::size_t lastOffset_ = 0;
+    const xc::Locator* locator_ = nullptr;
+    TransformationTable& transformations_;
+    std::string* output_;
+    std::vector<XPath> transformPaths_;
+    std::size_t copied_ = 0;
+};
+
+void createParser(XmlReaderState& state)
+{
+    state.parser.reset(xc::XMLReaderFactory::createXMLReader());
+    xc::SAX2XMLReader& parser = *state.parser;
+    parser.setFeature(xc::XMLUni::fgXercesCalculateSrcOfs, true);
+    parser.setFeature(xc::XMLUni::fgXercesSchema, false);
+    parser.setFeature(xc::XMLUni::fgSAX2CoreValidation, false);
+    parser.setFeature(xc::XMLUni::fgSAX2CoreNameSpaces, true);
+    parser.setFeature(xc::XMLUni::fgSAX2CoreNameSpacePrefixes, true);
+    parser.setFeature(xc::XMLUni::fgXercesLoadSchema, false);
+    parser.setFeature(xc::XMLUni::fgXercesLoadExternalDTD, false);
+    parser.setFeature(xc::XMLUni::fgXercesDisableDefaultEntityResolution, true);
+    parser.setProperty(xc::XMLUni::fgXercesSecurityManager, &state.securityManager);
+}
+
+// Installs the call's handlers and detaches them however the call ends.
+class HandlerInstallation
+{
+public:
+    HandlerInstallation(xc::SAX2XMLReader& parser, ReaderHandler& handler, XmlEncodingHandler& encoding)
+        : parser_(parser), encoding_(encoding)
+    {
+        parser.setContentHandler(&handler);
+        parser.setErrorHandler(&handler);
+        parser.setLexicalHandler(&handler);
+        parser.installAdvDocHandler(&encoding);
+    }
+    ~HandlerInstallation()
+    {
+        parser_.removeAdvDocHandler(&encoding_);
+        parser_.setLexicalHandler(nullptr);
+        parser_.setErrorHandler(nullptr);
+        parser_.setContentHandler(nullptr);
+    }
+    HandlerInstallation(const HandlerInstallation&) = delete;
+    HandlerInstallation& operator=(const HandlerInstallation&) = delete;
+
+private:
+    xc::SAX2XMLReader& parser_;
+    XmlEncodingHandler& encoding_;
+};
+
+std::string parseErrorMessage(const xc::SAXParseException& e, xc::XMLTranscoder* transcoder)
+{
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text << "Fehler beim Einlesen der XML-Daten in Zeile " << e.getLineNumber() << " Spalte " << e.getColumnNumber()
+         << ". Nachricht: \"" << transcodeToUtf8(e.getMessage(), -1, transcoder, TranscodeFailure::kFallback)
+         << "\"";
+    return text.str();
+}
+
+std::string parserErrorMessage(int code, const XMLCh* message, xc::XMLTranscoder* transcoder)
+{
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text << "Fehler beim Einlesen der XML-Daten. Code: " << code << " Nachricht: \""
+         << transcodeToUtf8(message, -1, transcoder, TranscodeFailure::kFallback) << "\"";
+    return text.str();
+}
+
+std::runtime_error readError(const std::string& path, const std::string& message)
+{
+    return std::runtime_error("Fehler beim Lesen der XML-Daten (XPath: " + path + "): " + message);
+}
+
+XmlResultSet readFirst(const char* xml, std::size_t length, const std::string& path)
+{
+    XmlQuery root;
+    root.addChild(XmlQuery(path, 1));
+    XmlResultSet result;
+    queryXml(result, xml, length, root, std::string(), nullptr, std::string());
+    if (result.hasError() && !result.hasValue(0)) {
+        throw readError(path, result.getErrorMessage());
+    }
+    return result;
+}
+
+} // namespace
+
+void queryXmlDocument(XmlResultSet& result, const char* source, std::size_t length, const XmlQuery& root,
+                      TransformationTable& transformations, std::string* output, const std::string& stopPath,
+                      XmlReader* reader, const std::string& expectedEncoding)
+{
+    std::unique_ptr<XmlReaderState> ownState;
+    if (reader == nullptr) {
+        ownState = std::make_unique<XmlReaderState>();
+    }
+    XmlReaderState& state = reader != nullptr ? reader->state() : *ownState;
+    if (!state.parser) {
+        createParser(state);
+    }
+    if (!state.started) {
+        state.source = std::make_unique<xc::MemBufInputSource>(reinterpret_cast<const XMLByte*>(source), length,
+                                                               "XML Document", false);
+        if (!expectedEncoding.empty()) {
+            const XmlChText encoding = transcodeFromUtf8(expectedEncoding, state.transcoder.get());
+            state.source->setEncoding(encoding.get());
+        }
+    }
+    if (output != nullptr) {
+        output->reserve(output->size() + length);
+    }
+    ReaderHandler handler(state, source, length, root, stopPath, transformations, output);
+    XmlEncodingHandler encoding(state.transcoder, expectedEncoding);
+    xc::XMLTranscoder* const transcoder = state.transcoder.get();
+    try {
+        HandlerInstallation installation(*state.parser, handler, encoding);
+        handler.scan(encoding);
+        result = XmlResultSet(handler.takeRootRow(), state.documentEncoding, encoding.isEncodingDeclared());
+        return;
+    } catch (const WrongEncodingException& e) {
+        result = XmlResultSet(1, e.what(), encoding.isEncodingDeclared());
+    } catch (const XmlReaderHandlerException& e) {
+        result = XmlResultSet(4, e.what(), encoding.isEncodingDeclared());
+    } catch (const xc::SAXParseException& e) {
+        const std::string message = parseErrorMessage(e, transcoder);
+        result = handler.hasRootRow() ? XmlResultSet(3, message, handler.takeRootRow(), state.documentEncoding,
+                                                     encoding.isEncodingDeclared())
+                                      : XmlResultSet(3, message, encoding.isEncodingDeclared());
+    } catch (const xc::OutOfMemoryException&) {
+        state.restart();
+        throw std::bad_alloc();
+    } catch (const xc::XMLException& e) {
+        result = XmlResultSet(2, parserErrorMessage(static_cast<int>(e.getCode()), e.getMessage(), transcoder),
+                              encoding.isEncodingDeclared());
+    } catch (const xc::SAXException& e) {
+        result = XmlResultSet(2, parserErrorMessage(0, e.getMessage(), transcoder), encoding.isEncodingDeclared());
+    } catch (...) {
+        state.restart();
+        throw;
+    }
+    // A failed scan cannot go on; a reader starts afresh on its next call.
+    state.restart();
+}
+
+void queryXml(XmlResultSet& result, const char* source, std::size_t length, const XmlQuery& root,
+              const std::string& stopPath, XmlReader* reader, const std::string& expectedEncoding)
+{
+    TransformationTable none;
+    queryXmlDocument(result, source, length, root, none, nullptr, stopPath, reader, expectedEncoding);
+}
+
+std::string readXmlValue(const std::string& xml, const std::string& path)
+{
+    return readXmlValue(xml.data(), xml.size(), path);
+}
+
+std::string readXmlValue(const char* xml, std::size_t length, const std::string& path)
+{
+    const XmlResultSet result = readFirst(xml, length, path);
+    try {
+        return result.getValue(0);
+    } catch (const XmlResultSet::ParseException& e) {
+        throw readError(path, e.what());
+    }
+}
+
+std::string readXmlRawValue(const std::string& xml, const std::string& path)
+{
+    return readXmlRawValue(xml.data(), xml.size(), path);
+}
+
+std::string readXmlRawValue(const char* xml, std::size_t length, const std::string& path)
+{
+    const XmlResultSet result = readFirst(xml, length, path);
+    const char* data = nullptr;
+    std::size_t size = 0;
+    return result.getRawValue(0, data, size) ? std::string(data, size) : std::string();
+}
+
+} // namespace tavo::util::xml

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "util/xml/XmlQuery.h"
+#include "util/xml/XmlResultSet.h"
+
+namespace tavo::util::xml {
+
+class TransformationTable;
+struct XmlReaderState;
+
+/// Keeps the parser and the scan position between calls of `queryXml`: a call with a stop path ends
+/// at the first element matching it, and the next call with the same reader and the same source
+/// buffer goes on from there.
+class XmlReader
+{
+public:
+    XmlReader();
+    ~XmlReader();
+    XmlReader(const XmlReader&) = delete;
+    XmlReader& operator=(const XmlReader&) = delete;
+
+    XmlReaderState& state() { return *state_; }
+
+private:
+    std::unique_ptr<XmlReaderState> state_;
+};
+
+/// Scans source once and fills result for the query tree. Failures of the text are reported in the
+/// result (codes 1 to 4), not thrown. DOCTYPE declarations are refused (code 3), so no entity is
+/// ever declared, expanded or loaded. expectedEncoding (such as "UTF-8") is the encoding the text is
+/// decoded with and that its XML declaration must name, if it names one; empty checks nothing.
+void queryXml(XmlResultSet& result, const char* source, std::size_t length, const XmlQuery& root,
+              const std::string& stopPath, XmlReader* reader, const std::string& expectedEncoding);
+
+/// The scan itself; with an output text it also copies the source there, replacing the content of
+/// the elements the table names.
+void queryXmlDocument(XmlResultSet& result, const char* source, std::size_t length, const XmlQuery& root,
+                      TransformationTable& transformations, std::string* output, const std::string& stopPath,
+                      XmlReader* reader, const std::string& expectedEncoding);
+
+/// The decoded first match of path; std::runtime_error when the text cannot be read or decoded.
+std::string readXmlValue(const std::string& xml, const std::string& path);
+std::string readXmlValue(const char* xml, std::size_t length, const std::string& path);
+/// The raw bytes of the first match, "" when there is none.
+std::string readXmlRawValue(const std::string& xml, const std::string& path);
+std::string readXmlRawValue(const char* xml, std::size_t length, const std::string& path);
+
+} // namespace tavo::util::xml
