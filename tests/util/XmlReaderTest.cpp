@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -35,6 +36,17 @@ XmlResultSet query(const std::string& xml, const XmlQuery& root, const std::stri
     queryXml(result, xml.data(), xml.size(), root, "", nullptr, encoding);
     return result;
 }
+
+// Literals outlive the result sets whose spans point into them.
+XmlResultSet query(const char* literal, const XmlQuery& root, const std::string& encoding = "UTF-8")
+{
+    XmlResultSet result;
+    queryXml(result, literal, std::strlen(literal), root, "", nullptr, encoding);
+    return result;
+}
+
+// A temporary text would leave the result's spans dangling.
+XmlResultSet query(std::string&&, const XmlQuery&, const std::string& = "UTF-8") = delete;
 
 std::string rawValue(const XmlResultSet& result, int index)
 {

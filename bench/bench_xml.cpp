@@ -1,0 +1,127 @@
+// Reading a delivery by query against a bare parse of the same bytes: the query reader should cost
+// little beyond the parser itself. Run with --benchmark_counters_tabular=true; compare the
+// bytes_per_second of Query/N with BareSax2/N.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/sax2/DefaultHandler.hpp>
+#include <xercesc/sax2/SAX2XMLReader.hpp>
+#include <xercesc/sax2/XMLReaderFactory.hpp>
+#include <xercesc/util/PlatformUtils.hpp>
+#include <xercesc/util/XMLUni.hpp>
+
+#include "platform/xerces/XercesAlias.h"
+#include "util/xml/XmlQuery.h"
+#include "util/xml/XmlReader.h"
+#include "util/xml/XmlResultSet.h"
+
+namespace {
+
+using namespace tavo::util::xml;
+
+std::string block(int number)
+{
+    std::string payload;
+    for (int k = 0; k < 40; ++k) {
+        payload += "<E30004" + std::to_string(10 + k) + ">" + std::to_string(1000 * k + number) + ",00</E30004" +
+                   std::to_string(10 + k) + ">";
+    }
+    return "<Nutzdatenblock><NutzdatenHeader version=\"11\"><NutzdatenTicket>T-" + std::to_string(number) +
+           "</NutzdatenTicket><Empfaenger id=\"F\">9198</Empfaenger><Hersteller><ProduktName>Steuer &amp; Co"
+           "</ProduktName><ProduktVersion>1.2</ProduktVersion></Hersteller><DatenLieferant>Anna Mueller"
+           "</DatenLieferant><Zusatz><Info>eins</Info><Info>zwei</Info></Zusatz></NutzdatenHeader><Nutzdaten>"
+           "<Q71 xmlns=\"urn:q71\" version=\"2023\"><USt2A>" +
+           payload + "</USt2A></Q71></Nutzdaten></Nutzdatenblock>\n";
+}
+
+std::string delivery(std::size_t size)
+{
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Korvel xmlns=\"urn:korvel\" version=\"11\">"
+                      "<DatenTeil>\n";
+    for (int number = 1; xml.size() < size; ++number) {
+        xml += block(number);
+    }
+    return xml + "</DatenTeil></Korvel>";
+}
+
+XmlQuery deliveryQuery()
+{
+    XmlQuery header("NutzdatenHeader", -1);
+    for (const char* path : {"@version", "NutzdatenTicket[1]", "Empfaenger[1]", "Empfaenger[1]/@id",
+                             "Hersteller[1]/ProduktName[1]", "Hersteller[1]/ProduktVersion[1]", "DatenLieferant[1]",
+                             "Zusatz/Info"}) {
+        header.addChild(XmlQuery(path, -1));
+    }
+    XmlQuery blocks("/Korvel[1]/DatenTeil[1]/Nutzdatenblock", -1);
+    blocks.addChild(header);
+    blocks.addChild(XmlQuery("Nutzdaten", -1));
+    XmlQuery root;
+    root.addChild(blocks);
+    root.addChild(XmlQuery("/Korvel[1]/DatenTeil[1]", -1));
+    return root;
+}
+
+const std::string& sample(std::size_t size)
+{
+    static const std::string small = delivery(20 * 1024);
+    static const std::string large = delivery(2 * 1024 * 1024);
+    return size == 0 ? small : large;
+}
+
+void Query(benchmark::State& state)
+{
+    const std::string& xml = sample(static_cast<std::size_t>(state.range(0)));
+    const XmlQuery root = deliveryQuery();
+    for (auto _ : state) {
+        XmlResultSet result;
+        queryXml(result, xml.data(), xml.size(), root, "", nullptr, "UTF-8");
+        if (result.hasError()) {
+            state.SkipWithError(result.getErrorMessage().c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(result.getResultSets(0).size());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * xml.size()));
+    state.counters["bytes"] = static_cast<double>(xml.size());
+}
+
+void BareSax2(benchmark::State& state)
+{
+    const std::string& xml = sample(static_cast<std::size_t>(state.range(0)));
+    tavoxerces::DefaultHandler handler;
+    for (auto _ : state) {
+        tavoxerces::SAX2XMLReader* parser = tavoxerces::XMLReaderFactory::createXMLReader();
+        parser->setFeature(tavoxerces::XMLUni::fgSAX2CoreNameSpaces, true);
+        parser->setFeature(tavoxerces::XMLUni::fgSAX2CoreValidation, false);
+        parser->setContentHandler(&handler);
+        parser->setErrorHandler(&handler);
+        tavoxerces::MemBufInputSource source(reinterpret_cast<const XMLByte*>(xml.data()), xml.size(),
+                                             "XML Document", false);
+        parser->parse(source);
+        delete parser;
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * xml.size()));
+    state.counters["bytes"] = static_cast<double>(xml.size());
+}
+
+// Argument 0: the 20 KB delivery, 1: the 2 MB delivery.
+BENCHMARK(Query)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BareSax2)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The host initialises the parser before it calls the plug-in; here the benchmark is the host.
+    tavoxerces::XMLPlatformUtils::Initialize();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    tavoxerces::XMLPlatformUtils::Terminate();
+    return 0;
+}
