@@ -1,0 +1,196 @@
+#include "korvelrules/formats/FormatDefinitionZahl.h"
+
+#include "FormatTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace formattest;
+
+namespace {
+
+// neg, zero allowed, leading zeros, integer digits, decimals, max decimals,
+// min length, MinLaenge, max length, MaxLaenge, kind, min, max
+FormatDefZahl zahl(bool neg, bool nullErlaubt, int vor, int d, int m, int minL, int maxL, int art,
+                   const char* minWert = "", const char* maxWert = "")
+{
+    return FormatDefZahl{{}, neg, nullErlaubt, false, vor, d, m, minL, 1, maxL, 16, art, minWert, maxWert};
+}
+
+const FormatDefZahl kCentOhneMinus = zahl(false, true, 12, 2, 2, -1, -1, 1);       // money, two decimals
+const FormatDefZahl kCentMitMinus = zahl(true, true, 12, 2, 2, -1, -1, 1);
+const FormatDefZahl kVolleBetraege = zahl(true, true, 5, 0, 0, 1, 5, 1, "", "22000"); // whole units
+const FormatDefZahl kVolleOhneNull = zahl(false, false, 12, 0, 0, -1, -1, 1, "10", "");
+const FormatDefZahl kVolleMinLaenge = zahl(false, true, 12, 0, 0, 3, -1, 1);
+const FormatDefZahl kZahlZweiStellen = zahl(false, true, -1, 2, 2, -1, -1, 0, "", "1.5");
+const FormatDefZahl kGanzzahl = zahl(true, true, 3, 0, -1, -1, -1, 0);
+const FormatDefZahl kZahlOptional = zahl(false, true, -1, 0, 3, -1, -1, 0);
+
+struct Fall {
+    const FormatDefZahl* format;
+    char trenner;
+    const char* value;
+    const char* key; // empty: valid
+    const char* text;
+};
+
+const Fall kFaelle[] = {
+    // Money with cents, no negatives.
+    {&kCentOhneMinus, ',', "5,00", "", ""},
+    {&kCentOhneMinus, ',', "0,50", "", ""},
+    {&kCentOhneMinus, ',', "+5,00", "zahlMitPlus",
+     "Feld '$/F$': Unzulässiges Vorzeichen. Geldbeträge müssen ohne Vorzeichen eingetragen werden."},
+    {&kCentOhneMinus, ',', "5.00", "zahlHatUngueltigeZeichen",
+     "Feld '$/F$': Geldbeträge müssen vom Format '0,00' mit genau 2 Nachkommastellen sein. Leerzeichen oder Punkte "
+     "sind nicht zulässig."},
+    {&kCentOhneMinus, '.', "5,00", "zahlHatUngueltigeZeichen",
+     "Feld '$/F$': Geldbeträge müssen vom Format '0.00' mit genau 2 Nachkommastellen sein. Leerzeichen oder Kommata "
+     "sind nicht zulässig."},
+    {&kCentOhneMinus, '.', "5.00", "", ""},
+    {&kCentOhneMinus, ',', "-5,00", "zahlMitVorzeichen",
+     "Feld '$/F$': Unzulässiges Vorzeichen. Geldbeträge müssen ohne Vorzeichen eingetragen werden."},
+    {&kCentOhneMinus, ',', "-0,00", "zahlMitVorzeichen",
+     "Feld '$/F$': Unzulässiges Vorzeichen. Geldbeträge müssen ohne Vorzeichen eingetragen werden."},
+    {&kCentOhneMinus, ',', "5", "zahlOhneDezimalTrenner",
+     "Feld '$/F$': Geldbeträge müssen vom Format '0,00' mit genau 2 Nachkommastellen sein. Leerzeichen oder Punkte "
+     "sind nicht zulässig."},
+    {&kCentOhneMinus, ',', "5,0", "zahlFalscheAnzahlNachkommastellen",
+     "Feld '$/F$': Geldbeträge müssen vom Format '0,00' mit genau 2 Nachkommastellen sein. Leerzeichen oder Punkte "
+     "sind nicht zulässig."},
+    {&kCentOhneMinus, ',', "1234567890123,00", "zahlZuvieleVorkommastellen",
+     "Das Feld '$/F$' darf maximal 12 Vorkommastellen enthalten."},
+    {&kCentOhneMinus, ',', "12345678901234,00", "stelligkeitZuLang",
+     "Das Feld '$/F$' darf nur maximal 15 Stellen umfassen."},
+    {&kCentOhneMinus, ',', "05,00", "zahlHatFuehrendeNullen", "Im Feld '$/F$' sind führende Nullen nicht zulässig."},
+    // Money with cents, negatives allowed.
+    {&kCentMitMinus, ',', "-5,00", "", ""},
+    {&kCentMitMinus, ',', "+5,00", "zahlMitPlus",
+     "Feld '$/F$': Unzulässiges Vorzeichen. Der Betrag 0,00 sowie positive Beträge müssen ohne Vorzeichen "
+     "eingetragen werden."},
+    {&kCentMitMinus, ',', "-0,00", "zahlNullEnthaeltVorzeichen",
+     "Feld '$/F$': Unzulässiges Vorzeichen. Der Betrag 0,00 sowie positive Beträge müssen ohne Vorzeichen "
+     "eingegeben werden."},
+    {&kCentMitMinus, ',', "5", "zahlOhneDezimalTrenner",
+     "Feld '$/F$': Geldbeträge müssen vom Format '0,00' oder '-0,00' mit genau 2 Nachkommastellen sein. Leerzeichen "
+     "oder Punkte sind nicht zulässig."},
+    {&kCentMitMinus, ',', "-1234567890123,00", "zahlZuvieleVorkommastellen",
+     "Das Feld '$/F$' darf maximal 12 Vorkommastellen und ein negatives Vorzeichen enthalten."},
+    // Whole-unit money amounts.
+    {&kVolleBetraege, ',', "22000", "", ""},
+    {&kVolleBetraege, ',', "-3", "", ""},
+    {&kVolleBetraege, ',', "22001", "zahlZuGross",
+     "Der im Feld '$/F$' eingegebene Wert muss kleiner oder gleich 22000 sein."},
+    {&kVolleBetraege, ',', "5,5", "zahlHatDezimalTrenner",
+     "Feld '$/F$': Volle Geldbeträge müssen als Ziffernfolge ohne Punkt, Leerzeichen oder Komma eingetragen werden. "
+     "Negativen Geldbeträgen ist ein negatives Vorzeichen voranzustellen."},
+    {&kVolleBetraege, ',', "a", "zahlHatUngueltigeZeichen",
+     "Feld '$/F$': Volle Geldbeträge müssen als Ziffernfolge ohne Punkt, Leerzeichen oder Komma eingetragen werden. "
+     "Negativen Geldbeträgen ist ein negatives Vorzeichen voranzustellen."},
+    {&kVolleBetraege, ',', "123456", "zahlZuvieleVorkommastellen",
+     "Das Feld '$/F$' darf maximal 5 Stellen und ein negatives Vorzeichen enthalten."},
+    {&kVolleBetraege, ',', "-12345", "zahlZuLang", "Das Feld '$/F$' darf maximal 5 Zeichen enthalten."},
+    {&kVolleBetraege, ',', "+3", "zahlMitPlus",
+     "Feld '$/F$': Unzulässiges Vorzeichen. Der Betrag 0 sowie positive Beträge müssen ohne Vorzeichen eingetragen "
+     "werden."},
+    {&kVolleBetraege, ',', "-0", "zahlNullEnthaeltVorzeichen",
+     "Feld '$/F$': Unzulässiges Vorzeichen. Der Betrag 0 sowie positive Beträge müssen ohne Vorzeichen eingegeben "
+     "werden."},
+    {&kVolleBetraege, ',', "00", "zahlHatFuehrendeNullen", "Im Feld '$/F$' sind führende Nullen nicht zulässig."},
+    {&kVolleOhneNull, ',', "0", "zahlIstNull", "Der im Feld '$/F$' eingegebene Wert muss größer als 0 sein."},
+    {&kVolleOhneNull, ',', "-0", "zahlIstNull", "Der im Feld '$/F$' eingegebene Wert muss größer als 0 sein."},
+    {&kVolleOhneNull, ',', "5", "zahlZuKlein",
+     "Der im Feld '$/F$' eingegebene Wert muss größer oder gleich 10 sein."},
+    {&kVolleOhneNull, ',', "-5", "zahlMitVorzeichen",
+     "Feld '$/F$': Unzulässiges Vorzeichen. Geldbeträge müssen ohne Vorzeichen eingetragen werden."},
+    {&kVolleMinLaenge, ',', "12", "zahlZuKurz", "Das Feld '$/F$' muss mindestens 3 Zeichen enthalten."},
+    // Plain numbers.
+    {&kZahlZweiStellen, ',', "1,50", "", ""},
+    {&kZahlZweiStellen, ',', "123456789012345", "zahlOhneDezimalTrenner",
+     "Das Feld '$/F$' muss vom Format '0,00' mit genau 2 Nachkommastellen sein. Leerzeichen oder Punkte sind nicht "
+     "zulässig."},
+    {&kZahlZweiStellen, ',', "-5,00", "zahlMitVorzeichen",
+     "Feld '$/F$': Unzulässiges Vorzeichen. Werte müssen ohne Vorzeichen eingetragen werden."},
+    {&kZahlZweiStellen, ',', "+5,00", "zahlMitPlus",
+     "Feld '$/F$': Unzulässiges Vorzeichen. Werte müssen ohne Vorzeichen eingetragen werden."},
+    {&kZahlZweiStellen, ',', "2,00", "zahlZuGross",
+     "Der im Feld '$/F$' eingegebene Wert muss kleiner oder gleich 1,5 sein."},
+    {&kZahlZweiStellen, '.', "2.00", "zahlZuGross",
+     "Der im Feld '$/F$' eingegebene Wert muss kleiner oder gleich 1.5 sein."},
+    {&kGanzzahl, ',', "-123", "", ""},
+    {&kGanzzahl, ',', "1,5", "zahlHatDezimalTrenner", "Das Feld '$/F$' darf nur einen ganzzahligen Wert enthalten."},
+    {&kGanzzahl, ',', "x", "zahlHatUngueltigeZeichen", "Das Feld '$/F$' darf nur einen ganzzahligen Wert enthalten."},
+    {&kGanzzahl, ',', "1234", "zahlZuvieleVorkommastellen",
+     "Das Feld '$/F$' darf maximal 3 Stellen und ein negatives Vorzeichen enthalten."},
+    {&kGanzzahl, ',', "-0", "zahlNullEnthaeltVorzeichen",
+     "Feld '$/F$': Unzulässiges Vorzeichen. Der Wert 0 sowie positive Werte müssen ohne Vorzeichen eingetragen "
+     "werden."},
+    {&kGanzzahl, ',', "+1", "zahlMitPlus",
+     "Feld '$/F$': Unzulässiges Vorzeichen. Der Wert 0 sowie positive Werte müssen ohne Vorzeichen eingetragen "
+     "werden."},
+    {&kZahlOptional, ',', "1", "", ""},
+    {&kZahlOptional, ',', "1,23", "", ""},
+    {&kZahlOptional, ',', "1,2345", "zahlFalscheAnzahlNachkommastellen",
+     "Das Feld '$/F$' muss eine Zahl mit 0 bis 3 Nachkommastellen sein. Leerzeichen oder Punkte sind nicht "
+     "zulässig."},
+};
+
+} // namespace
+
+TEST(FormatDefinitionZahl, SituationsGiveTheirKeyAndText)
+{
+    for (const Fall& fall : kFaelle) {
+        const FormatDefinitionZahl format(*fall.format);
+        Pruefung pruefung(Optionen(), fall.trenner);
+        const int ergebnis = pruefung.pruefe(format, fall.value);
+        EXPECT_EQ(ergebnis, *fall.key == '\0' ? 0 : 1) << fall.value;
+        EXPECT_EQ(pruefung.key(), fall.key) << fall.value;
+        EXPECT_EQ(pruefung.text(), fall.text) << fall.value;
+    }
+}
+
+TEST(FormatDefinitionZahl, DisplaySeparatorOptionGovernsTheCheck)
+{
+    const FormatDefinitionZahl format(kCentOhneMinus);
+    Pruefung punkt(Optionen{{"DezimalTrenner", "."}});
+    EXPECT_EQ(punkt.pruefe(format, "5.00"), 0);
+    EXPECT_EQ(punkt.pruefe(format, "5,00"), 1);
+    EXPECT_EQ(punkt.key(), "zahlHatUngueltigeZeichen");
+}
+
+TEST(FormatDefinitionZahl, KindsAndParameters)
+{
+    const FormatDefZahl f14{{}, true, true, false, 12, 2, 2, -1, 4, -1, 16, 1, "", ""};
+    const FormatDefZahl f12{{}, true, true, false, 5, 0, 0, 1, 1, 5, 5, 1, "", "22000"};
+    const FormatDefZahl f18{{}, false, true, false, -1, 2, 2, -1, 4, -1, 16, 0, "", ""};
+    const FormatDefinitionZahl cent(f14);
+    const FormatDefinitionZahl voll(f12);
+    const FormatDefinitionZahl zahl(f18);
+    EXPECT_EQ(boost::any_cast<std::string>(*cent.getParameter("Feldtyp")), "GeldBetragMitCent");
+    EXPECT_EQ(boost::any_cast<std::string>(*voll.getParameter("Feldtyp")), "GeldBetragOhneCent");
+    EXPECT_EQ(boost::any_cast<std::string>(*zahl.getParameter("Feldtyp")), "Zahl");
+    EXPECT_EQ(boost::any_cast<int>(*cent.getParameter("MinLaenge")), 4);
+    EXPECT_EQ(boost::any_cast<int>(*cent.getParameter("MaxLaenge")), 16);
+    EXPECT_EQ(boost::any_cast<int>(*cent.getParameter("Nachkommastellen")), 2);
+    EXPECT_TRUE(cent.getParameter("Unbekannt")->empty());
+    EXPECT_TRUE(cent.isNegativErlaubt());
+    EXPECT_FALSE(zahl.isNegativErlaubt());
+    EXPECT_EQ(cent.getFormatTyp(), 0);
+
+    const TestMeta meta(2023, ',');
+    EXPECT_EQ(cent.getNullWert(&meta, DarstellungsInformation()), "0,00");
+    EXPECT_EQ(cent.getNullWert(&meta, info({{"DezimalTrenner", "."}})), "0.00");
+    EXPECT_EQ(voll.getNullWert(&meta, DarstellungsInformation()), "0");
+}
+
+TEST(FormatDefinitionZahl, ConvertsSeparatorBothWaysAndComparesByValue)
+{
+    const FormatDefinitionZahl format(kCentMitMinus);
+    const DarstellungsOptionen punkt(',', info({{"DezimalTrenner", "."}}), 2023);
+    const DarstellungsOptionen ohne(',', DarstellungsInformation(), 2023);
+    EXPECT_EQ(format.convert("1234,50", punkt, true, nullptr), "1234.50");
+    EXPECT_EQ(format.convert("1234.50", punkt, false, nullptr), "1234,50");
+    EXPECT_EQ(format.convert("1234,50", ohne, true, nullptr), "1234,50");
+    EXPECT_EQ(format.convert("", punkt, true, nullptr), "");
+    EXPECT_EQ(format.compare("10,00", "9,99"), 1);
+    EXPECT_EQ(format.compare("-1,00", "0,00"), -1);
+    EXPECT_EQ(format.compare("1,50", "1,5"), 0);
+}
