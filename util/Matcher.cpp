@@ -36,6 +36,11 @@ Matcher::~Matcher()
 
 bool Matcher::find()
 {
+    return search(matchEnd_);
+}
+
+bool Matcher::search(std::size_t previousEnd)
+{
     const std::string& text = *subject_;
     if (offset_ > text.size()) {
         return false; // an empty match at the end was the last one
@@ -56,7 +61,7 @@ bool Matcher::find()
     }
     const std::size_t start = groups_[0].first;
     const std::size_t end = groups_[0].second;
-    prefixBegin_ = std::min(matchEnd_, start);
+    prefixBegin_ = std::min(previousEnd, start);
     prefixEnd_ = start;
     matchEnd_ = end;
     offset_ = end;
@@ -72,8 +77,7 @@ bool Matcher::find()
 bool Matcher::findFirst()
 {
     offset_ = 0;
-    matchEnd_ = 0;
-    return find();
+    return search(0);
 }
 
 bool Matcher::matches()

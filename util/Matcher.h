@@ -35,6 +35,9 @@ public:
     std::string suffix() const;
 
 private:
+    /// One search from offset_; the prefix of a match starts at previousEnd. A failed search changes
+    /// nothing.
+    bool search(std::size_t previousEnd);
     std::string slice(std::size_t begin, std::size_t end) const;
 
     const std::string* subject_;

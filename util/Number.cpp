@@ -267,7 +267,7 @@ std::int64_t parseInteger64(const std::string& text)
         return std::strtoll(signedIntegerText(text).c_str(), nullptr, 10);
     }
     if (isDecimalNumber(text)) {
-        return std::strtoll(substringBefore(text, ",").c_str(), nullptr, 10);
+        return std::strtoll(signedIntegerText(substringBefore(text, ",")).c_str(), nullptr, 10);
     }
     return 0;
 }

@@ -5,11 +5,10 @@
 
 #include <cstdint>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace tavo::util::utf8str {
-
-const std::string kAcePrefix = "xn--";
 
 namespace {
 
@@ -226,34 +225,38 @@ std::string mapEmailDomain(const std::string& address, const std::function<std::
     return out;
 }
 
+// Both build the result apart and assign it last, so that address and output may be one string.
 bool encodeEmailAddress(const std::string& address, std::string& output)
 {
-    output.clear();
-    if (!isValidUtf8(address)) {
-        return false;
+    std::string encoded;
+    bool ok = isValidUtf8(address);
+    if (ok) {
+        try {
+            encoded = mapEmailDomain(address, encodeLabel);
+        } catch (const PunycodeException&) {
+            encoded.clear();
+            ok = false;
+        }
     }
-    try {
-        output = mapEmailDomain(address, encodeLabel);
-        return true;
-    } catch (const PunycodeException&) {
-        output.clear();
-        return false;
-    }
+    output = std::move(encoded);
+    return ok;
 }
 
 bool decodeEmailAddress(const std::string& address, std::string& output)
 {
+    std::string decoded;
     try {
-        output = mapEmailDomain(address, decodeLabel);
+        decoded = mapEmailDomain(address, decodeLabel);
     } catch (const PunycodeException&) {
         output = address;
         return false;
     }
-    if (isValidUtf8(output)) {
-        return true;
+    if (!isValidUtf8(decoded)) {
+        output = address;
+        return false;
     }
-    output = address;
-    return false;
+    output = std::move(decoded);
+    return true;
 }
 
 } // namespace tavo::util::utf8str

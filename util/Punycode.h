@@ -8,7 +8,7 @@
 namespace tavo::util::utf8str {
 
 /// The ACE prefix of internationalised domain labels.
-extern const std::string kAcePrefix;
+inline const std::string kAcePrefix = "xn--";
 
 /// The Punycode form (without prefix) of a UTF-8 label; throws PunycodeException.
 std::string encodePunycode(const std::string& label);

@@ -29,8 +29,6 @@ constexpr std::size_t kDrawsPerCharacter = 1000;
 
 } // namespace
 
-const std::string RandomGenerator::kAlphabet = "123456789ABCDEFGHIJKLMNPQRSTUVWXYZ";
-
 std::uint32_t makeRandomSeed()
 {
     digest::MD5 md5;

@@ -16,7 +16,7 @@ class RandomGenerator
 {
 public:
     /// "123456789ABCDEFGHIJKLMNPQRSTUVWXYZ": no 0 and no O.
-    static const std::string kAlphabet;
+    inline static const std::string kAlphabet = "123456789ABCDEFGHIJKLMNPQRSTUVWXYZ";
 
     RandomGenerator();
 

@@ -9,8 +9,6 @@
 
 namespace tavo::util {
 
-const std::string kDateSeparator = ".";
-
 namespace {
 
 constexpr int kMonthLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};

@@ -6,7 +6,7 @@
 namespace tavo::util {
 
 /// The separator of date texts, ".".
-extern const std::string kDateSeparator;
+inline const std::string kDateSeparator = ".";
 
 // Proleptic Gregorian calendar; the counting is exact for the years 1 to 9999.
 bool isLeapYear(int year);

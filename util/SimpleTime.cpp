@@ -7,8 +7,6 @@
 
 namespace tavo::util {
 
-const std::string kTimeSeparator = ":";
-
 namespace {
 
 std::int64_t timeValue(int hour, int minute, int second, int millisecond)

@@ -6,7 +6,7 @@
 namespace tavo::util {
 
 /// The separator of time texts, ":".
-extern const std::string kTimeSeparator;
+inline const std::string kTimeSeparator = ":";
 
 /// A time of day; the fields are not validated.
 class SimpleTime

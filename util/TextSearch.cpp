@@ -7,9 +7,6 @@
 
 namespace tavo::util {
 
-const std::string kBlankSet = " \t\r\n";
-const std::string kLineEnd = "\r\n";
-
 namespace {
 
 /// The code points of a set; false when the set is not valid UTF-8.

@@ -6,9 +6,10 @@
 
 namespace tavo::util {
 
-/// Blank, tab, carriage return, line feed: the default set of the trim operations.
-extern const std::string kBlankSet;
-extern const std::string kLineEnd;
+/// Blank, tab, carriage return, line feed: the default set of the trim operations. Inline, so that
+/// static constants of other files that trim at load time find it already built.
+inline const std::string kBlankSet = " \t\r\n";
+inline const std::string kLineEnd = "\r\n";
 
 // Tests and searches. Offsets are bytes; counts of characters are code points.
 bool startsWith(const std::string& text, const std::string& prefix);

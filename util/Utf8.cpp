@@ -221,12 +221,14 @@ bool isValidUtf8(const std::string& text)
 
 std::string toLower(const std::string& text)
 {
-    bool lastWasJ = false;
-    return mapCase(text, [&lastWasJ](std::string& out, CodePoint c) {
-        if (c == kCombiningCaron && lastWasJ) {
+    // Output length just after a written 'j'; a caron joins it only when nothing (not even a copied
+    // undecodable byte) was written in between.
+    std::size_t afterJ = npos;
+    return mapCase(text, [&afterJ](std::string& out, CodePoint c) {
+        if (c == kCombiningCaron && out.size() == afterJ) {
             out.pop_back();
             writeCodePoint(out, kSmallJWithCaron);
-            lastWasJ = false;
+            afterJ = npos;
             return;
         }
         CodePoint mapped = c;
@@ -237,7 +239,7 @@ std::string toLower(const std::string& text)
             }
         }
         writeCodePoint(out, mapped);
-        lastWasJ = mapped == 'j';
+        afterJ = mapped == 'j' ? out.size() : npos;
     });
 }
 

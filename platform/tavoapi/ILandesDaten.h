@@ -49,6 +49,11 @@ public:
     virtual bool isGueltigeBufaNummer(int bufaNummer) const = 0;
     // The four-digit tax office may issue Einheitswert file references.
     virtual bool isEinheitswertFinanzamt(int bufaNummer) const = 0;
+    // The two name lines of the tax office with the four-digit federal number
+    // (as the receiver of a data header holds it) and three further texts
+    // of the host's office record; 0 when the office is known.
+    virtual int getFinanzamtName(const std::string& bufaNummer, std::string& nameZeile1, std::string& nameZeile2,
+                                 std::string& zusatz1, std::string& zusatz2, std::string& zusatz3) const = 0;
     // New object owned by the caller.
     virtual ISteuernummerFormat* getFormatObjekt(int landesnummer) const = 0;
     // New object owned by the caller.

@@ -120,6 +120,8 @@ TEST_P(NumberConversion, ClampsCRuntimeStyleIntegers)
 {
     EXPECT_EQ(parseInteger64(" -12 "), -12);
     EXPECT_EQ(parseInteger64("-12,9"), -12);
+    EXPECT_EQ(parseInteger64(" - 12,9"), -12); // a blank after the sign, as isDecimalNumber allows
+    EXPECT_EQ(parseInteger64(",5"), 0);
     EXPECT_EQ(parseInteger64("99999999999999999999999"), std::numeric_limits<std::int64_t>::max());
     EXPECT_EQ(parseInteger64("abc"), 0);
     EXPECT_EQ(parseIntC("  42abc"), 42);

@@ -52,6 +52,20 @@ TEST(Matcher, WalksMatchesWithPrefixGroupsAndSuffix)
     EXPECT_EQ(m.group(1), "nr"); // a failed search changes nothing
     ASSERT_TRUE(m.findFirst());
     EXPECT_EQ(m.group(1), "name");
+    EXPECT_EQ(m.prefix(), "Hallo ");
+}
+
+TEST(Matcher, FailedFindFirstKeepsTheLastMatch)
+{
+    const Pattern p("\\$(\\w+)", true);
+    std::string text = "a $x b";
+    Matcher m(p, text);
+    ASSERT_TRUE(m.find());
+    text = "a $x b, keine Variable mehr";
+    text.replace(2, 2, "..");
+    EXPECT_FALSE(m.findFirst());
+    EXPECT_EQ(m.prefix(), "a ");
+    EXPECT_EQ(m.suffix(), " b, keine Variable mehr");
 }
 
 TEST(Matcher, MatchesOnlyTheWholeSubject)

@@ -114,6 +114,7 @@ TEST(CaseMapping, FollowsTheCharacterTable)
         {":\xCC\x8C", ":\xCC\x8C", ":\xCC\x8C"},
         {"\xE1\xBB\xB8x", "\xE1\xBB\xB9x", "\xE1\xBB\xB8X"},                       // sorted part
         {"a\xFF" "B", "a\xFF" "b", "A\xFF" "B"},                                   // stray byte copied
+        {"J\xFF\xCC\x8C", "j\xFF\xCC\x8C", "J\xFF\xCC\x8C"},                          // byte between: no join
     };
     for (const auto& c : cases) {
         EXPECT_EQ(toLower(c.in), c.lower) << testing::PrintToString(c.in);

@@ -488,3 +488,20 @@ TEST(XPathMatching, DeepDocumentDoesNotExhaustTheStack)
     }
     EXPECT_EQ(XPath::parse("X//Y").match(document), XPath::kNoMatch);
 }
+
+TEST(XmlQueryTree, TrailingDescendantStepMatchesElementsAndAttributes)
+{
+    const XmlResultSet result = query("<r><a k=\"1\">x</a><b/></r>", XmlQuery("r//"));
+    EXPECT_THAT(result.getValues(0), ElementsAre("1", "x", "")) << "attributes when their tag is read";
+}
+
+TEST(XmlReaderErrors, UnknownDocumentEncodingGivesCodeOneAndKeepsTheEntries)
+{
+    XmlResultEntry entry;
+    entry.queryPath = std::make_shared<const std::string>("a");
+    const XmlResultSet result(XmlResultRow{entry}, "KEINE-SOLCHE-KODIERUNG", true);
+    EXPECT_EQ(result.getErrorCode(), 1);
+    EXPECT_EQ(result.getErrorMessage(), "Konnte Transcoder fuer \"KEINE-SOLCHE-KODIERUNG\" nicht initialisieren");
+    EXPECT_EQ(result.indexOf("a"), 0);
+    EXPECT_TRUE(result.hasEncodingDeclaration());
+}

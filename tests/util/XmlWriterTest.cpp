@@ -65,7 +65,7 @@ TEST(XmlStreamWriter, WritesEachConstructExactly)
         {"content escaping keeps quotes",
          [](XmlStreamWriter& w) { w.writeTextElement("a", "x&y\"'>"); }, "<a>x&amp;y\"'&gt;</a>"},
         {"comment breaks double dashes and a trailing dash",
-         [](XmlStreamWriter& w) { w.writeComment("a-->b---c-"); }, "<!--a- ->b- - -c- -->"},
+         [](XmlStreamWriter& w) { w.writeComment("a-->b---c-"); }, "<!--a- -&gt;b- - -c- -->"},
         {"processing-instruction data", [](XmlStreamWriter& w) { w.writeProcessingInstruction("t", "x?>y"); },
          "<?t x?&gt;y?>"},
         {"target only", [](XmlStreamWriter& w) { w.writeProcessingInstruction("t"); }, "<?t?>"},
@@ -87,10 +87,11 @@ TEST(XmlStreamWriter, WritesEachConstructExactly)
              w.writeStartElement("urn:p", "a");
              w.writeNamespace("p", "urn:p");
              w.writeAttribute("urn:p", "x", "1");
+             w.writeAttribute("", "urn:x", "y", "2");
              w.writeEmptyElement("urn:p", "b");
              w.writeEndDocument();
          },
-         "<p:a xmlns:p=\"urn:p\" p:x=\"1\"><p:b/></p:a>"},
+         "<p:a xmlns:p=\"urn:p\" p:x=\"1\" y=\"2\"><p:b/></p:a>"},
         {"empty prefix writes no colon",
          [](XmlStreamWriter& w) { w.writeStartElement("", "a", "urn:x"); w.writeEmptyElement("", "urn:x", "b"); w.writeEndDocument(); },
          "<a><b/></a>"},

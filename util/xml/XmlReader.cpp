@@ -46,19 +46,67 @@ struct StartRecord
     std::size_t elementStart;
 };
 
-// Children seen so far under one open element, by local name; a flat list is faster than a map
-// for the few names an element has.
-using SiblingCounter = std::vector<std::pair<std::string, int>>;
-
-int countSibling(SiblingCounter& counter, const std::string& name)
+// Children seen so far under one open element, by local name. A flat list is faster than a map
+// for the few names an element has; the hash spares comparing the names of unequal siblings.
+struct SiblingCount
 {
-    for (auto& entry : counter) {
-        if (entry.first == name) {
-            return ++entry.second;
+    std::size_t hash;
+    std::string name;
+    int count;
+};
+using SiblingCounter = std::vector<SiblingCount>;
+
+int countSibling(SiblingCounter& counter, std::size_t hash, const std::string& name)
+{
+    for (SiblingCount& entry : counter) {
+        if (entry.hash == hash && entry.name == name) {
+            return ++entry.count;
         }
     }
-    counter.emplace_back(name, 1);
+    counter.push_back(SiblingCount{hash, name, 1});
     return 1;
+}
+
+// The sibling counters of the open elements as a stack whose levels keep their memory when they
+// are popped, so a level is not allocated anew for every element.
+class SiblingCounterStack
+{
+public:
+    SiblingCounterStack() : levels_(1) {}
+
+    void reset()
+    {
+        levels_.assign(1, SiblingCounter());
+        depth_ = 1;
+    }
+    SiblingCounter& top() { return levels_[depth_ - 1]; }
+    void push()
+    {
+        if (depth_ == levels_.size()) {
+            levels_.emplace_back();
+        }
+        levels_[depth_++].clear();
+    }
+    void pop()
+    {
+        if (depth_ > 1) {
+            --depth_;
+        }
+    }
+
+private:
+    std::vector<SiblingCounter> levels_;
+    std::size_t depth_ = 1;
+};
+
+// FNV-1a over the name's bytes.
+std::size_t nameHash(const std::string& name)
+{
+    std::size_t hash = 14695981039346656037ull;
+    for (const char c : name) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    }
+    return hash;
 }
 
 // The handler's own failure; the handler as it stands raises none, but a read reports it apart.
@@ -79,7 +127,7 @@ XmlResultSet::Transcoder makeTranscoder(const char* encoding)
 
 struct XmlReaderState
 {
-    XmlReaderState() : transcoder(makeTranscoder("UTF-8")), siblingCounters(1), namespaceStack(1)
+    XmlReaderState() : transcoder(makeTranscoder("UTF-8")), namespaceStack(1)
     {
         securityManager.setEntityExpansionLimit(kEntityExpansionLimit);
     }
@@ -104,7 +152,7 @@ struct XmlReaderState
         started = false;
         more = true;
         lastOffset = 0;
-        siblingCounters.assign(1, SiblingCounter());
+        siblingCounters.reset();
         startRecords.clear();
         documentPath = XPath();
         documentEncoding = "UTF-8";
@@ -119,7 +167,7 @@ struct XmlReaderState
     std::unique_ptr<xc::SAX2XMLReader> parser;
     xc::XMLPScanToken token;
     std::size_t lastOffset = 0;
-    std::vector<SiblingCounter> siblingCounters;
+    SiblingCounterStack siblingCounters;
     std::vector<StartRecord> startRecords;
     XPath documentPath;
     std::string documentEncoding = "UTF-8";
@@ -138,6 +186,9 @@ namespace {
 struct QueryNode
 {
     XPath fullPath;
+    // No "//" in the full path: it matches only documents paths of its own length or longer, step
+    // by step, so the steps a matching parent covered need no second look.
+    bool plain = true;
     std::shared_ptr<const std::string> pathText;
     int limit = -1;
     std::vector<QueryNode> children;
@@ -151,12 +202,17 @@ void compile(QueryNode& node, const XmlQuery& query, const XPath& parentPath, bo
     node.fullPath = parentPath;
     node.fullPath.append(XPath::parse(query.getPath()));
     node.pathText = std::make_shared<const std::string>(query.getPath());
+    for (const XPathStep& step : node.fullPath.steps()) {
+        node.plain = node.plain && step.kind != XPathStep::kDescendant;
+    }
     node.limit = query.getMaxCount();
     if (!node.fullPath.empty() && node.limit < 0) {
         allLimited = false;
     }
-    for (const XPathStep& step : node.fullPath.steps()) {
-        attributes = attributes || step.kind == XPathStep::kAttribute;
+    // Only a path ending in an attribute step or in "//" can match an attribute of the document.
+    const std::vector<XPathStep>& steps = node.fullPath.steps();
+    if (!steps.empty() && steps.back().kind != XPathStep::kElement) {
+        attributes = true;
     }
     node.children.resize(query.getChildren().size());
     for (std::size_t k = 0; k < node.children.size(); ++k) {
@@ -227,10 +283,10 @@ public:
     void startElement(const XMLCh* const, const XMLCh* const localName, const XMLCh* const,
                       const xc::Attributes& attributes) override
     {
-        const std::string name = toUtf8(localName);
-        const int position = countSibling(state_.siblingCounters.back(), name);
-        state_.documentPath.push(XPathStep{name, position, XPathStep::kElement});
-        state_.siblingCounters.emplace_back();
+        toUtf8(localName, name_);
+        const int position = countSibling(state_.siblingCounters.top(), nameHash(name_), name_);
+        state_.documentPath.push(XPathStep{name_, position, XPathStep::kElement});
+        state_.siblingCounters.push();
         const std::size_t current = currentOffset();
         state_.startRecords.push_back(StartRecord{current, lastOffset_});
         if (!stopPath_.empty() && stopPath_.match(state_.documentPath) == XPath::kMatch) {
@@ -275,9 +331,7 @@ public:
             transformAtEnd(current, qualifiedName);
         }
         state_.documentPath.pop();
-        if (state_.siblingCounters.size() > 1) {
-            state_.siblingCounters.pop_back();
-        }
+        state_.siblingCounters.pop();
     }
 
     void startPrefixMapping(const XMLCh* const prefix, const XMLCh* const uri) override
@@ -304,6 +358,23 @@ private:
     std::string toUtf8(const XMLCh* text) const
     {
         return transcodeToUtf8(text, -1, state_.transcoder.get(), TranscodeFailure::kFallback);
+    }
+
+    // The same into a buffer that keeps its memory: names are nearly always ASCII, which is copied
+    // in one pass without the transcoder.
+    void toUtf8(const XMLCh* text, std::string& out) const
+    {
+        out.clear();
+        if (text == nullptr) {
+            return;
+        }
+        for (const XMLCh* at = text; *at != 0; ++at) {
+            if (*at >= 128) {
+                out = toUtf8(text);
+                return;
+            }
+            out += static_cast<char>(*at);
+        }
     }
 
     std::size_t currentOffset() const
@@ -361,18 +432,42 @@ private:
         return false;
     }
 
-    bool evaluate(QueryNode& node, const XmlSpan& value, const XmlSpan& raw)
+    // known: the number of leading document steps already found equal to the node's full path.
+    bool evaluate(QueryNode& node, const XmlSpan& value, const XmlSpan& raw, std::size_t known = 0)
     {
         bool recorded = false;
+        const std::size_t depth = state_.documentPath.size();
         for (QueryNode& child : node.children) {
-            const int result = child.fullPath.match(state_.documentPath);
+            if (child.plain && child.children.empty() && child.fullPath.size() != depth) {
+                continue;  // neither a match nor anything to descend into
+            }
+            const int result = child.plain ? matchPlain(child.fullPath, known) : child.fullPath.match(state_.documentPath);
             if (result == XPath::kMatch) {
                 recorded = record(child, value, raw) || recorded;
             } else if (result == XPath::kInside && !child.children.empty()) {
-                recorded = evaluate(child, value, raw) || recorded;
+                recorded = evaluate(child, value, raw, child.plain ? child.fullPath.size() : 0) || recorded;
             }
         }
         return recorded;
+    }
+
+    // XPath::match for a path without "//", skipping the first known steps.
+    int matchPlain(const XPath& query, std::size_t known) const
+    {
+        const std::vector<XPathStep>& q = query.steps();
+        const std::vector<XPathStep>& d = state_.documentPath.steps();
+        if (d.size() < q.size()) {
+            return XPath::kNoMatch;
+        }
+        for (std::size_t k = known; k < q.size(); ++k) {
+            const XPathStep& step = q[k];
+            const XPathStep& at = d[k];
+            if (step.kind != at.kind || (step.index != -1 && at.index != -1 && step.index != at.index) ||
+                step.name != at.name) {
+                return XPath::kNoMatch;
+            }
+        }
+        return d.size() == q.size() ? XPath::kMatch : XPath::kInside;
     }
 
     static XmlResultRow newRow(const QueryNode& node)
@@ -488,6 +583,7 @@ private:
     std::string* output_;
     std::vector<XPath> transformPaths_;
     std::size_t copied_ = 0;
+    std::string name_;
 };
 
 void createParser(XmlReaderState& state)

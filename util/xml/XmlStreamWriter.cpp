@@ -241,7 +241,7 @@ void XmlStreamWriter::writeAttribute(const std::string& uri, const std::string& 
 void XmlStreamWriter::writeAttribute(const std::string& prefix, const std::string&, const std::string& name,
                                      const std::string& value)
 {
-    writeAttribute(prefix + ":" + name, value);
+    writeAttribute(qualified(prefix, name), value);
 }
 
 void XmlStreamWriter::writeNamespace(const std::string& prefix, const std::string& uri)
@@ -321,12 +321,18 @@ void XmlStreamWriter::writeCData(const std::string& text)
 void XmlStreamWriter::writeComment(const std::string& text)
 {
     closePendingTag();
-    // A comment may hold neither "--" nor end with '-': a blank goes between such dashes.
+    // "-->" is written "--&gt;"; as a comment may hold neither "--" nor end with '-', a blank then
+    // goes between such dashes, so the text can never close the comment early.
     std::string safe;
     safe.reserve(text.size());
-    for (char c : text) {
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
         if (c == '-' && !safe.empty() && safe.back() == '-') {
             safe += ' ';
+        }
+        if (c == '>' && at >= 2 && text.compare(at - 2, 2, "--") == 0) {
+            safe += "&gt;";
+            continue;
         }
         safe += c;
     }
