@@ -11,7 +11,7 @@ QYValidator_tavo_q71_2023::~QYValidator_tavo_q71_2023() = default;
 
 void QYValidator_tavo_q71_2023::checkAll(korvelrules_51_0::IDaten*, const korvelrules_51_0::ApplikationsBedingungen&,
                                          korvelrules_51_0::IErgebnis*, const korvelrules_51_0::ValidierungsModus*,
-                                         korvelrules_51_0::ILogger*)
+                                         korvelrules_51_0::ILogger*) const
 {
     throw korvelrules_51_0::ValidatorException("tavo", "2023", "Q71",
                                                "Validator_tavo_q71_2023::checkAll(): die Regeln des Formulars "

@@ -20,7 +20,7 @@ public:
     // Not yet able to run: throws korvelrules_51_0::ValidatorException.
     void checkAll(korvelrules_51_0::IDaten* daten, const korvelrules_51_0::ApplikationsBedingungen& bedingungen,
                   korvelrules_51_0::IErgebnis* ergebnis, const korvelrules_51_0::ValidierungsModus* modus,
-                  korvelrules_51_0::ILogger* logger) override;
+                  korvelrules_51_0::ILogger* logger) const override;
     // Null until the form's metadata are built in.
     const korvelrules_51_0::IMetaDatenartVZApp* getMeta() const override;
     // The form's properties (getFormProperty); needs no metadata.

@@ -22,8 +22,10 @@ class IQYValidator {
 public:
     virtual ~IQYValidator();
     // Runs the formal check and the rules on the data; every finding goes to ergebnis.
+    // Const: callers of the validator export hold a const validator and must be able
+    // to run a check; each run keeps its state in its own command object.
     virtual void checkAll(IDaten* daten, const ApplikationsBedingungen& bedingungen, IErgebnis* ergebnis,
-                          const ValidierungsModus* modus, ILogger* logger) = 0;
+                          const ValidierungsModus* modus, ILogger* logger) const = 0;
     // The form's metadata, owned by the validator.
     virtual const IMetaDatenartVZApp* getMeta() const = 0;
     virtual boost::any getProperty(const std::string& key) const = 0;

@@ -22,6 +22,10 @@ constexpr std::uint64_t kMinBetrag = static_cast<std::uint64_t>(kMax) + 1; // |-
 
 constexpr char kUngueltig[] = "Ungueltiger Wert";
 
+// Up to this many decimal places runde computes q/p exactly; 10^64 exceeds the product
+// of any two 64-bit denominators, so more places cannot change a representable result.
+constexpr int kMaxExakteStellen = 64;
+
 std::uint64_t betragVon(std::int64_t v) {
     return v < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
 }
@@ -407,6 +411,22 @@ RationalNumber RationalNumber::runde(int kommastellen, int modus) const {
     const bool negativ = zaehler_ < 0;
     const std::uint64_t a = betragVon(zaehler_);
     const auto nenner = static_cast<std::uint64_t>(nenner_);
+
+    if (kommastellen > kMaxExakteStellen) {
+        // Beyond this many places a rounded value that fits into 64 bits can only be the
+        // value itself: two different fractions with 64-bit denominators differ by more
+        // than 10^-kommastellen. The value is kept exactly when its denominator divides
+        // 10^kommastellen (only factors 2 and 5, true for every such denominator here);
+        // anything else, zero with its power-of-ten denominator included, does not fit.
+        std::uint64_t rest = nenner;
+        while (rest % 2 == 0)
+            rest /= 2;
+        while (rest % 5 == 0)
+            rest /= 5;
+        if (a == 0 || rest != 1)
+            ergebnis.wertUngueltig_ = true;
+        return ergebnis;
+    }
 
     std::optional<std::int64_t> z;
     std::optional<std::int64_t> n;

@@ -47,7 +47,13 @@ SemanticIndexSpec::SemanticIndexSpec(const SemanticIndexSpec& other)
       identifier_(other.identifier_ ? std::make_unique<RtInternalIdentifier>(*other.identifier_) : nullptr),
       text_(other.text_) {}
 
-SemanticIndexSpec& SemanticIndexSpec::operator=(SemanticIndexSpec other) {
+SemanticIndexSpec::SemanticIndexSpec(SemanticIndexSpec&& other) noexcept
+    : kind_(std::exchange(other.kind_, kKeiner)), identifier_(std::move(other.identifier_)),
+      text_(std::move(other.text_)) {
+    other.text_.clear();
+}
+
+SemanticIndexSpec& SemanticIndexSpec::operator=(SemanticIndexSpec other) noexcept {
     swap(other);
     return *this;
 }

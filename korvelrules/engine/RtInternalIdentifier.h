@@ -25,7 +25,9 @@ public:
     explicit SemanticIndexSpec(const RtInternalIdentifier& identifier);
     explicit SemanticIndexSpec(std::string text);
     SemanticIndexSpec(const SemanticIndexSpec& other);
-    SemanticIndexSpec& operator=(SemanticIndexSpec other);
+    // Leaves other of kind 0.
+    SemanticIndexSpec(SemanticIndexSpec&& other) noexcept;
+    SemanticIndexSpec& operator=(SemanticIndexSpec other) noexcept;
     virtual ~SemanticIndexSpec();
     void swap(SemanticIndexSpec& other) noexcept;
 
@@ -54,7 +56,9 @@ public:
     RtInternalIdentifier(std::string name, std::vector<int> indices, int usb, SemanticIndexSpec semanticIndex,
                          std::string attribute);
     RtInternalIdentifier(const RtInternalIdentifier&) = default;
+    RtInternalIdentifier(RtInternalIdentifier&&) noexcept = default;
     RtInternalIdentifier& operator=(const RtInternalIdentifier&) = default;
+    RtInternalIdentifier& operator=(RtInternalIdentifier&&) noexcept = default;
     virtual ~RtInternalIdentifier();
 
     // out becomes this identifier with the index at position replaced by value and no

@@ -201,7 +201,9 @@ KonvertierungsErgebnis EWAzVerifier::convertToDisplay(const std::string& value,
     pruefeDefdaten(definitionData);
     const int id = check(value, definitionData);
     const std::string text = UtilFehlerLookup().getFieldTypeErrorText("ungueltigesEinheitswertAktenzeichen", id);
-    if (!text.empty())
+    // A rejected value never reaches the layout below, even if its catalogue text were
+    // missing: it may name no state at all.
+    if (!text.empty() || id != 0)
         return {value, "Konvertiere nur gültige Aktenzeichen. " + text};
     int landesnummer = 0;
     leseLandesnummer(value, landesnummer);

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -72,6 +73,12 @@ TEST(RtInternalIdentifierEquality, CopyOwnsItsOwnInnerIdentifier) {
     zugewiesen = kopie.getSemanticIndex();
     EXPECT_EQ(zugewiesen, kopie.getSemanticIndex());
     EXPECT_NE(zugewiesen.getIdentifier(), kopie.getSemanticIndex().getIdentifier());
+
+    // A moved-from spec is of kind 0, never kind 1 without its identifier.
+    SemanticIndexSpec verschoben(std::move(zugewiesen));
+    EXPECT_EQ(verschoben, kopie.getSemanticIndex());
+    EXPECT_TRUE(zugewiesen.isNone());
+    EXPECT_EQ(zugewiesen, SemanticIndexSpec());
 }
 
 TEST(RtInternalIdentifierEquality, WithIndexResolvesTheSemanticIndex) {

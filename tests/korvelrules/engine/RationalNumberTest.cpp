@@ -124,6 +124,21 @@ TEST(RationalNumberArithmetic, InPlaceFormChangesTheLeftOperandAndValueFormDoesN
     EXPECT_EQ(beschreibe(a), "1/1");
 }
 
+TEST(RationalNumberArithmetic, IntegerRightOperandIsMadeIntoAFraction) {
+    const RationalNumber haelfte(1, 2);
+    EXPECT_EQ(beschreibe(haelfte.addiere(2)), "5/2");
+    EXPECT_EQ(beschreibe(haelfte.subtrahiere(1)), "-1/2");
+    EXPECT_EQ(beschreibe(haelfte.multipliziere(-4)), "-2/1");
+    EXPECT_EQ(beschreibe(haelfte.dividiere(3)), "1/6");
+    EXPECT_EQ(beschreibe(haelfte.dividiere(0)), "ungueltig");
+    EXPECT_TRUE(haelfte.isKleiner(1));
+    EXPECT_TRUE(haelfte.isGroesser(0));
+    EXPECT_TRUE(RationalNumber(4, 2).isGleich(2));
+    EXPECT_TRUE(haelfte.isUngleich(0));
+    EXPECT_TRUE(haelfte.isKleinerGleich(1));
+    EXPECT_FALSE(haelfte.isGroesserGleich(1));
+}
+
 TEST(RationalNumberArithmetic, SingleOperandOperations) {
     EXPECT_EQ(beschreibe(RationalNumber(-2, 3).kehrwert()), "-3/2");
     EXPECT_EQ(beschreibe(RationalNumber(0).kehrwert()), "ungueltig");
@@ -184,6 +199,15 @@ TEST(RationalNumberRounding, ResultIsAReducedFraction) {
     EXPECT_EQ(beschreibe(RationalNumber(1, 3).runde(2, 0)), "33/100");
     EXPECT_EQ(beschreibe(RationalNumber(0).runde(2, 0)), "0/100");
     EXPECT_EQ(beschreibe(RationalNumber(1, 0).runde(2, 0)), "ungueltig");
+}
+
+TEST(RationalNumberRounding, VeryManyPlacesKeepAnExactValueOrGiveInvalid) {
+    constexpr int kSehrViele = std::numeric_limits<int>::max();
+    EXPECT_EQ(beschreibe(RationalNumber(-1, 8).runde(kSehrViele, 1)), "-1/8");
+    EXPECT_EQ(beschreibe(RationalNumber(std::string("123,45")).runde(kSehrViele, 0)), "2469/20");
+    EXPECT_EQ(beschreibe(RationalNumber(1, 3).runde(kSehrViele, 0)), "ungueltig");
+    EXPECT_EQ(RationalNumber(1, 3).toString(kSehrViele, 2), "Ungueltiger Wert");
+    EXPECT_EQ(RationalNumber(1, 4).toString(70, 0), "0,25" + std::string(68, '0'));
 }
 
 TEST(RationalNumberRounding, ThirdsToStringAndFractions) {
@@ -279,9 +303,10 @@ Ergebnis ergebnis(Gross z, Gross n) {
 }
 
 Ergebnis summe(const RationalNumber& a, const RationalNumber& b, bool minus) {
+    // Equal denominators are told apart on the 64-bit fields.
     const Gross z1 = a.getZaehler(), n1 = a.getNenner(), z2 = b.getZaehler(), n2 = b.getNenner();
     const int vorzeichen = minus ? -1 : 1;
-    if (n1 == n2)
+    if (a.getNenner() == b.getNenner())
         return ergebnis(z1 + vorzeichen * z2, n1);
     const Gross g = ggt(n1, n2);
     return ergebnis(z1 * (n2 / g) + vorzeichen * z2 * (n1 / g), n1 * (n2 / g));
@@ -295,9 +320,9 @@ Ergebnis produkt(const RationalNumber& a, const RationalNumber& b) {
 }
 
 Ergebnis quotient(const RationalNumber& a, const RationalNumber& b) {
-    Gross z1 = a.getZaehler(), n1 = a.getNenner(), z2 = b.getZaehler(), n2 = b.getNenner();
-    if (z2 == 0)
+    if (b.getZaehler() == 0)
         return {true, 0, 0};
+    Gross z1 = a.getZaehler(), n1 = a.getNenner(), z2 = b.getZaehler(), n2 = b.getNenner();
     kuerze(z1, z2);
     kuerze(n2, n1);
     Gross z = z1 * n2;
@@ -382,6 +407,10 @@ TEST(RationalNumberProperty, FastPathAgreesWithArbitraryPrecisionNearTheEdges) {
         const int modus = static_cast<int>(zufall() % 3);
         ASSERT_EQ(beschreibe(a.runde(stellen, modus)), beschreibe(referenz::gerundet(a, stellen, modus)))
             << beschreibe(a) << " rounded to " << stellen << " places, mode " << modus;
+        // Beyond 18 places: the arbitrary-precision steps and, past 64, the exact shortcut.
+        const int vieleStellen = 19 + static_cast<int>(zufall() % 60);
+        ASSERT_EQ(beschreibe(a.runde(vieleStellen, modus)), beschreibe(referenz::gerundet(a, vieleStellen, modus)))
+            << beschreibe(a) << " rounded to " << vieleStellen << " places, mode " << modus;
     }
 }
 

@@ -1,6 +1,7 @@
 // Verifiers with built-in rules, driven through the registry by type name: every row
 // pins the exact id a value gets.
 
+#include "korvelrules/formats/verifiers/BankVerifiers.h"
 #include "korvelrules/formats/verifiers/EMailVerifier.h"
 #include "korvelrules/formats/verifiers/FeldtypVordefiniertFactory.h"
 #include "korvelrules/formats/verifiers/IdentifikationsVerifiers.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <ostream>
 #include <set>
@@ -50,6 +52,9 @@ const Fall kBank[] = {
     {"IBANinternational", "AD1200012030200359100100", 0},
     {"IBAN", "NL91ABNA0417164300", 0},
     {"IBAN", "AT611904300234573201", 0},
+    // Letters count the same in either case for the check digits.
+    {"IBAN", "MT84MALT011000012345mtlcast001s", 0},
+    {"IBAN", "MT84MALT011000012345MTLCAST001T", 604},
     // Only in the international tables.
     {"IBAN", "BR9700360305000010009795493P1", 602},
     {"IBANinternational", "BR9700360305000010009795493P1", 0},
@@ -113,6 +118,9 @@ const Fall kUStIdNr[] = {
     {"UStIdNr", "NL004495445B01", 0},    {"UStIdNr", "NL004495446B01", 905},  {"UStIdNr", "NL004495445B00", 905},
     {"UStIdNr", "NL000099998B57", 0},    {"UStIdNr", "NL0000999+8B61", 0},    {"UStIdNr", "NL0000999+8B62", 905},
     {"UStIdNr", "BE0411905+47", 905},
+    // Numbers inside the rules are read strictly: a lax read would take "1A" as 1 and
+    // "26375A" as 26375, which both would make these numbers valid.
+    {"UStIdNr", "SE13669597551A", 905},  {"UStIdNr", "LU26375A31", 905},
     {"UStIdNr", "PL8567346215", 0},      {"UStIdNr", "PL8567346216", 905},    {"UStIdNr", "PL856734621", 905},
     {"UStIdNr", "PT501964843", 0},       {"UStIdNr", "PT501964844", 905},     {"UStIdNr", "PT50196484", 905},
     {"UStIdNr", "RO18547290", 0},        {"UStIdNr", "RO18547291", 905},      {"UStIdNr", "RO12345678901", 905},
@@ -195,6 +203,23 @@ const Fall kEMail[] = {
     {"EMail", "@example.de", 501},
 };
 INSTANTIATE_TEST_SUITE_P(EMail, BuiltInVerifier, ::testing::ValuesIn(kEMail));
+
+// The lookups halve the tables: an entry out of order would silently go missing.
+TEST(BankLaenderTabellen, EveryCountryIsFoundByTheSortedLookup) {
+    const auto pruefe = [](const IbanLaenderMuster* tabelle, std::size_t anzahl) {
+        for (std::size_t i = 0; i < anzahl; ++i) {
+            const auto muster = findIbanLaenderMuster(tabelle, anzahl, tabelle[i].land);
+            ASSERT_TRUE(muster.has_value()) << tabelle[i].land;
+            EXPECT_EQ(*muster, tabelle[i].muster);
+            EXPECT_EQ(muster->substr(0, 2), tabelle[i].land);
+        }
+    };
+    pruefe(kIbanLaender, std::size(kIbanLaender));
+    pruefe(kIbanInternationalLaender1, std::size(kIbanInternationalLaender1));
+    pruefe(kIbanInternationalLaender2, std::size(kIbanInternationalLaender2));
+    EXPECT_FALSE(findIbanLaenderMuster(kIbanLaender, std::size(kIbanLaender), "DF").has_value());
+    EXPECT_TRUE(std::is_sorted(std::begin(kBicLaender), std::end(kBicLaender)));
+}
 
 TEST(EMailVerifier, LabelsMayHaveAtMostSixtyThreeCharacters) {
     const auto& verifier = EMailVerifier::getInstance();

@@ -139,6 +139,18 @@ TEST_F(FormatDefinitionVordefiniertTest, TaxNumberIsConvertedFromDisplayFormOnly
     EXPECT_EQ(steuernummer.convert("2812034567890", optionen(false), true, &daten), "2812034567890");
 }
 
+TEST_F(FormatDefinitionVordefiniertTest, EinheitswertReferenceConversionFailureIsReportedUnderItsKey) {
+    testing::FakeDefdaten daten;
+    const FormatDefinitionVordefiniert aktenzeichen(13, 19, "EinheitswertAktenzeichen");
+    EXPECT_EQ(pruefe(aktenzeichen, "123-123-4567-890-123-4@BY", true, &daten), 0);
+    EXPECT_TRUE(ergebnis_.fehler.empty());
+    EXPECT_EQ(pruefe(aktenzeichen, "12312345678901234@XY", true, &daten), 1);
+    ASSERT_EQ(ergebnis_.fehler.size(), 1u);
+    EXPECT_EQ(ergebnis_.fehler[0].regelId, "ungueltigesEinheitswertAktenzeichen");
+    EXPECT_EQ(ergebnis_.fehler[0].text, "Sie haben ein ungültiges Aktenzeichen angegeben.");
+    EXPECT_EQ(aktenzeichen.convert("9123412345678901234", optionen(true), true, &daten), "12312345678901234@BY");
+}
+
 TEST(FeldtypVordefiniertInfo, ConversionGateAndErrorKeys) {
     const FeldtypVordefiniertInfo iban("IBAN");
     EXPECT_EQ(iban.getErrorKey(705), "testIDNummer");

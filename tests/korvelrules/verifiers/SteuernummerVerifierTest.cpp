@@ -130,6 +130,16 @@ TEST(SteuernummerVerifier, ConvertsBetweenDisplayAndStoredForm) {
     daten.formate[26] = FakeFormatierung(2, 3, 4, " ", " ", "0", "");
     daten.finanzaemter.insert(2612);
     EXPECT_EQ(verifier().convertFromDisplay("012 345 67890@26", &daten).first, "2612034567890");
+
+    // Offices beginning with 9 show three digits; the "@" part is the office's prefix 91,
+    // not the state's number 09.
+    daten.formate[91] = FakeFormatierung(3, 3, 4);
+    daten.formate[9] = FakeFormatierung(3, 3, 4);
+    daten.finanzaemter.insert(9123);
+    EXPECT_EQ(verifier().convertFromDisplay("123/456/78916@91", &daten), KonvertierungsErgebnis("9123045678916", ""));
+    EXPECT_EQ(verifier().convertToDisplay("9123045678916", &daten), KonvertierungsErgebnis("123/456/78916@91", ""));
+    EXPECT_EQ(verifier().convertFromDisplay("123/456/78916@09", &daten).second,
+              SteuernummerVerifier::getKonvertierungsFehlertext());
 }
 
 TEST(SteuernummerVerifier, DisplayValuesThatDoNotConvertComeBackWithTheMessage) {
