@@ -31,7 +31,7 @@ const char* const kOxaRuntimeVersion = "51_0";
 
 }  // namespace
 
-tavo_q71_2023::QYValidator_tavo_q71_2023& getValidator()
+const tavo_q71_2023::QYValidator_tavo_q71_2023& getValidator()
 {
     static tavo_q71_2023::QYValidator_tavo_q71_2023 validator;
     return validator;

@@ -28,9 +28,8 @@ extern const char* const kProductVersion;
 extern const char* const kFileVersion;
 extern const char* const kUtilVersion;
 
-// The validator shared by the services, built on first use; checkAll of the
-// engine interface needs it non-const.
-tavo_q71_2023::QYValidator_tavo_q71_2023& getValidator();
+// The validator shared by the services, built on first use.
+const tavo_q71_2023::QYValidator_tavo_q71_2023& getValidator();
 
 // Inserts (key, text) when the value holds a non-empty text; an existing key
 // keeps its value.
