@@ -5,6 +5,7 @@
 #include "korvelrules/engine/IDaten.h"
 #include "korvelrules/engine/IErgebnis.h"
 #include "korvelrules/engine/IIdentifier.h"
+#include "korvelrules/engine/Pattern.h"
 #include "korvelrules/formats/DarstellungsOptionen.h"
 #include "korvelrules/formats/FormatCheckContext.h"
 #include "korvelrules/formats/FormatFactory.h"
@@ -75,7 +76,37 @@ void pruefe(benchmark::State& state, int typ, const FormatDef* record, const std
     state.SetItemsProcessed(state.iterations());
 }
 
+// The bare match underneath every check: cache lookup, matcher, one match and a group.
+// Run from several threads at once it shows what the shared pattern costs under load.
+void musterTreffer(benchmark::State& state)
+{
+    const std::string muster = "([-]?[0-9]+)(,[0-9]+)?";
+    const std::string value = "-123456,78";
+    for (auto _ : state) {
+        Matcher matcher(getPattern(muster), value);
+        benchmark::DoNotOptimize(matcher.matches());
+        benchmark::DoNotOptimize(matcher.group(1).size());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// The same match on a pattern the caller holds, without the cache and its lock.
+void musterTrefferGehalten(benchmark::State& state)
+{
+    const Pattern& pattern = getPattern("([-]?[0-9]+)(,[0-9]+)?");
+    const std::string value = "-123456,78";
+    for (auto _ : state) {
+        Matcher matcher(pattern, value);
+        benchmark::DoNotOptimize(matcher.matches());
+        benchmark::DoNotOptimize(matcher.group(1).size());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 } // namespace
+
+BENCHMARK(musterTreffer)->Threads(1)->Threads(4);
+BENCHMARK(musterTrefferGehalten)->Threads(1)->Threads(4);
 
 BENCHMARK_CAPTURE(pruefe, GeldMitCent_gueltig, 0, &kGeldMitCent, "123456,78");
 BENCHMARK_CAPTURE(pruefe, GeldMitCent_ungueltig, 0, &kGeldMitCent, "123456,7");

@@ -28,7 +28,9 @@ private:
 };
 
 // One match of a pattern against one subject. Both must outlive the matcher. Each
-// matcher owns its match data, so several threads may match one shared pattern.
+// matcher has match data of its own while it lives (taken from a per-thread supply and
+// given back when it ends, so a match allocates no match data), so several threads may match
+// one shared pattern and matchers may nest.
 class Matcher {
 public:
     Matcher(const Pattern& pattern, const std::string& subject);
@@ -42,13 +44,18 @@ public:
     // text when i is out of range, the group took no part or nothing has matched.
     std::string group(int i) const;
     // 1 + the number of capture groups of the pattern.
-    int groupCount() const;
+    int groupCount() const { return gruppen_; }
 
 private:
     const std::string& subject_;
     const Pattern& pattern_;
     pcre2_real_match_data_8* matchData_ = nullptr;
-    bool hatTreffer_ = false;
+    int gruppen_ = 0;
+    // Leading ovector pairs the last successful match set; 0 while there is none. A
+    // reused block still holds the offsets of earlier matches beyond these.
+    int gesetztePaare_ = 0;
+    // Set once the block searched a subject long enough to have grown it much.
+    bool blockFreigeben_ = false;
 };
 
 // The process-wide cache of compiled patterns for the rule operations: each distinct

@@ -1,6 +1,7 @@
 #include "korvelrules/engine/TextFunctions.h"
 
 #include <atomic>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -118,6 +119,69 @@ TEST(Pattern, GroupsOfTheLastMatch) {
     EXPECT_EQ(ohneGruppe.group(1), "");
 }
 
+TEST(Pattern, GroupsNeverShowAnEarlierMatch) {
+    const Pattern drei("([a-z]+)-([0-9]+)-([0-9]+)", 0);
+    const Pattern optional("([a-z]+)(-([0-9]+))?", 0);
+    const std::string voll = "ab-12-34";
+    const std::string kurz = "xyz";
+    {
+        Matcher vorher(drei, voll);
+        ASSERT_TRUE(vorher.matches());
+    }
+    Matcher m(optional, kurz);
+    EXPECT_EQ(m.group(1), "") << "a matcher that has not searched yet has no groups";
+    ASSERT_TRUE(m.matches());
+    EXPECT_EQ(m.group(0), "xyz");
+    EXPECT_EQ(m.group(1), "xyz");
+    EXPECT_EQ(m.group(2), "") << "the optional group took no part";
+    EXPECT_EQ(m.group(3), "");
+
+    std::string wert = "de-12-34";
+    Matcher wieder(drei, wert);
+    ASSERT_TRUE(wieder.matches());
+    EXPECT_EQ(wieder.group(2), "12");
+    wert = "nix";
+    EXPECT_FALSE(wieder.matches());
+    EXPECT_EQ(wieder.group(0), "") << "a failed search forgets the groups of the one before";
+    EXPECT_EQ(wieder.group(2), "");
+
+    const std::string lang(5000, 'x');
+    const Pattern xs("(x+)", 0);
+    Matcher langer(xs, lang);
+    ASSERT_TRUE(langer.matches());
+    EXPECT_EQ(langer.group(1).size(), lang.size());
+}
+
+TEST(Pattern, NestedMatchersKeepTheirOwnGroups) {
+    const Pattern paar("([A-Z]+)-([0-9]+)", 0);
+    const std::string aussen = "DE-123";
+    Matcher outer(paar, aussen);
+    ASSERT_TRUE(outer.matches());
+
+    std::vector<std::string> werte;
+    for (int i = 0; i < 8; ++i)
+        werte.push_back(std::string(static_cast<std::size_t>(i + 1), 'Q') + "-" + std::to_string(i));
+    std::vector<std::unique_ptr<Matcher>> inner;
+    for (const auto& wert : werte) {
+        inner.push_back(std::make_unique<Matcher>(paar, wert));
+        ASSERT_TRUE(inner.back()->matches()) << wert;
+    }
+    // More groups than most patterns have: the matcher needs a block with room for all.
+    const Pattern viele("(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)(k)(l)(m)(n)(o)(p)(q)(r)", 0);
+    const std::string buchstaben = "abcdefghijklmnopqr";
+    Matcher breit(viele, buchstaben);
+    EXPECT_EQ(breit.groupCount(), 19);
+    ASSERT_TRUE(breit.matches());
+    EXPECT_EQ(breit.group(18), "r");
+
+    EXPECT_EQ(outer.group(1), "DE");
+    EXPECT_EQ(outer.group(2), "123");
+    for (std::size_t i = 0; i < inner.size(); ++i) {
+        EXPECT_EQ(inner[i]->group(1), std::string(i + 1, 'Q'));
+        EXPECT_EQ(inner[i]->group(2), std::to_string(i));
+    }
+}
+
 TEST(Pattern, InvalidPatternNamesItself) {
     try {
         Pattern("(", 0);
@@ -161,6 +225,29 @@ TEST(PatternCache, CompilesOnceAndServesSeveralThreads) {
                     ++fehler;
                 const std::string buchstaben(static_cast<std::size_t>(t + 1), 'q');
                 if (!Matcher(getPattern(eigenes), buchstaben).matches())
+                    ++fehler;
+            }
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(fehler.load(), 0);
+}
+
+TEST(PatternCache, ThreadsMatchingOneSharedPatternSeeOnlyTheirOwnGroups) {
+    const std::string muster = "([A-Z]{2})([0-9]+)(-([a-z]+))?";
+    std::atomic<int> fehler{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([&, t] {
+            const std::string land(2, static_cast<char>('A' + t));
+            for (int i = 0; i < 500; ++i) {
+                const std::string nummer = std::to_string(t * 1000 + i);
+                const bool mitZusatz = i % 2 == 0;
+                const std::string zusatz = mitZusatz ? std::string(static_cast<std::size_t>(t + 1), 'z') : "";
+                const std::string wert = land + nummer + (mitZusatz ? "-" + zusatz : "");
+                Matcher m(getPattern(muster), wert);
+                if (!m.matches() || m.group(1) != land || m.group(2) != nummer || m.group(4) != zusatz)
                     ++fehler;
             }
         });

@@ -234,11 +234,34 @@ TEST(FormatDefinitionDatumBereich, ParametersOrderingAndConversion)
     EXPECT_EQ(pruefung.key(), "datumBereichTrennerFehlt");
 }
 
+TEST(FormatDefinitionDatumBereich, DisplayFormWithTrailingPointsAndTurnOfTheYear)
+{
+    // Day first with "." as date separator: each half may end with the separator.
+    const FormatDefinitionDatumBereich format(FormatDefDatumBereich{{}, "dd.MM", true, "-", 0});
+    Pruefung punkt(Optionen{{"DatumReihenfolge", "TMJ"}, {"DatumTrenner", "."}, {"DatumBereichTrenner", "/"}});
+    EXPECT_EQ(punkt.pruefe(format, "01.01./30.06."), 0);
+    EXPECT_EQ(punkt.pruefe(format, "01.01/30.06"), 0);
+    EXPECT_EQ(punkt.pruefe(format, "30.06./01.01."), 1);
+    EXPECT_EQ(punkt.key(), "datumBereichNichtGueltig");
+    EXPECT_EQ(punkt.pruefe(format, "01.01.-30.06."), 1);
+    EXPECT_EQ(punkt.key(), "datumBereichTrennerFehlt");
+    EXPECT_EQ(punkt.text(), "Der Datumsbereich im Feld '$/F$' ist nicht gültig. (Erforderliches Format: TT.MM/TT.MM).");
+    EXPECT_EQ(format.convert("01.01./30.06.", punkt.optionen, false, nullptr), "01.01-30.06");
+
+    // A period that crosses the turn of the year converts both ways.
+    const FormatDefinitionDatumBereich folgejahr(FormatDefDatumBereich{{}, "dd.MM", true, "-", 1});
+    Pruefung iso(Optionen{{"DatumReihenfolge", "JMT"}, {"DatumTrenner", "-"}, {"DatumBereichTrenner", "/"}});
+    EXPECT_EQ(iso.pruefe(folgejahr, "07-01/06-30"), 0);
+    EXPECT_EQ(folgejahr.convert("07-01/06-30", iso.optionen, false, nullptr), "01.07-30.06");
+    EXPECT_EQ(folgejahr.convert("01.07-30.06", iso.optionen, true, nullptr), "07-01/06-30");
+}
+
 TEST(DatumBereich, ValidityAndOverlap)
 {
     EXPECT_THROW(DatumBereich(ptime(boost::posix_time::not_a_date_time), tag(2023, 1, 1), nullptr), std::runtime_error);
     try {
         DatumBereich(tag(2023, 1, 1), ptime(boost::posix_time::not_a_date_time), nullptr);
+        ADD_FAILURE() << "invalid end accepted";
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "Der Konstruktor DatumBereich darf nicht mit einem invaliden Datum aufgerufen werden.");
     }

@@ -24,6 +24,16 @@ const FormatDefZahl kVolleMinLaenge = zahl(false, true, 12, 0, 0, 3, -1, 1);
 const FormatDefZahl kZahlZweiStellen = zahl(false, true, -1, 2, 2, -1, -1, 0, "", "1.5");
 const FormatDefZahl kGanzzahl = zahl(true, true, 3, 0, -1, -1, -1, 0);
 const FormatDefZahl kZahlOptional = zahl(false, true, -1, 0, 3, -1, -1, 0);
+const FormatDefZahl kZahlExaktMitMinus = zahl(true, true, 5, 2, -1, 5, 8, 0, "-10", "");
+const FormatDefZahl kZahlGanzOhneMinusOhneNull = zahl(false, false, 3, 0, 0, -1, -1, 0);
+const FormatDefZahl kZahlGanzOhneNull = zahl(true, false, 3, 0, 0, -1, -1, 0);
+const FormatDefZahl kZahlFrei = zahl(false, true, -1, -1, -1, -1, -1, 0);
+const FormatDefZahl kZahlOptionalVor = zahl(false, true, 4, 0, 2, -1, -1, 0);
+const FormatDefZahl kCentGrenzen = zahl(false, false, 12, 2, 2, 4, 7, 1, "1.5", "1000");
+const FormatDefZahl kCentMinLaenge = zahl(false, true, 12, 2, 2, 5, -1, 1);
+const FormatDefZahl kCentMinusOhneNull = zahl(true, false, 12, 2, 2, -1, -1, 1);
+// One decimal place: a money amount with cents that is worded like whole amounts.
+const FormatDefZahl kGeldEineStelle = zahl(true, true, 12, 1, 1, -1, -1, 1);
 
 struct Fall {
     const FormatDefZahl* format;
@@ -131,6 +141,60 @@ const Fall kFaelle[] = {
     {&kZahlOptional, ',', "1,2345", "zahlFalscheAnzahlNachkommastellen",
      "Das Feld '$/F$' muss eine Zahl mit 0 bis 3 Nachkommastellen sein. Leerzeichen oder Punkte sind nicht "
      "zulässig."},
+    // Plain numbers: the rest of their table.
+    {&kZahlExaktMitMinus, ',', "-10,00", "", ""},
+    {&kZahlExaktMitMinus, ',', "5", "zahlOhneDezimalTrenner",
+     "Das Feld '$/F$' muss vom Format '0,00' oder '-0,00' mit genau 2 Nachkommastellen sein. Leerzeichen oder "
+     "Punkte sind nicht zulässig."},
+    {&kZahlExaktMitMinus, ',', "5,0", "zahlFalscheAnzahlNachkommastellen",
+     "Das Feld '$/F$' muss vom Format '0,00' oder '-0,00' mit genau 2 Nachkommastellen sein. Leerzeichen oder "
+     "Punkte sind nicht zulässig."},
+    {&kZahlExaktMitMinus, ',', "123456,00", "zahlZuvieleVorkommastellen",
+     "Das Feld '$/F$' darf maximal 5 Vorkommastellen und ein negatives Vorzeichen enthalten."},
+    {&kZahlExaktMitMinus, ',', "01,00", "zahlHatFuehrendeNullen", "Im Feld '$/F$' sind führende Nullen nicht zulässig."},
+    {&kZahlExaktMitMinus, ',', "1,00", "zahlZuKurz", "Das Feld '$/F$' muss mindestens 5 Zeichen enthalten."},
+    {&kZahlExaktMitMinus, ',', "-12345,00", "zahlZuLang", "Das Feld '$/F$' darf maximal 8 Zeichen enthalten."},
+    {&kZahlExaktMitMinus, ',', "-20,00", "zahlZuKlein",
+     "Der im Feld '$/F$' eingegebene Wert muss größer oder gleich -10 sein."},
+    {&kZahlGanzOhneMinusOhneNull, ',', "1234", "zahlZuvieleVorkommastellen",
+     "Das Feld '$/F$' darf maximal 3 Stellen enthalten."},
+    {&kZahlGanzOhneMinusOhneNull, ',', "0", "zahlIstNull",
+     "Der im Feld '$/F$' eingegebene Wert muss größer als 0 sein."},
+    // A signed zero of a plain number is a sign finding, of a money amount a zero finding.
+    {&kZahlGanzOhneMinusOhneNull, ',', "-0", "zahlMitVorzeichen",
+     "Feld '$/F$': Unzulässiges Vorzeichen. Werte müssen ohne Vorzeichen eingetragen werden."},
+    {&kZahlGanzOhneMinusOhneNull, ',', "+1", "zahlMitPlus",
+     "Feld '$/F$': Unzulässiges Vorzeichen. Werte müssen ohne Vorzeichen eingetragen werden."},
+    {&kZahlGanzOhneNull, ',', "-0", "zahlIstNull", "Der im Feld '$/F$' eingegebene Wert muss ungleich 0 sein."},
+    {&kZahlFrei, ',', "1,2345", "", ""},
+    {&kZahlFrei, ',', "a", "zahlHatUngueltigeZeichen",
+     "Das Feld '$/F$' muss eine Zahl sein. Leerzeichen oder Punkte sind nicht zulässig."},
+    {&kZahlOptionalVor, ',', "1,5", "", ""},
+    {&kZahlOptionalVor, ',', "12345", "zahlZuvieleVorkommastellen",
+     "Das Feld '$/F$' darf maximal 4 Vorkommastellen enthalten."},
+    // Money with cents: the rest of its table.
+    {&kCentGrenzen, ',', "1000,00", "", ""},
+    {&kCentGrenzen, ',', "0,00", "zahlIstNull", "Der im Feld '$/F$' eingegebene Wert muss größer als 0 sein."},
+    {&kCentGrenzen, ',', "-0,00", "zahlIstNull", "Der im Feld '$/F$' eingegebene Wert muss größer als 0 sein."},
+    {&kCentGrenzen, ',', "1,00", "zahlZuKlein",
+     "Der im Feld '$/F$' eingegebene Wert muss größer oder gleich 1,5 sein."},
+    {&kCentGrenzen, '.', "1.00", "zahlZuKlein",
+     "Der im Feld '$/F$' eingegebene Wert muss größer oder gleich 1.5 sein."},
+    {&kCentGrenzen, ',', "12345,00", "zahlZuLang", "Das Feld '$/F$' darf maximal 7 Zeichen enthalten."},
+    {&kCentGrenzen, ',', "1001,00", "zahlZuGross",
+     "Der im Feld '$/F$' eingegebene Wert muss kleiner oder gleich 1000 sein."},
+    {&kCentMinLaenge, ',', "1,00", "zahlZuKurz", "Das Feld '$/F$' muss mindestens 5 Zeichen enthalten."},
+    {&kCentMinusOhneNull, ',', "0,00", "zahlIstNull", "Der im Feld '$/F$' eingegebene Wert muss ungleich 0 sein."},
+    // Other money amounts: the rest of their table.
+    {&kVolleOhneNull, ',', "5,5", "zahlHatDezimalTrenner",
+     "Feld '$/F$': Volle Geldbeträge müssen als Ziffernfolge ohne Punkt, Leerzeichen oder Komma eingetragen werden. "
+     "Negative Geldbeträge sind nicht zulässig."},
+    {&kVolleOhneNull, ',', "1234567890123", "zahlZuvieleVorkommastellen",
+     "Das Feld '$/F$' darf maximal 12 Stellen enthalten."},
+    {&kGeldEineStelle, ',', "5,5", "", ""},
+    {&kGeldEineStelle, ',', "5", "zahlOhneDezimalTrenner",
+     "Feld '$/F$': Volle Geldbeträge müssen als Ziffernfolge ohne Punkt, Leerzeichen oder Komma eingetragen werden. "
+     "Negativen Geldbeträgen ist ein negatives Vorzeichen voranzustellen."},
 };
 
 } // namespace
@@ -167,6 +231,8 @@ TEST(FormatDefinitionZahl, KindsAndParameters)
     EXPECT_EQ(boost::any_cast<std::string>(*cent.getParameter("Feldtyp")), "GeldBetragMitCent");
     EXPECT_EQ(boost::any_cast<std::string>(*voll.getParameter("Feldtyp")), "GeldBetragOhneCent");
     EXPECT_EQ(boost::any_cast<std::string>(*zahl.getParameter("Feldtyp")), "Zahl");
+    EXPECT_EQ(boost::any_cast<std::string>(*FormatDefinitionZahl(kGeldEineStelle).getParameter("Feldtyp")),
+              "GeldBetragMitCent");
     EXPECT_EQ(boost::any_cast<int>(*cent.getParameter("MinLaenge")), 4);
     EXPECT_EQ(boost::any_cast<int>(*cent.getParameter("MaxLaenge")), 16);
     EXPECT_EQ(boost::any_cast<int>(*cent.getParameter("Nachkommastellen")), 2);
