@@ -74,7 +74,7 @@ TEST(RtInternalIdentifierEquality, CopyOwnsItsOwnInnerIdentifier) {
     EXPECT_EQ(zugewiesen, kopie.getSemanticIndex());
     EXPECT_NE(zugewiesen.getIdentifier(), kopie.getSemanticIndex().getIdentifier());
 
-    // A moved-from spec is of kind 0, never kind 1 without its identifier.
+    // A moved-from SemanticIndexSpec is of kind 0, never kind 1 without its identifier.
     SemanticIndexSpec verschoben(std::move(zugewiesen));
     EXPECT_EQ(verschoben, kopie.getSemanticIndex());
     EXPECT_TRUE(zugewiesen.isNone());
