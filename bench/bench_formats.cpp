@@ -58,6 +58,7 @@ const FormatDefString kTextMitMuster{{}, -1, 4, 1, 4, "[0-9]+", "Das Feld '$Feld
 const char* const kWerte[] = {"1", "2", "3", nullptr};
 const FormatDefEnumeration kListe{{}, "", kWerte, nullptr, nullptr, nullptr, "", 0};
 const FormatDefDatum kDatum{{}, "dd.MM.yyyy", true, 0};
+const FormatDefDatum kDatumTagOptional{{}, "dd.MM.yyyy", true, 1};
 const FormatDefDatumBereich kBereich{{}, "dd.MM", true, "-", 0};
 const FormatDefJa kJa{{}, "X"};
 const FormatDefJaNein kJaNein{{}, "1", "2"};
@@ -119,7 +120,9 @@ BENCHMARK_CAPTURE(pruefe, Werteliste_gueltig, 7, &kListe, "2");
 BENCHMARK_CAPTURE(pruefe, Werteliste_ungueltig, 7, &kListe, "4");
 BENCHMARK_CAPTURE(pruefe, Datum_gueltig, 2, &kDatum, "31.12.2023");
 BENCHMARK_CAPTURE(pruefe, Datum_ungueltig, 2, &kDatum, "31.11.2023");
+BENCHMARK_CAPTURE(pruefe, Datum_teilbekannt_gueltig, 2, &kDatumTagOptional, "00.05.2023");
 BENCHMARK_CAPTURE(pruefe, DatumBereich_gueltig, 3, &kBereich, "01.01-30.06");
+BENCHMARK_CAPTURE(pruefe, DatumBereich_ungueltig, 3, &kBereich, "30.06-01.01");
 BENCHMARK_CAPTURE(pruefe, Ja_gueltig, 4, &kJa, "X");
 BENCHMARK_CAPTURE(pruefe, JaNein_ungueltig, 5, &kJaNein, "3");
 

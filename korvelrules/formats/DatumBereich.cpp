@@ -41,8 +41,10 @@ std::pair<int, int> dateRangeYears(const std::string& first, const std::string& 
     try {
         const TeilbekanntesDatum anfang = vorbereitet(first, pattern, punktTagMonat, year);
         const TeilbekanntesDatum ende = vorbereitet(second, pattern, punktTagMonat, year);
-        umgekehrt = parseDateOrThrow(ende.getWert(), ende.getMuster())
-                    < parseDateOrThrow(anfang.getWert(), anfang.getMuster());
+        const boost::posix_time::ptime von = parseValidDate(anfang.getWert(), anfang.getMuster());
+        const boost::posix_time::ptime bis = parseValidDate(ende.getWert(), ende.getMuster());
+        // A half that is no date never reverses the range.
+        umgekehrt = !von.is_not_a_date_time() && !bis.is_not_a_date_time() && bis < von;
     } catch (const std::exception&) {
         umgekehrt = false;
     }

@@ -5,8 +5,13 @@
 #include <boost/algorithm/string/replace.hpp>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <exception>
+#include <memory>
+#include <mutex>
 #include <stdexcept>
+#include <unordered_map>
 #include <utility>
 
 namespace korvelrules_51_0 {
@@ -40,6 +45,178 @@ std::string zweistellig(int wert)
 }
 
 const char* kKeineTeileListe = "ParserFehler - es konnte keine \"datumPartsList\" aufgebaut werden.";
+const char* kUngueltigeTeile = "ParserFehler - Die einzelnen Werte fuer Tag, Monat, Jahr, Stunde, Minute und "
+                               "Sekunde sind ungueltig.";
+
+// What parsing by one pattern needs, derived once per pattern text: the compiled
+// expression (kept in the engine's cache), the separators and the order of the parts.
+struct MusterAufbau {
+    const Pattern& regex;
+    std::vector<char> trenner;
+    std::vector<char> reihenfolge;
+};
+
+// Date parts by slot (day, month, year, hour, minute, second); -1 marks an absent part.
+using TeilWerte = std::array<int, 6>;
+constexpr char kTeilBuchstaben[] = {'d', 'M', 'y', 'H', 'm', 's'};
+
+int teilPlatz(char buchstabe)
+{
+    switch (buchstabe) {
+    case 'd': return 0;
+    case 'M': return 1;
+    case 'y': return 2;
+    case 'H': return 3;
+    case 'm': return 4;
+    default: return 5;
+    }
+}
+
+const MusterAufbau& aufbauImProzess(const std::string& pattern)
+{
+    // Entries are never removed, so the references handed out stay valid.
+    static std::mutex sperre;
+    static std::unordered_map<std::string, std::unique_ptr<const MusterAufbau>> aufbauten;
+    std::lock_guard<std::mutex> lock(sperre);
+    const auto gefunden = aufbauten.find(pattern);
+    if (gefunden != aufbauten.end()) {
+        return *gefunden->second;
+    }
+    std::unique_ptr<const MusterAufbau> neu(new MusterAufbau{
+        getPattern(datePartRegexText(pattern)), separatorCharsOf(pattern), datePartOrder(pattern)});
+    return *aufbauten.emplace(pattern, std::move(neu)).first->second;
+}
+
+// Each thread remembers the last few patterns it parsed by, so the usual check finds its
+// pattern without hashing and without the process-wide lock. Plain data, so nothing
+// needs tearing down when the thread ends; longer patterns always take the shared map.
+struct ZuletztBenutzt {
+    static constexpr std::size_t kLaenge = 31;
+    char text[kLaenge];
+    std::size_t laenge;
+    const MusterAufbau* aufbau;
+};
+constexpr std::size_t kZuletztAnzahl = 8;
+thread_local ZuletztBenutzt tZuletzt[kZuletztAnzahl];
+thread_local std::size_t tNaechsterPlatz = 0;
+
+const MusterAufbau& aufbauVon(const std::string& pattern)
+{
+    const std::size_t laenge = pattern.size();
+    for (const ZuletztBenutzt& eintrag : tZuletzt) {
+        if (eintrag.aufbau != nullptr && eintrag.laenge == laenge
+            && std::memcmp(eintrag.text, pattern.data(), laenge) == 0) {
+            return *eintrag.aufbau;
+        }
+    }
+    const MusterAufbau& aufbau = aufbauImProzess(pattern);
+    if (laenge <= ZuletztBenutzt::kLaenge) {
+        ZuletztBenutzt& platz = tZuletzt[tNaechsterPlatz];
+        tNaechsterPlatz = (tNaechsterPlatz + 1) % kZuletztAnzahl;
+        std::memcpy(platz.text, pattern.data(), laenge);
+        platz.laenge = laenge;
+        platz.aufbau = &aufbau;
+    }
+    return aufbau;
+}
+
+// The groups are bounded by the expression: digit groups hold at most four digits.
+std::uint16_t zahlAus(const std::string& ziffern)
+{
+    unsigned long wert = 0;
+    for (char c : ziffern) {
+        wert = wert * 10 + static_cast<unsigned long>(c - '0');
+    }
+    return static_cast<std::uint16_t>(wert);
+}
+
+bool istTrenner(const std::string& gruppe, const std::vector<char>& trenner, std::size_t& naechsterTrenner)
+{
+    if (naechsterTrenner >= trenner.size() || gruppe.size() != 1 || gruppe[0] != trenner[naechsterTrenner]) {
+        return false;
+    }
+    ++naechsterTrenner;
+    return true;
+}
+
+// Fills one slot per part of the pattern; false when the value does not fit, which
+// includes a count of numbers other than the count of parts.
+bool leseTeile(const std::string& value, const MusterAufbau& aufbau, TeilWerte& teile)
+{
+    teile.fill(-1);
+    const std::vector<char>& reihenfolge = aufbau.reihenfolge;
+    if (reihenfolge.empty()) {
+        return false;
+    }
+    Matcher matcher(aufbau.regex, value);
+    if (!matcher.matches()) {
+        return false;
+    }
+    std::size_t zahlen = 0;
+    std::size_t naechsterTrenner = 0;
+    for (int i = 1; i < matcher.groupCount(); ++i) {
+        const std::string gruppe = matcher.group(i);
+        if (nurZiffern(gruppe)) {
+            if (zahlen == reihenfolge.size()) {
+                return false;
+            }
+            teile[static_cast<std::size_t>(teilPlatz(reihenfolge[zahlen++]))] = zahlAus(gruppe);
+        } else if (!istTrenner(gruppe, aufbau.trenner, naechsterTrenner)) {
+            return false;
+        }
+    }
+    return zahlen == reihenfolge.size();
+}
+
+TeilWerte alsTeilWerte(const DatumsTeile& parts)
+{
+    TeilWerte teile;
+    teile.fill(-1);
+    for (const auto& teil : parts) {
+        if (istTeilBuchstabe(teil.first)) {
+            teile[static_cast<std::size_t>(teilPlatz(teil.first))] = teil.second;
+        }
+    }
+    return teile;
+}
+
+bool sindTeileGueltig(const TeilWerte& teile)
+{
+    const int tag = teile[0];
+    const int monat = teile[1];
+    const int jahr = teile[2];
+    if (monat >= 0 && (monat < 1 || monat > 12)) {
+        return false;
+    }
+    if (tag >= 0) {
+        static constexpr int kMonatsLaengen[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+        int maxTag = 31;
+        if (monat > 0) {
+            maxTag = kMonatsLaengen[monat - 1];
+            if (monat == 2 && jahr >= 0 && istSchaltjahr(jahr)) {
+                maxTag = 29;
+            }
+        }
+        if (tag < 1 || tag > maxTag) {
+            return false;
+        }
+    }
+    if (jahr >= 0 && (jahr < 1400 || jahr > 9999)) {
+        return false;
+    }
+    if (teile[3] > 23 || teile[4] > 59) {
+        return false;
+    }
+    return teile[5] <= 59;
+}
+
+boost::posix_time::ptime zeitpunktAus(const TeilWerte& teile)
+{
+    const auto teil = [&teile](std::size_t platz, int vorgabe) { return teile[platz] < 0 ? vorgabe : teile[platz]; };
+    const boost::gregorian::date datum(static_cast<unsigned short>(teil(2, 1970)), static_cast<unsigned short>(teil(1, 1)),
+                                       static_cast<unsigned short>(teil(0, 1)));
+    return boost::posix_time::ptime(datum, boost::posix_time::time_duration(teil(3, 0), teil(4, 0), teil(5, 0)));
+}
 
 } // namespace
 
@@ -113,122 +290,86 @@ Pattern buildDatePartRegex(const std::string& pattern)
 
 std::vector<std::uint16_t> parseDateNumbers(const std::string& value, const std::string& pattern)
 {
-    // Date patterns are few: each is compiled once and kept in the engine's cache.
-    Matcher matcher(getPattern(datePartRegexText(pattern)), value);
+    const MusterAufbau& aufbau = aufbauVon(pattern);
+    Matcher matcher(aufbau.regex, value);
     if (!matcher.matches()) {
         return {};
     }
-    const std::vector<char> trenner = separatorCharsOf(pattern);
     std::size_t naechsterTrenner = 0;
     std::vector<std::uint16_t> result;
+    result.reserve(aufbau.reihenfolge.size());
     for (int i = 1; i < matcher.groupCount(); ++i) {
         const std::string gruppe = matcher.group(i);
         if (nurZiffern(gruppe)) {
-            result.push_back(static_cast<std::uint16_t>(std::stoul(gruppe)));
-            continue;
-        }
-        if (naechsterTrenner >= trenner.size() || gruppe != std::string(1, trenner[naechsterTrenner])) {
+            result.push_back(zahlAus(gruppe));
+        } else if (!istTrenner(gruppe, aufbau.trenner, naechsterTrenner)) {
             return {};
         }
-        ++naechsterTrenner;
     }
     return result;
 }
 
 DatumsTeile parseDateParts(const std::string& value, const std::string& pattern)
 {
-    const std::vector<char> reihenfolge = datePartOrder(pattern);
-    if (reihenfolge.empty()) {
-        return {};
-    }
-    const std::vector<std::uint16_t> zahlen = parseDateNumbers(value, pattern);
-    if (zahlen.size() != reihenfolge.size()) {
+    TeilWerte werte;
+    if (!leseTeile(value, aufbauVon(pattern), werte)) {
         return {};
     }
     DatumsTeile teile;
-    for (std::size_t i = 0; i < reihenfolge.size(); ++i) {
-        teile[reihenfolge[i]] = zahlen[i];
+    for (std::size_t platz = 0; platz < werte.size(); ++platz) {
+        if (werte[platz] >= 0) {
+            teile.emplace(kTeilBuchstaben[platz], static_cast<std::uint16_t>(werte[platz]));
+        }
     }
     return teile;
 }
 
 bool isParsableDate(const std::string& value, const std::string& pattern)
 {
-    return !parseDateParts(value, pattern).empty();
+    TeilWerte werte;
+    return leseTeile(value, aufbauVon(pattern), werte);
 }
 
 bool areDatePartsValid(const DatumsTeile& parts)
 {
-    const auto teil = [&parts](char c) {
-        const auto it = parts.find(c);
-        return it == parts.end() ? -1 : static_cast<int>(it->second);
-    };
-    const int monat = teil('M');
-    const int tag = teil('d');
-    const int jahr = teil('y');
-    if (parts.count('M') != 0 && (monat < 1 || monat > 12)) {
-        return false;
-    }
-    if (parts.count('d') != 0) {
-        static constexpr int kMonatsLaengen[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-        int maxTag = 31;
-        if (monat > 0) {
-            maxTag = kMonatsLaengen[monat - 1];
-            if (monat == 2 && jahr >= 0 && istSchaltjahr(jahr)) {
-                maxTag = 29;
-            }
-        }
-        if (tag < 1 || tag > maxTag) {
-            return false;
-        }
-    }
-    if (parts.count('y') != 0 && (jahr < 1400 || jahr > 9999)) {
-        return false;
-    }
-    if (parts.count('H') != 0 && teil('H') > 23) {
-        return false;
-    }
-    if (parts.count('m') != 0 && teil('m') > 59) {
-        return false;
-    }
-    return parts.count('s') == 0 || teil('s') <= 59;
+    return sindTeileGueltig(alsTeilWerte(parts));
 }
 
 boost::posix_time::ptime buildDateTime(const DatumsTeile& parts)
 {
-    const auto teil = [&parts](char c, int vorgabe) {
-        const auto it = parts.find(c);
-        return it == parts.end() ? vorgabe : static_cast<int>(it->second);
-    };
-    const boost::gregorian::date datum(static_cast<unsigned short>(teil('y', 1970)),
-                                       static_cast<unsigned short>(teil('M', 1)),
-                                       static_cast<unsigned short>(teil('d', 1)));
-    return boost::posix_time::ptime(datum,
-                                    boost::posix_time::time_duration(teil('H', 0), teil('m', 0), teil('s', 0)));
+    return zeitpunktAus(alsTeilWerte(parts));
 }
 
 boost::posix_time::ptime parseDateOrThrow(const std::string& value, const std::string& pattern)
 {
-    const DatumsTeile teile = parseDateParts(value, pattern);
-    if (teile.empty()) {
+    TeilWerte teile;
+    if (!leseTeile(value, aufbauVon(pattern), teile)) {
         throw std::runtime_error(kKeineTeileListe);
     }
-    if (!areDatePartsValid(teile)) {
-        throw std::runtime_error("ParserFehler - Die einzelnen Werte fuer Tag, Monat, Jahr, Stunde, Minute und "
-                                 "Sekunde sind ungueltig.");
+    if (!sindTeileGueltig(teile)) {
+        throw std::runtime_error(kUngueltigeTeile);
     }
-    return buildDateTime(teile);
+    return zeitpunktAus(teile);
+}
+
+boost::posix_time::ptime parseValidDate(const std::string& value, const std::string& pattern)
+{
+    TeilWerte teile;
+    if (!leseTeile(value, aufbauVon(pattern), teile) || !sindTeileGueltig(teile)) {
+        return boost::posix_time::ptime(boost::posix_time::not_a_date_time);
+    }
+    return zeitpunktAus(teile);
 }
 
 boost::posix_time::ptime parseDate(const std::string& value, const std::string& pattern)
 {
     // A value that does not fit is a failure: defaulting every part would turn it
     // into 01.01.1970 without anybody noticing.
-    const DatumsTeile teile = parseDateParts(value, pattern);
-    if (teile.empty()) {
+    TeilWerte teile;
+    if (!leseTeile(value, aufbauVon(pattern), teile)) {
         throw std::runtime_error(kKeineTeileListe);
     }
-    return buildDateTime(teile);
+    return zeitpunktAus(teile);
 }
 
 std::string formatDate(const boost::posix_time::ptime& dateTime, const std::string& pattern)
@@ -238,8 +379,9 @@ std::string formatDate(const boost::posix_time::ptime& dateTime, const std::stri
     }
     const boost::gregorian::date datum = dateTime.date();
     const boost::posix_time::time_duration zeit = dateTime.time_of_day();
-    const std::vector<char> trenner = separatorCharsOf(pattern);
-    const std::vector<char> reihenfolge = datePartOrder(pattern);
+    const MusterAufbau& aufbau = aufbauVon(pattern);
+    const std::vector<char>& trenner = aufbau.trenner;
+    const std::vector<char>& reihenfolge = aufbau.reihenfolge;
     if (reihenfolge.empty()) {
         const std::string sep = trenner.empty() ? std::string() : std::string(1, trenner.front());
         return std::to_string(datum.day()) + sep + std::to_string(datum.month()) + sep

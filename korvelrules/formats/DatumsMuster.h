@@ -34,6 +34,9 @@ bool areDatePartsValid(const DatumsTeile& parts);
 boost::posix_time::ptime buildDateTime(const DatumsTeile& parts);
 // Throws std::runtime_error when the value does not fit or its parts are impossible.
 boost::posix_time::ptime parseDateOrThrow(const std::string& value, const std::string& pattern);
+// As parseDateOrThrow, but not-a-date-time instead of either exception: for checks that
+// report an unparsable value as a finding.
+boost::posix_time::ptime parseValidDate(const std::string& value, const std::string& pattern);
 // Throws std::runtime_error when the value does not fit; the parts are not tested, so
 // the date library may throw for impossible values.
 boost::posix_time::ptime parseDate(const std::string& value, const std::string& pattern);

@@ -14,7 +14,7 @@
 #include <boost/algorithm/string/replace.hpp>
 
 #include <algorithm>
-#include <stdexcept>
+#include <exception>
 
 namespace korvelrules_51_0 {
 
@@ -67,14 +67,14 @@ std::string FormatDefinitionDatum::formatHinweis(const std::string& displayPatte
 FormatDefinitionDatum::FormatDefinitionDatum(const FormatDefDatum& record)
     : feldtyp_(std::string("Datum")), format_(deutscheBuchstaben(text(record.muster))),
       laenge_(laengeOhneApostroph(text(record.muster))), muster_(text(record.muster)),
-      jahrAb1900_(record.jahrAb1900), teilbekanntheit_(record.teilbekanntheit)
+      jahrAb1900_(record.jahrAb1900), teilbekanntheit_(record.teilbekanntheit), hinweis_(formatHinweis(muster_))
 {
 }
 
 FormatDefinitionDatum::FormatDefinitionDatum(const std::string& muster, bool jahrAb1900, const std::string& feldtyp,
                                              const std::string& format, int laenge)
     : feldtyp_(feldtyp), format_(format), laenge_(laenge), muster_(muster), jahrAb1900_(jahrAb1900),
-      teilbekanntheit_(0)
+      teilbekanntheit_(0), hinweis_(formatHinweis(muster_))
 {
 }
 
@@ -96,7 +96,11 @@ int FormatDefinitionDatum::check(const FormatCheckContext& context, const IMetaD
     }
     const DarstellungsOptionen* optionen = context.getOptions();
     const std::string anzeigeMuster = optionen == nullptr ? muster_ : optionen->getDisplayDatumsformat(muster_);
-    const std::string hinweis = formatHinweis(anzeigeMuster);
+    // The hint is only worded for a finding: valid values are the common case.
+    const auto melde = [&](const char* errorKey, int fehlerId) {
+        return meldeMitHinweis(errorKey, fehlerId, anzeigeMuster == muster_ ? hinweis_ : formatHinweis(anzeigeMuster),
+                               context);
+    };
 
     TeilbekanntesDatum datum(context.getValue(), anzeigeMuster);
     datum.prepareForCheck(muster_, optionen != nullptr && optionen->isPunktTagMonatFormat(muster_),
@@ -104,8 +108,7 @@ int FormatDefinitionDatum::check(const FormatCheckContext& context, const IMetaD
 
     if (isTeilbekannt()) {
         if (!isParsableDate(datum.getWert(), datum.getMuster())) {
-            return meldeMitHinweis(fehlerkeys::DATUM_FORMAT_FALSCH, IFormaleFehlerConstants::DATUM_FORMAT_FALSCH,
-                                   hinweis, context);
+            return melde(fehlerkeys::DATUM_FORMAT_FALSCH, IFormaleFehlerConstants::DATUM_FORMAT_FALSCH);
         }
         const std::string meldung = formalErrorText(datum.checkTeilbekanntheit(teilbekanntheit_));
         if (!meldung.empty()) {
@@ -115,18 +118,17 @@ int FormatDefinitionDatum::check(const FormatCheckContext& context, const IMetaD
         datum.fillUnknownPartsForCheck(gefuellt);
     }
 
-    boost::posix_time::ptime zeitpunkt;
-    try {
-        zeitpunkt = parseDateOrThrow(datum.getWert(), datum.getMuster());
-    } catch (const std::runtime_error&) {
-        return meldeMitHinweis(fehlerkeys::DATUM_FORMAT_FALSCH, IFormaleFehlerConstants::DATUM_FORMAT_FALSCH,
-                               hinweis, context);
+    // Not fitting the pattern and impossible parts are the same finding; telling them
+    // apart by exception would cost more than the whole check of a valid value.
+    const boost::posix_time::ptime zeitpunkt = parseValidDate(datum.getWert(), datum.getMuster());
+    if (zeitpunkt.is_not_a_date_time()) {
+        return melde(fehlerkeys::DATUM_FORMAT_FALSCH, IFormaleFehlerConstants::DATUM_FORMAT_FALSCH);
     }
     if (jahrAb1900_ && zeitpunkt.date().year() < 1900) {
-        return meldeMitHinweis(fehlerkeys::DATUM_FALSCH, IFormaleFehlerConstants::DATUM_VOR_1900, hinweis, context);
+        return melde(fehlerkeys::DATUM_FALSCH, IFormaleFehlerConstants::DATUM_VOR_1900);
     }
     if (zeitpunkt.date() < kGregorianischerKalender) {
-        return meldeMitHinweis(fehlerkeys::DATUM_FALSCH, IFormaleFehlerConstants::DATUM_VOR_1583, hinweis, context);
+        return melde(fehlerkeys::DATUM_FALSCH, IFormaleFehlerConstants::DATUM_VOR_1583);
     }
     return kFormatGueltig;
 }
@@ -169,7 +171,8 @@ FormatDefinitionDatumBereich::FormatDefinitionDatumBereich(const FormatDefDatumB
     : FormatDefinitionDatum(text(record.muster), record.jahrAb1900, "DatumBereich",
                             deutscheBuchstaben(text(record.muster) + text(record.bereichTrenner) + text(record.muster)),
                             static_cast<int>(2 * text(record.muster).size() + text(record.bereichTrenner).size())),
-      bereichTrenner_(text(record.bereichTrenner)), bereichsArt_(record.bereichsArt)
+      bereichTrenner_(text(record.bereichTrenner)), bereichsArt_(record.bereichsArt),
+      bereichHinweis_(formatHinweis(text(record.muster) + bereichTrenner_ + text(record.muster)))
 {
 }
 
@@ -182,17 +185,21 @@ int FormatDefinitionDatumBereich::check(const FormatCheckContext& context, const
     const std::string anzeigeMuster = optionen == nullptr ? muster : optionen->getDisplayDatumsformat(muster);
     const std::string anzeigeTrenner
         = optionen == nullptr ? bereichTrenner_ : optionen->getDatumBereichTrenner(bereichTrenner_);
-    const std::string hinweis = formatHinweis(anzeigeMuster + anzeigeTrenner + anzeigeMuster);
+    const auto melde = [&](const char* errorKey, int fehlerId) {
+        const bool eigenesFormat = anzeigeMuster == muster && anzeigeTrenner == bereichTrenner_;
+        return meldeMitHinweis(errorKey, fehlerId,
+                               eigenesFormat ? bereichHinweis_
+                                             : formatHinweis(anzeigeMuster + anzeigeTrenner + anzeigeMuster),
+                               context);
+    };
     const std::string& value = context.getValue();
 
     if (value.find(anzeigeTrenner) == std::string::npos) {
-        return meldeMitHinweis(fehlerkeys::DATUM_BEREICH_TRENNER_FEHLT,
-                               IFormaleFehlerConstants::DATUMBEREICH_FORMAT_FALSCH, hinweis, context);
+        return melde(fehlerkeys::DATUM_BEREICH_TRENNER_FEHLT, IFormaleFehlerConstants::DATUMBEREICH_FORMAT_FALSCH);
     }
     const std::pair<std::string, std::string> haelften = splitDateRange(value, anzeigeTrenner);
     if (haelften.first.empty() || haelften.second.empty()) {
-        return meldeMitHinweis(fehlerkeys::DATUM_BEREICH_FORMAT_FALSCH,
-                               IFormaleFehlerConstants::DATUMBEREICH_FORMAT_FALSCH, hinweis, context);
+        return melde(fehlerkeys::DATUM_BEREICH_FORMAT_FALSCH, IFormaleFehlerConstants::DATUMBEREICH_FORMAT_FALSCH);
     }
     boost::posix_time::ptime anfang;
     boost::posix_time::ptime ende;
@@ -201,26 +208,25 @@ int FormatDefinitionDatumBereich::check(const FormatCheckContext& context, const
             = parseDateRange(value, anzeigeTrenner, anzeigeMuster,
                              optionen != nullptr && optionen->isPunktTagMonatFormat(muster),
                              meta == nullptr ? 2000 : meta->getBezugsjahr(), bereichsArt_);
-        anfang = parseDateOrThrow(daten.first.getWert(), daten.first.getMuster());
-        ende = parseDateOrThrow(daten.second.getWert(), daten.second.getMuster());
+        anfang = parseValidDate(daten.first.getWert(), daten.first.getMuster());
+        ende = parseValidDate(daten.second.getWert(), daten.second.getMuster());
     } catch (const std::exception&) {
-        return meldeMitHinweis(fehlerkeys::DATUM_BEREICH_FORMAT_FALSCH,
-                               IFormaleFehlerConstants::DATUMBEREICH_FORMAT_FALSCH, hinweis, context);
+        anfang = boost::posix_time::ptime(boost::posix_time::not_a_date_time);
+    }
+    if (anfang.is_not_a_date_time() || ende.is_not_a_date_time()) {
+        return melde(fehlerkeys::DATUM_BEREICH_FORMAT_FALSCH, IFormaleFehlerConstants::DATUMBEREICH_FORMAT_FALSCH);
     }
     if (ende < anfang) {
-        return meldeMitHinweis(fehlerkeys::DATUM_BEREICH_NICHT_GUELTIG,
-                               IFormaleFehlerConstants::DATUMBEREICH_NICHT_GUELTIG, hinweis, context);
+        return melde(fehlerkeys::DATUM_BEREICH_NICHT_GUELTIG, IFormaleFehlerConstants::DATUMBEREICH_NICHT_GUELTIG);
     }
     if (isJahrAb1900()) {
         if (anfang.date().year() < 1900) {
-            return meldeMitHinweis(fehlerkeys::DATUM_BEREICH_DATUM_FALSCH,
-                                   IFormaleFehlerConstants::DATUMBEREICH_VOR_1900, hinweis, context);
+            return melde(fehlerkeys::DATUM_BEREICH_DATUM_FALSCH, IFormaleFehlerConstants::DATUMBEREICH_VOR_1900);
         }
         return kFormatGueltig;
     }
     if (anfang.date() < kGregorianischerKalender) {
-        return meldeMitHinweis(fehlerkeys::DATUM_BEREICH_DATUM_FALSCH, IFormaleFehlerConstants::DATUMBEREICH_VOR_1583,
-                               hinweis, context);
+        return melde(fehlerkeys::DATUM_BEREICH_DATUM_FALSCH, IFormaleFehlerConstants::DATUMBEREICH_VOR_1583);
     }
     return kFormatGueltig;
 }

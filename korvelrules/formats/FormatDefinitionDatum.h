@@ -47,6 +47,8 @@ private:
     std::string muster_;
     bool jahrAb1900_;
     int teilbekanntheit_;
+    // formatHinweis (muster_), worded once for every finding whose display pattern is muster_.
+    std::string hinweis_;
 };
 
 class FormatDefinitionDatumBereich : public FormatDefinitionDatum {
@@ -68,6 +70,8 @@ public:
 private:
     std::string bereichTrenner_;
     int bereichsArt_;
+    // The hint of muster + bereichTrenner + muster, worded once.
+    std::string bereichHinweis_;
 };
 
 } // namespace korvelrules_51_0

@@ -3,7 +3,9 @@
 #include "korvelrules/engine/TextFunctions.h"
 #include "korvelrules/formats/DatumsMuster.h"
 
+#include <cstddef>
 #include <stdexcept>
+#include <string_view>
 
 namespace korvelrules_51_0 {
 
@@ -17,11 +19,22 @@ const DatumGrenze DatumGrenze::ENDE(1);
 
 namespace {
 
-std::vector<std::string> teileAn(const std::string& text, const std::string& sep)
+// Piece index of the text split at every sep (empty pieces count): its start and
+// length; false when the text has fewer pieces. Spares splitting into a list.
+bool stueckAn(const std::string& text, char sep, std::size_t index, std::size_t& anfang, std::size_t& laenge)
 {
-    std::vector<std::string> teile;
-    split(text, sep.front(), teile);
-    return teile;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < index; ++i) {
+        const std::size_t pos = text.find(sep, start);
+        if (pos == std::string::npos) {
+            return false;
+        }
+        start = pos + 1;
+    }
+    const std::size_t ende = text.find(sep, start);
+    anfang = start;
+    laenge = (ende == std::string::npos ? text.size() : ende) - start;
+    return true;
 }
 
 std::string zweistellig(int wert)
@@ -48,11 +61,19 @@ TeilbekanntesDatum::TeilbekanntesDatum(std::string wert, std::string muster)
 
 int TeilbekanntesDatum::pieceIndex(const DatumsBestandteil& part, const std::string& sep) const
 {
-    const std::vector<std::string> stuecke = teileAn(muster_, sep);
-    for (std::size_t i = 0; i < stuecke.size(); ++i) {
-        if (part.isIn(stuecke[i])) {
-            return static_cast<int>(i);
+    const std::string_view muster(muster_);
+    std::size_t start = 0;
+    for (int i = 0;; ++i) {
+        const std::size_t ende = muster.find(sep.front(), start);
+        if (muster.substr(start, ende == std::string_view::npos ? std::string_view::npos : ende - start)
+                .find(part.getBuchstabe())
+            != std::string_view::npos) {
+            return i;
         }
+        if (ende == std::string_view::npos) {
+            break;
+        }
+        start = ende + 1;
     }
     throw std::runtime_error("Illegales TeilbekanntesDatum " + muster_ + ", " + sep);
 }
@@ -65,8 +86,9 @@ std::string TeilbekanntesDatum::getDatePart(const DatumsBestandteil& part) const
     const std::string sep = separator();
     if (!sep.empty()) {
         const std::size_t index = static_cast<std::size_t>(pieceIndex(part, sep));
-        const std::vector<std::string> werte = teileAn(wert_, sep);
-        return index < werte.size() ? werte[index] : std::string();
+        std::size_t anfang = 0;
+        std::size_t laenge = 0;
+        return stueckAn(wert_, sep.front(), index, anfang, laenge) ? wert_.substr(anfang, laenge) : std::string();
     }
     const std::size_t erste = muster_.find(part.getBuchstabe());
     const std::size_t letzte = muster_.rfind(part.getBuchstabe());
@@ -78,23 +100,24 @@ std::string TeilbekanntesDatum::getDatePart(const DatumsBestandteil& part) const
 
 bool TeilbekanntesDatum::setDatePart(const DatumsBestandteil& part, const std::string& text)
 {
-    const std::string vorher = wert_;
     const std::string sep = separator();
     if (!sep.empty()) {
         const std::size_t index = static_cast<std::size_t>(pieceIndex(part, sep));
-        std::vector<std::string> werte = teileAn(wert_, sep);
-        if (index >= werte.size()) {
+        std::size_t anfang = 0;
+        std::size_t laenge = 0;
+        if (!stueckAn(wert_, sep.front(), index, anfang, laenge) || wert_.compare(anfang, laenge, text) == 0) {
             return false;
         }
-        werte[index] = text;
-        wert_ = join(werte, sep);
-    } else {
-        const std::size_t erste = muster_.find(part.getBuchstabe());
-        if (erste == std::string::npos || erste > wert_.size()) {
-            return false;
-        }
-        wert_.replace(erste, text.size(), text);
+        // Replacing the piece in place keeps every other piece and separator as it was.
+        wert_.replace(anfang, laenge, text);
+        return true;
     }
+    const std::size_t erste = muster_.find(part.getBuchstabe());
+    if (erste == std::string::npos || erste > wert_.size()) {
+        return false;
+    }
+    const std::string vorher = wert_;
+    wert_.replace(erste, text.size(), text);
     return wert_ != vorher;
 }
 

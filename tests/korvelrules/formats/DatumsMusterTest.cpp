@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
 
 using namespace korvelrules_51_0;
 using boost::posix_time::ptime;
@@ -73,6 +77,85 @@ TEST(DatumsMuster, ParsesOrRejectsByPattern)
     EXPECT_FALSE(parseDateParts("31.04.2023", "dd.MM.yyyy").empty());
     EXPECT_FALSE(areDatePartsValid(parseDateParts("31.04.2023", "dd.MM.yyyy")));
     EXPECT_EQ(parseDateOrThrow("2023-05-01T12:30:00", "yyyy-MM-dd'T'HH:mm:ss"), zeit(2023, 5, 1, 12, 30));
+}
+
+TEST(DatumsMuster, NumbersFollowTheGroupsAndSeparatorsOfThePattern)
+{
+    using Zahlen = std::vector<std::uint16_t>;
+    EXPECT_EQ(parseDateNumbers("07.03.2023", "dd.MM.yyyy"), (Zahlen{7, 3, 2023}));
+    EXPECT_EQ(parseDateNumbers("7.3.2023", "d.M.yyyy"), (Zahlen{7, 3, 2023}));
+    // A digit in a separator's place is read as a number; then the count no longer fits the parts.
+    EXPECT_EQ(parseDateNumbers("01502", "dd.MM"), (Zahlen{1, 5, 2}));
+    EXPECT_TRUE(parseDateParts("01502", "dd.MM").empty());
+    EXPECT_FALSE(isParsableDate("01502", "dd.MM"));
+    EXPECT_TRUE(parseDateNumbers("07-03.2023", "dd.MM.yyyy").empty());
+    EXPECT_EQ(parseDateParts("2023-05-01T12:30:59", "yyyy-MM-dd'T'HH:mm:ss"),
+              (DatumsTeile{{'y', 2023}, {'M', 5}, {'d', 1}, {'H', 12}, {'m', 30}, {'s', 59}}));
+    EXPECT_TRUE(isParsableDate("31.04.2023", "dd.MM.yyyy"));
+    EXPECT_TRUE(areDatePartsValid(DatumsTeile{{'d', 31}, {'x', 99}}));
+    EXPECT_EQ(buildDateTime(DatumsTeile{{'M', 2}}), zeit(1970, 2, 1));
+}
+
+TEST(DatumsMuster, ManyPatternsInTurnEachParseByTheirOwn)
+{
+    // More patterns than a thread keeps at hand, some of one length, one very long.
+    struct Fall {
+        const char* pattern;
+        const char* value;
+        ptime erwartet;
+    };
+    const Fall faelle[] = {
+        {"dd.MM.yyyy", "02.03.2021", zeit(2021, 3, 2)},  {"MM.dd.yyyy", "02.03.2021", zeit(2021, 2, 3)},
+        {"yyyy.MM.dd", "2021.03.02", zeit(2021, 3, 2)},  {"dd-MM-yyyy", "02-03-2021", zeit(2021, 3, 2)},
+        {"dd/MM/yyyy", "02/03/2021", zeit(2021, 3, 2)},  {"d.M.yyyy", "2.3.2021", zeit(2021, 3, 2)},
+        {"dd.MM", "02.03", zeit(1970, 3, 2)},            {"MM.yyyy", "03.2021", zeit(2021, 3, 1)},
+        {"yyyy", "2021", zeit(2021, 1, 1)},              {"HH:mm", "12:30", zeit(1970, 1, 1, 12, 30)},
+        {"ddMMyyyy", "02032021", zeit(2021, 3, 2)},
+        {"yyyy - MM - dd 'T' HH : mm : ss (Ortszeit)", "2021 - 03 - 02 T 12 : 30 : 15 (Ortszeit)",
+         zeit(2021, 3, 2, 12, 30, 15)},
+    };
+    for (int runde = 0; runde < 3; ++runde) {
+        for (const Fall& fall : faelle) {
+            EXPECT_EQ(parseDateOrThrow(fall.value, fall.pattern), fall.erwartet) << fall.pattern;
+        }
+        for (auto fall = std::rbegin(faelle); fall != std::rend(faelle); ++fall) {
+            EXPECT_EQ(parseDate(fall->value, fall->pattern), fall->erwartet) << fall->pattern;
+        }
+    }
+    EXPECT_EQ(meldungVon("02.03.2021", "dd-MM-yyyy"), kKeineTeile);
+    EXPECT_EQ(meldungVon("2021 - 03 - 02 T 12 : 30 : 15 (Ortszeit", "yyyy - MM - dd 'T' HH : mm : ss (Ortszeit)"),
+              kKeineTeile);
+}
+
+TEST(DatumsMuster, ThreadsParseAtOnce)
+{
+    const char* const muster[] = {"dd.MM.yyyy", "yyyy-MM-dd", "d.M.yyyy", "MM/dd/yyyy", "dd.MM"};
+    const char* const werte[] = {"31.12.2023", "2023-12-31", "31.12.2023", "12/31/2023", "31.12"};
+    std::atomic<int> fehler{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 200; ++i) {
+                const std::size_t k = static_cast<std::size_t>(i + t) % 5;
+                const ptime d = parseValidDate(werte[k], muster[k]);
+                if (d.is_not_a_date_time() || d.date().day() != 31 || d.date().month() != 12) {
+                    ++fehler;
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(fehler.load(), 0);
+}
+
+TEST(DatumsMuster, ValidDateOrNotADateWithoutThrowing)
+{
+    EXPECT_EQ(parseValidDate("29.02.2024", "dd.MM.yyyy"), zeit(2024, 2, 29));
+    EXPECT_TRUE(parseValidDate("29.02.2023", "dd.MM.yyyy").is_not_a_date_time());
+    EXPECT_TRUE(parseValidDate("29-02-2024", "dd.MM.yyyy").is_not_a_date_time());
+    EXPECT_TRUE(parseValidDate("", "xx").is_not_a_date_time());
 }
 
 TEST(DatumsMuster, DayMonthWithoutYearKnowsNoLeapDay)

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <vector>
 
 using namespace formattest;
 using boost::posix_time::ptime;
@@ -162,6 +163,47 @@ TEST(TeilbekanntesDatum, CompletesMissingAndUnknownParts)
     EXPECT_EQ(TeilbekanntesDatum("0512", "ddMM").getDatePart(DatumsBestandteil::MONAT), "12");
     EXPECT_EQ(dateSeparatorOf("ddMM"), "");
     EXPECT_EQ(dateSeparatorOf("yyyy-MM-dd"), "-");
+}
+
+TEST(TeilbekanntesDatum, ReadsAndReplacesOnePieceBetweenSeparators)
+{
+    TeilbekanntesDatum datum("00.05.2023", "dd.MM.yyyy");
+    EXPECT_EQ(datum.getDatePart(DatumsBestandteil::MONAT), "05");
+    EXPECT_EQ(datum.getDatePart(DatumsBestandteil::JAHR), "2023");
+    EXPECT_EQ(datum.getDatePart(DatumsBestandteil::STUNDE), "");
+    EXPECT_TRUE(datum.setDatePart(DatumsBestandteil::MONAT, "012"));
+    EXPECT_EQ(datum.getWert(), "00.012.2023");
+    EXPECT_FALSE(datum.setDatePart(DatumsBestandteil::JAHR, "2023"));
+    EXPECT_TRUE(datum.setDatePart(DatumsBestandteil::JAHR, ""));
+    EXPECT_EQ(datum.getWert(), "00.012.");
+
+    // A value with fewer pieces than its pattern has no text for the missing ones.
+    TeilbekanntesDatum kurz("15.", "dd.MM.yyyy");
+    EXPECT_EQ(kurz.getDatePart(DatumsBestandteil::MONAT), "");
+    EXPECT_EQ(kurz.getDatePart(DatumsBestandteil::JAHR), "");
+    EXPECT_FALSE(kurz.setDatePart(DatumsBestandteil::JAHR, "2000"));
+    EXPECT_EQ(kurz.getWert(), "15.");
+
+    TeilbekanntesDatum leer("..2023", "dd.MM.yyyy");
+    EXPECT_EQ(leer.getDatePart(DatumsBestandteil::TAG), "");
+    EXPECT_TRUE(leer.setDatePart(DatumsBestandteil::MONAT, "07"));
+    EXPECT_EQ(leer.getWert(), ".07.2023");
+
+    std::vector<DatumsBestandteil> gefuellt;
+    TeilbekanntesDatum unbekannt("00.00.0000", "dd.MM.yyyy");
+    unbekannt.fillUnknownPartsForCheck(gefuellt);
+    EXPECT_EQ(unbekannt.getWert(), "01.01.2000");
+    ASSERT_EQ(gefuellt.size(), 3u);
+    unbekannt.restoreUnknownParts(gefuellt);
+    EXPECT_EQ(unbekannt.getWert(), "00.00.0000");
+
+    // The hour letter is this pattern's separator, so no piece holds the hour.
+    try {
+        TeilbekanntesDatum("0102202312", "ddMMyyyyHH").getDatePart(DatumsBestandteil::STUNDE);
+        ADD_FAILURE() << "hour read from a pattern split at its own letter";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Illegales TeilbekanntesDatum ddMMyyyyHH, H");
+    }
 }
 
 TEST(FormatDefinitionDatumBereich, ChecksRanges)
