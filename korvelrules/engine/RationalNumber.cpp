@@ -266,6 +266,26 @@ RationalNumber& RationalNumber::operator-=(const RationalNumber& rechts) {
     return *this;
 }
 
+namespace {
+
+// (a/b) * (c/d) for fractions in lowest terms, cancelled crosswise first so the
+// products stay small. The result is then in lowest terms as well, so a 64-bit
+// product that overflows lies outside the range: no wider step can help.
+bool multipliziereGekuerzt(std::int64_t a, std::int64_t b, std::int64_t c, std::int64_t d, std::int64_t& z,
+                           std::int64_t& n) {
+    if (const std::uint64_t g1 = RationalNumber::ggt(a, d); g1 > 1) {
+        a = teile(a, g1);
+        d = teile(d, g1);
+    }
+    if (const std::uint64_t g2 = RationalNumber::ggt(c, b); g2 > 1) {
+        c = teile(c, g2);
+        b = teile(b, g2);
+    }
+    return !__builtin_mul_overflow(a, c, &z) && !__builtin_mul_overflow(b, d, &n);
+}
+
+} // namespace
+
 RationalNumber& RationalNumber::operator*=(const RationalNumber& rechts) {
     if (wertUngueltig_ || rechts.wertUngueltig_) {
         wertUngueltig_ = true;
@@ -273,26 +293,12 @@ RationalNumber& RationalNumber::operator*=(const RationalNumber& rechts) {
     }
     const RationalNumber r(rechts);
     kuerzen(false);
-    std::int64_t z1 = zaehler_;
-    std::int64_t n1 = nenner_;
-    std::int64_t z2 = r.zaehler_;
-    std::int64_t n2 = r.nenner_;
-    // Cancelling crosswise first keeps the products small.
-    if (const std::uint64_t g1 = ggt(z1, n2); g1 > 1) {
-        z1 = teile(z1, g1);
-        n2 = teile(n2, g1);
-    }
-    if (const std::uint64_t g2 = ggt(z2, n1); g2 > 1) {
-        z2 = teile(z2, g2);
-        n1 = teile(n1, g2);
-    }
-    // A 64-bit product that overflows is outside the range: no wider step can help.
     std::int64_t z = 0;
     std::int64_t n = 0;
-    if (__builtin_mul_overflow(z1, z2, &z) || __builtin_mul_overflow(n1, n2, &n))
-        wertUngueltig_ = true;
-    else
+    if (multipliziereGekuerzt(zaehler_, nenner_, r.zaehler_, r.nenner_, z, n))
         setze(z, n);
+    else
+        wertUngueltig_ = true;
     return *this;
 }
 
@@ -303,21 +309,10 @@ RationalNumber& RationalNumber::operator/=(const RationalNumber& rechts) {
     }
     const RationalNumber r(rechts);
     kuerzen(false);
-    std::int64_t z1 = zaehler_;
-    std::int64_t n1 = nenner_;
-    std::int64_t z2 = r.zaehler_;
-    std::int64_t n2 = r.nenner_;
-    if (const std::uint64_t g1 = ggt(z1, z2); g1 > 1) {
-        z1 = teile(z1, g1);
-        z2 = teile(z2, g1);
-    }
-    if (const std::uint64_t g2 = ggt(n2, n1); g2 > 1) {
-        n2 = teile(n2, g2);
-        n1 = teile(n1, g2);
-    }
     std::int64_t z = 0;
     std::int64_t n = 0;
-    if (__builtin_mul_overflow(z1, n2, &z) || __builtin_mul_overflow(n1, z2, &n)) {
+    // Dividing multiplies by the reciprocal, whose sign may sit in the denominator.
+    if (!multipliziereGekuerzt(zaehler_, nenner_, r.nenner_, r.zaehler_, z, n)) {
         wertUngueltig_ = true;
         return *this;
     }
