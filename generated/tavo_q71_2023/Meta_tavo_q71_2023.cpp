@@ -3,6 +3,8 @@
 #include <unordered_set>
 
 #include "generated/tavo_q71_2023/MetaTabellen_tavo_q71_2023.h"
+#include "korvelrules/kxml/KXMLReader.h"
+#include "korvelrules/kxml/KXMLWriter.h"
 #include "korvelrules/runtime/MetaDataValidierungIntern.h"
 #include "korvelrules/runtime/TrieNode.h"
 
@@ -14,6 +16,9 @@ Meta_tavo_q71_2023::Meta_tavo_q71_2023()
 {
     // The form has no stored value tables, so no table cache.
     app_.init(kAnwendung, kFeldTabellen, kContainer, nullptr);
+    // The application object owns the payload writer and reader from here on.
+    app_.setXMLWriter(new KXMLWriter(&app_));
+    app_.setXMLReader(new KXMLReader("Q71", "", false, "", false, false));
     MetaDataValidierungIntern* regelmengenMeta = app_.getRegelmengenMeta();
     regelmengenMeta->setErlaubteCodepoints(
         std::unordered_set<unsigned>(kErlaubteZeichen, kErlaubteZeichen + kErlaubteZeichenAnzahl));

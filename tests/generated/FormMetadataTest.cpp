@@ -9,6 +9,8 @@
 
 #include "korvelrules/runtime/IMetaContainer.h"
 #include "korvelrules/runtime/IMetaFeld.h"
+#include "korvelrules/runtime/IXMLReader.h"
+#include "korvelrules/runtime/IXMLWriter.h"
 #include "korvelrules/runtime/MetaDataValidierungIntern.h"
 
 namespace tavo_q71_2023 {
@@ -73,6 +75,8 @@ TEST(FormMetadataTest, ApplicationAnswersNameAndRecordKeys)
         EXPECT_EQ(alsText(meta.getWert(f.schluessel)), f.erwartet) << f.schluessel;
     }
     EXPECT_EQ(meta.getWert("VZ").type(), typeid(std::string));
+    EXPECT_NE(boost::any_cast<const korvelrules_51_0::IXMLReader*>(meta.getWert("XMLReader")), nullptr);
+    EXPECT_NE(boost::any_cast<const korvelrules_51_0::IXMLWriter*>(meta.getWert("XMLWriter")), nullptr);
     EXPECT_EQ(meta.getWert("Dezimaltrenner").type(), typeid(char));
     EXPECT_TRUE(meta.getWert("Annotation").empty()) << "the application record carries no annotations";
     EXPECT_TRUE(meta.getWertParams("Annotation", {boost::any(std::string("_Cpp_point_colon_instead_substitute"))})
