@@ -53,6 +53,20 @@ void addWennOffen(const meta::IMetaFeld& feld, const std::string& feldId, Auswah
     builder.addListe(feldId, werte != nullptr ? *werte : std::vector<std::string>());
 }
 
+// The validator's metadata, null when it cannot give them: the service is
+// made anyway and answers every request with the metadata failure.
+const meta::IMetaDatenartVZApp* metaOf(const meta::IQYValidator& validator) noexcept
+{
+    try {
+        return validator.getMeta();
+    } catch (const std::exception& e) {
+        log(4, "Die Metadaten der Datenart sind nicht verfuegbar: " + util::escapeControlChars(e.what()));
+    } catch (...) {
+        log(4, "Die Metadaten der Datenart sind nicht verfuegbar: unbekannte Ausnahme");
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 AuswahlListenWriter::AuswahlListenWriter(std::string& output) : writer_(output, "UTF-8", true)
@@ -112,7 +126,7 @@ void walkMetaContainer(const meta::IMetaContainer& container, std::vector<const 
 }
 
 SelectListService::SelectListService(const meta::IQYValidator& validator, plugin2::iface::IHostContext* hostContext)
-    : BasePluginService(hostContext), meta_(validator.getMeta())
+    : BasePluginService(hostContext), meta_(metaOf(validator))
 {
 }
 

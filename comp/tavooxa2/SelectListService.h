@@ -45,7 +45,8 @@ private:
 class SelectListService final : public BasePluginService<plugin2::iface::ISelectListService> {
 public:
     // Takes ownership of the host context; keeps only the validator's
-    // metadata, which must outlive the service.
+    // metadata, which must outlive the service. Throws nothing: metadata the
+    // validator cannot give make every request fail.
     SelectListService(const korvelrules_51_0::IQYValidator& validator, plugin2::iface::IHostContext* hostContext);
     ~SelectListService() override;
 

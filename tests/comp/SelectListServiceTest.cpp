@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "comp/tavooxa2/SelectListService.h"
+#include "generated/tavo_q71_2023/Meta_tavo_q71_2023.h"
 #include "host/HostLogger.h"
 #include "korvelrules/engine/IQYValidator.h"
 #include "korvelrules/formats/FormatDef.h"
@@ -314,6 +316,44 @@ TEST(SelectListServiceOwnershipTest, OwnsItsHostContext)
         SelectListService service(validator, new testing::CountingContext(deletions));
     }
     EXPECT_EQ(deletions, 1);
+}
+
+}  // namespace
+}  // namespace tavo::oxa2
+
+namespace tavo::oxa2 {
+namespace {
+
+// The annual VAT return has no open enumeration: no field, and not the form
+// as a whole, has a select list.
+TEST(SelectListOfTheFormTest, NoFieldOfTheFormHasASelectList)
+{
+    const auto& form = tavo_q71_2023::getMetaInstanz();
+    const MetaValidator validator(&form);
+    SelectListService service(validator, nullptr);
+    host::HostLogger logger;
+    const host::ScopedLogging logging(&logger, nullptr);
+    std::vector<const k::IMetaFeld*> felder;
+    for (const k::IMetaContainer* c :
+         boost::any_cast<const std::vector<const k::IMetaContainer*>&>(form.getWert("ContainerListe"))) {
+        walkMetaContainer(*c, felder);
+    }
+    ASSERT_EQ(felder.size(), 218U);
+    const std::string keineDaten = "2 Keine Auswahllisten-Daten fuer die angegebene Datenart-Version vorhanden.";
+    for (const k::IMetaFeld* feld : felder) {
+        const auto& pfad = boost::any_cast<const std::string&>(feld->getWert("PfadName"));
+        std::string xml;
+        logger.clear();
+        ASSERT_EQ(service.getSelectList(pfad, xml), 610001008) << pfad;
+        EXPECT_EQ(xml, "") << pfad;
+        EXPECT_NE(getFeldtyp(*feld), "NichtAbgeschlosseneEnumeration") << pfad;
+        const auto lines = logger.lines();
+        EXPECT_NE(std::find(lines.begin(), lines.end(), keineDaten), lines.end()) << pfad;
+    }
+    std::string xml;
+    EXPECT_EQ(service.getSelectList("", xml), 610001008);
+    EXPECT_EQ(xml, "");
+    EXPECT_EQ(service.getSelectList("E9999999", xml), 610001008);
 }
 
 }  // namespace
