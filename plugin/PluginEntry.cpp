@@ -6,7 +6,9 @@
 
 #include "comp/tavooxa2/ProcessingInfo.h"
 #include "comp/tavooxa2/ProcessingInfoService.h"
+#include "comp/tavooxa2/SchemaResolverService.h"
 #include "plugin/PluginRegistration.h"
+#include "plugin/SchemaResolverFactory.h"
 #include "util/Logging.h"
 
 namespace iface = tavo::plugin2::iface;
@@ -74,6 +76,26 @@ tavo_plugin_get_processinginformation_service_ust_q71(iface::IHostContext* conte
         tavo::oxa2::fillProcessingInfoService(service.get(), tavo::oxa2::kProcessingInfoList);
     } catch (...) {
         logCurrentFailure("tavo_plugin_get_processinginformation_service_ust_q71");
+        return nullptr;  // the service takes its context along
+    }
+    return service.release();
+}
+
+Q71_PLUGIN_EXPORT iface::ISchemaResolverService* tavo_plugin_get_schema_resolver_service_ust_q71(iface::IHostContext* context)
+{
+    std::unique_ptr<tavo::oxa2::BaseResolverService> service;
+    try {
+        service = tavo::plugin::makeResolverService(context, tavo::plugin::kMainSchemaName, nullptr,
+                                                    tavo::plugin::kSchemaLabel);
+    } catch (...) {
+        logCurrentFailure("tavo_plugin_get_schema_resolver_service_ust_q71");
+        delete context;
+        return nullptr;
+    }
+    try {
+        tavo::plugin::registerEmbeddedSchemas(*service);
+    } catch (...) {
+        logCurrentFailure("tavo_plugin_get_schema_resolver_service_ust_q71");
         return nullptr;  // the service takes its context along
     }
     return service.release();
