@@ -9,6 +9,7 @@
 #include "host/HostLogger.h"
 #include "host/PluginHost.h"
 #include "host/PluginLibrary.h"
+#include "host/ProcessCommand.h"
 #include "platform/tavoapi/IPluginHost.h"
 #include "platform/tavoapi/IServices.h"
 
@@ -52,7 +53,7 @@ constexpr const char* kMainHelp =
     "  procinfo   values of the processing-information service\n"
     "\n"
     "Run 'tavo-host COMMAND --help' for the options of a command.\n"
-    "Exit codes: 0 success, 2 failure, 64 usage error.\n";
+    "Exit codes: 0 success, 2 failure, 64 usage error ('process' adds 1).\n";
 
 constexpr const char* kInfoHelp =
     "usage: tavo-host info [--plugin PATH]\n"
@@ -217,6 +218,13 @@ int runTavoHost(const std::vector<std::string>& args, const std::string& default
         if (command == "-h" || command == "--help" || command == "help") {
             out << kMainHelp;
             return kExitOk;
+        }
+        if (command == "process") {
+            try {
+                return runProcessCommand(args, defaultPlugin, logger, out, err);
+            } catch (const std::invalid_argument& e) {
+                throw UsageError(e.what());
+            }
         }
         if (command != "info" && command != "procinfo") {
             throw UsageError("unknown command '" + command + "'");
