@@ -275,15 +275,22 @@ INSTANTIATE_TEST_SUITE_P(
         RundreiseFall{"NoAttachments", MetaVariante(), kHauptTeil}),
     [](const ::testing::TestParamInfo<RundreiseFall>& info) { return std::string(info.param.name); });
 
-TEST(KXMLWriter, ManyOccurrencesRoundTrip)
+TEST(KXMLWriter, ManyOccurrencesAndLargeValuesRoundTrip)
 {
     const auto meta = testMeta();
     TestDaten daten;
     for (long k = 1; k <= 100000; ++k) {
         daten.setze("/Haupt/Liste/Betrag", {1, k, 1}, std::to_string(k));
     }
+    std::string gross;
+    for (int k = 0; k < 1024 * 1024; ++k) {
+        gross += "a<&\r\xE2\x82\xAC\"'>\n";
+    }
+    daten.setze("/Kopf/Art", {1, 1}, gross);
     const std::string geschrieben = schreibe(*meta, daten);
-    EXPECT_EQ(lies(geschrieben), daten.werte());
+    const Werte gelesen = lies(geschrieben);
+    // Compared whole rather than printed: the values are megabytes long.
+    EXPECT_TRUE(gelesen == daten.werte()) << gelesen.size() << " values read back of " << daten.size();
 }
 
 } // namespace
