@@ -14,7 +14,6 @@
 #include "platform/xerces/XercesAlias.h"
 
 #include "korvelrules/engine/IErgebnis.h"
-#include "korvelrules/engine/ILogger.h"
 #include "korvelrules/engine/ISteuerungsInformation.h"
 #include "korvelrules/engine/ValidierungsModus.h"
 #include "korvelrules/runtime/DatenImpl.h"
@@ -32,22 +31,6 @@ public:
     void addFehler(const std::string&, const std::string&, const IIdentifier*, const std::string&) override { ++n; }
     int getAnzahlFehler() const override { return n; }
     int n = 0;
-};
-
-class Stumm : public ILogger {
-public:
-    void debug(const std::string&) override {}
-    void info(const std::string&) override {}
-    void trace(const std::string&) override {}
-    void warn(const std::string&) override {}
-    void error(const std::string&) override {}
-    void fatal(const std::string&) override {}
-    bool isDebugEnabled() const override { return false; }
-    bool isInfoEnabled() const override { return false; }
-    bool isTraceEnabled() const override { return false; }
-    bool isWarnEnabled() const override { return false; }
-    bool isErrorEnabled() const override { return false; }
-    bool isFatalEnabled() const override { return false; }
 };
 
 class Steuerung : public ISteuerungsInformation {
@@ -114,7 +97,7 @@ void pruefe(benchmark::State& state, const std::string& inhalt, int regelart, in
     ValidierungsModus modus;
     modus.regelart = regelart;
     modus.formalePruefungModus = formalModus;
-    Stumm logger;
+    LoggerImpl logger;  // every level off
     int befunde = 0;
     for (auto _ : state) {
         Zaehler ergebnis;
