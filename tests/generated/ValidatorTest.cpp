@@ -6,9 +6,11 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ValidatorTestSupport.h"
+#include "korvelrules/engine/RtExternalIdentifier.h"
 
 namespace tavo_q71_2023 {
 namespace {
@@ -79,6 +81,23 @@ TEST(ValidatorTest, ExportedValidatorsShareTheMetadataAndReleaseNullIsANoOp)
     ReleaseQYValidator_tavo_q71_2023(a);
     ReleaseQYValidator_tavo_q71_2023(b);
     ReleaseQYValidator_tavo_q71_2023(nullptr);
+}
+
+TEST(ValidatorTest, ConcurrentFirstCallsBuildTheRuleSetOnce)
+{
+    const QYValidator_tavo_q71_2023* validator = ErzeugeQYValidator_tavo_q71_2023();
+    std::vector<const IMetaDatenartVZApp*> gesehen(8, nullptr);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < gesehen.size(); ++i) {
+        threads.emplace_back([&gesehen, validator, i] { gesehen[i] = validator->getMeta(); });
+    }
+    for (std::thread& t : threads) {
+        t.join();
+    }
+    for (const IMetaDatenartVZApp* meta : gesehen) {
+        EXPECT_EQ(meta, gesehen.front());
+    }
+    ReleaseQYValidator_tavo_q71_2023(validator);
 }
 
 // ---- selection by rule kind ---------------------------------------------------------
@@ -339,6 +358,60 @@ TEST(ValidatorTest, WithoutHeaderOnlyTheGesamtRulesRun)
     const std::vector<std::string> erwartet = {"10100",     "10110", "10130", "10425", "10427",
                                                "109000004", "10435", "10423", "10436", "10438"};
     EXPECT_EQ(kopfBefunde, erwartet);
+}
+
+// ---- hostile input -------------------------------------------------------------------
+
+// Values at the extremes, also those no payload reader delivers (handed in directly):
+// each gives its one formal error on the field, and the rules still run.
+TEST(ValidatorTest, ExtremeValuesGiveOneFormalFindingEach)
+{
+    struct Fall {
+        const char* name;
+        std::string wert;
+        const char* schluessel;
+    };
+    const Fall faelle[] = {
+        {"ZehnMegabyte", std::string(10 * 1024 * 1024, 'a'), "wertZuLang"},
+        {"VierByteZeichen", "\xF0\x9D\x84\x9E", "ZeichenNichtImZeichensatz"},
+        {"NulByte", std::string("a\0b", 3), "ZeichenNichtImZeichensatz"},
+        {"AbgeschnittenesUtf8", "\xC3", "ZeichenNichtImZeichensatz"},
+        {"KeinUtf8", "\xFF\xFE", "ZeichenNichtImZeichensatz"},
+        {"Ersatzzeichenhaelfte", "\xED\xA0\x80", "ZeichenNichtImZeichensatz"},
+        {"Bytereihenfolgemarke", "\xEF\xBB\xBFMuster", "ZeichenNichtImZeichensatz"},
+    };
+    static const QYValidator_tavo_q71_2023 validator;
+    for (const Fall& fall : faelle) {
+        DatenImpl daten;
+        const RtExternalIdentifier id("/Vorsatz/AbsName", {1, 1}, -2);
+        daten.addWert(&id, fall.wert);
+        Senke senke;
+        Protokoll protokoll;
+        const ValidierungsModus m = modus(ValidierungsModus::kAlleRegeln);
+        validator.checkAll(&daten, {}, &senke, &m, &protokoll);
+        ASSERT_FALSE(senke.befunde.empty()) << fall.name;
+        EXPECT_EQ(senke.befunde[0].regelId, fall.schluessel) << fall.name;
+        EXPECT_EQ(senke.befunde[0].feld, "/Vorsatz/AbsName@-2@1@1") << fall.name;
+        const auto formale = std::count_if(senke.befunde.begin(), senke.befunde.end(),
+                                           [](const Befund& b) { return b.regelPfad == "formalePruefung"; });
+        EXPECT_EQ(formale, 1) << fall.name;
+        // AbsName counts as given (erroneous), so 10100 keeps silent; 10110 misses AbsStr.
+        EXPECT_EQ(ids(regelBefunde(senke.befunde)).front(), "10110") << fall.name;
+    }
+}
+
+TEST(ValidatorTest, HundredThousandRepetitionsAreRefusedBeyondTheirMaximum)
+{
+    std::string fv = "<FV><Aufst_aller_vertr_Unt>";
+    for (int i = 0; i < 100000; ++i) {
+        fv += "<Einz><E3300201>F</E3300201></Einz>";
+    }
+    fv += "</Aufst_aller_vertr_Unt></FV>";
+    const std::vector<Befund> befunde = pruefe(Kopf().xml() + fv, ValidierungsModus::kAlleRegeln);
+    const auto zuGross = std::count_if(befunde.begin(), befunde.end(), [](const Befund& b) {
+        return b.regelPfad == "formalePruefung" && b.feld.rfind("/FV/Aufst_aller_vertr_Unt/Einz/E3300201@", 0) == 0;
+    });
+    EXPECT_EQ(zuGross, 100000 - 99) << "one finding per repetition above 99";
 }
 
 }  // namespace
