@@ -25,4 +25,15 @@ Q71_PLUGIN_EXPORT void tavo_plugin_get_types(std::list<int>& types);
 Q71_PLUGIN_EXPORT tavo::plugin2::iface::IProcessingInfoService*
 tavo_plugin_get_processinginformation_service_ust_q71(tavo::plugin2::iface::IHostContext* context);
 
+// A new schema-resolver service owned by the host; it owns the context. Null
+// when the service cannot be made (the context is then deleted).
+Q71_PLUGIN_EXPORT tavo::plugin2::iface::ISchemaResolverService*
+tavo_plugin_get_schema_resolver_service_ust_q71(tavo::plugin2::iface::IHostContext* context);
+
+// A new select-list service over the shared validator's metadata, owned by
+// the host; it owns the context. Null when the service cannot be made (the
+// context is then deleted).
+Q71_PLUGIN_EXPORT tavo::plugin2::iface::ISelectListService*
+tavo_plugin_get_selectlistservice_ust_q71(tavo::plugin2::iface::IHostContext* context);
+
 }  // extern "C"

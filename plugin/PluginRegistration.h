@@ -23,11 +23,6 @@ struct FactoryExportNames {
 };
 extern const FactoryExportNames kFactoryExportNames;
 
-// Version texts handed to the host.
-extern const char* const kProductVersion;
-extern const char* const kFileVersion;
-extern const char* const kUtilVersion;
-
 // The validator shared by the services, built on first use.
 const tavo_q71_2023::QYValidator_tavo_q71_2023& getValidator();
 

@@ -378,14 +378,9 @@ boost::any MetaFeld::getWertParams(const std::string& schluessel, const std::vec
         }
         const char dezimaltrenner = boost::any_cast<char>(app_->getWert(keys::Dezimaltrenner));
         const DarstellungsOptionen options(dezimaltrenner, DarstellungsInformation(), getBezugsjahr());
-        const RtExternalIdentifier id(pfadName_, {1, 1}, 1);
         ErgebnisFacade ergebnis;
-        LoggerImpl logger;
-        ValidationLogger validationLogger(&logger);
-        DatenImpl daten;
-        const FormatCheckContext context(wert, &id, &ergebnis, false, &options, definitionData, &validationLogger,
-                                         &daten);
-        if (format_->check(context, app_->getRegelmengenMeta()) == kFormatFehler) {
+        if (pruefeEinzeln(wert, RtExternalIdentifier(pfadName_, {1, 1}, 1), options, definitionData, ergebnis) ==
+            kFormatFehler) {
             throw std::runtime_error("Der Wert '" + wert + "' ist fuer das Feld '" + pfadName_ + "' nicht gueltig.");
         }
         return true;
@@ -410,17 +405,24 @@ boost::any MetaFeld::getWertParams(const std::string& schluessel, const std::vec
     return getWert(schluessel);
 }
 
-std::string MetaFeld::pruefeFormal(const std::string& wert, const DarstellungsOptionen& options,
-                                   IDefdatenSteuernummer* definitionData) const
+int MetaFeld::pruefeEinzeln(const std::string& wert, const IIdentifier& id, const DarstellungsOptionen& options,
+                            IDefdatenSteuernummer* definitionData, ErgebnisFacade& ergebnis) const
 {
-    const RtExternalIdentifier id(nameText_, {1, 1}, kKeineUsb);
-    ErgebnisFacade ergebnis;
     LoggerImpl logger;
     ValidationLogger validationLogger(&logger);
     DatenImpl daten;
     const FormatCheckContext context(wert, &id, &ergebnis, false, &options, definitionData, &validationLogger,
                                      &daten);
-    if (format_->check(context, app_->getRegelmengenMeta()) != kFormatFehler || ergebnis.getEintraege().empty()) {
+    return format_->check(context, app_->getRegelmengenMeta());
+}
+
+std::string MetaFeld::pruefeFormal(const std::string& wert, const DarstellungsOptionen& options,
+                                   IDefdatenSteuernummer* definitionData) const
+{
+    ErgebnisFacade ergebnis;
+    if (pruefeEinzeln(wert, RtExternalIdentifier(nameText_, {1, 1}, kKeineUsb), options, definitionData, ergebnis) !=
+            kFormatFehler ||
+        ergebnis.getEintraege().empty()) {
         return std::string();
     }
     return ergebnis.getEintraege().front().text;

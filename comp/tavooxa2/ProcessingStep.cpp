@@ -1,0 +1,31 @@
+#include "comp/tavooxa2/ProcessingStep.h"
+
+namespace tavo::oxa2 {
+
+int countOwnType(const std::type_info& type, const std::string& className)
+{
+    return className == type.name() ? 1 : 0;
+}
+
+IProcessingStep::~IProcessingStep() = default;
+
+int IProcessingStep::countSteps(const std::string& className) const
+{
+    return countOwnType(typeid(*this), className);
+}
+
+INutzdatenProcessingStep::~INutzdatenProcessingStep() = default;
+
+int INutzdatenProcessingStep::countSteps(const std::string& className) const
+{
+    return countOwnType(typeid(*this), className);
+}
+
+IErklProcessingStep::~IErklProcessingStep() = default;
+
+int IErklProcessingStep::countSteps(const std::string& className) const
+{
+    return countOwnType(typeid(*this), className);
+}
+
+}  // namespace tavo::oxa2
