@@ -22,6 +22,7 @@
 #include "korvelrules/runtime/MetaDataValidierungIntern.h"
 #include "korvelrules/runtime/MetaDatenartVZApp.h"
 #include "korvelrules/runtime/MetaTables.h"
+#include "korvelrules/runtime/ValidType.h"
 
 namespace korvelrules_51_0 {
 
@@ -30,8 +31,6 @@ namespace {
 constexpr char kEnumerationFreitextBezeichnung[] = "EnumerationFreitextBezeichnung";
 constexpr char kInterneNr[] = "InterneNr";
 constexpr int kFehlerPflichtfeld = 85;
-// The rule value FALSCH of a tax-office field checked without tax-office data.
-constexpr int kValidierungFalsch = 0;
 
 const char* const kFeldSchluessel[] = {keys::Name,
                                        keys::PfadName,
@@ -374,7 +373,7 @@ boost::any MetaFeld::getWertParams(const std::string& schluessel, const std::vec
         }
         if (definitionData == nullptr && (feldtyp_ == "Steuernummer" || feldtyp_ == "Laenderkuerzel" ||
                                           feldtyp_ == "Bundesfinanzamtsnummer" || feldtyp_ == "Bundessteuernummer")) {
-            return kValidierungFalsch;
+            return FALSCH;
         }
         const char dezimaltrenner = boost::any_cast<char>(app_->getWert(keys::Dezimaltrenner));
         const DarstellungsOptionen options(dezimaltrenner, DarstellungsInformation(), getBezugsjahr());

@@ -21,6 +21,7 @@
 #include "korvelrules/runtime/MetaEntity.h"
 #include "korvelrules/runtime/MetaFeld.h"
 #include "korvelrules/runtime/TrieNode.h"
+#include "korvelrules/runtime/ValidType.h"
 
 namespace runtimetest {
 namespace {
@@ -359,6 +360,9 @@ TEST(MetaFeld, ValidierungChecksOneValue)
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ("Unerwarteter Fehler beim Aufruf des internen Schluessels MetaFeld::KEY_Validierung.", e.what());
     }
+    // Tax-office fields cannot be checked without the tax-office data.
+    EXPECT_EQ(FALSCH, boost::any_cast<ValidType>(
+                          feldNamens("E3001101").getWertParams("Validierung", {std::string("1234567890")})));
     // A test identification number is only a warning: the value counts as valid.
     EXPECT_TRUE(boost::any_cast<bool>(feldNamens("E3000901").getWertParams("Validierung", {std::string("00234567895")})));
 }
