@@ -1,4 +1,4 @@
-// The example deliveries through the form's real metadata, payload reader and
+// The example deliveries through the form's validator, payload reader and
 // writer: read, process, write and read again.
 #include <gtest/gtest.h>
 
@@ -8,11 +8,10 @@
 #include <sstream>
 #include <string>
 
-#include "comp/FakeMeta.h"
 #include "comp/tavooxa2/OXAErklDaten.h"
 #include "comp/tavooxa2/OXANutzdatenListe.h"
 #include "comp/tavooxa2/ProcessingInfo.h"
-#include "generated/tavo_q71_2023/Meta_tavo_q71_2023.h"
+#include "generated/tavo_q71_2023/QYValidator_tavo_q71_2023.h"
 #include "host/ControlData.h"
 #include "host/HostLogger.h"
 #include "host/LandesDaten.h"
@@ -57,19 +56,23 @@ protected:
 
     host::HostLogger logger_;
     host::ScopedLogging logging_{&logger_, nullptr};
-    oxa2::testing::FakeValidator validator_{&tavo_q71_2023::getMetaInstanz()};
+    tavo_q71_2023::QYValidator_tavo_q71_2023 validator_;
     UStQ71DataProcessingService service_{&validator_, nullptr, 0, 0, oxa2::kProcessingInfoList, nullptr};
 };
 
 TEST_F(ExampleDeliveryTest, RewrittenDeliveryReadsToTheSameValues)
 {
-    for (const char* name : {"ust2023-kleines-unternehmen.xml", "ust2023-typische-fehler.xml"}) {
+    const struct {
+        const char* name;
+        int code;
+    } examples[] = {{"ust2023-kleines-unternehmen.xml", 0}, {"ust2023-typische-fehler.xml", 610001002}};
+    for (const auto& [name, code] : examples) {
         const auto daten = read(readExample(name));
         const auto vorher = werte(*daten);
         EXPECT_GT(vorher.size(), 30u) << name;
         host::LandesDaten land;
         host::ResultCollector collector;
-        EXPECT_EQ(service_.processData(daten.get(), &land, &collector), 0) << name;
+        EXPECT_EQ(service_.processData(daten.get(), &land, &collector), code) << name;
         ASSERT_EQ(service_.writeData(daten.get(), nullptr, 0), 0) << name;
         const auto wieder = read(daten->rewrittenDelivery());
         EXPECT_EQ(werte(*wieder), vorher) << name << "\n" << daten->rewrittenDelivery();
