@@ -7,6 +7,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "comp/tavooxa2/OXAErklDaten.h"
 #include "comp/tavooxa2/OXANutzdatenListe.h"
@@ -92,21 +93,41 @@ TEST_F(ExampleDeliveryTest, NoticeFieldsAndHeaderOfTheExample)
     EXPECT_EQ(erkl.getProduktName(), "Muster-Buchhaltung");
 }
 
+// What processing reports about a delivery: its codes, then every finding.
+std::vector<std::string> ergebnis(UStQ71DataProcessingService& service, const std::string& xml)
+{
+    host::ProcessingData daten(xml, std::make_unique<host::ControlData>());
+    host::LandesDaten land;
+    host::ResultCollector collector;
+    std::vector<std::string> zeilen;
+    zeilen.push_back(std::to_string(service.readData(&daten, nullptr)));
+    zeilen.push_back(std::to_string(service.processData(&daten, &land, &collector)));
+    zeilen.push_back(std::to_string(service.writeData(&daten, nullptr, 0)));
+    for (const host::Finding& f : collector.findings()) {
+        zeilen.push_back(f.record.feld + " " + f.record.regelId + " " + f.record.text);
+    }
+    return zeilen;
+}
+
 TEST_F(ExampleDeliveryTest, ByteOrderMarkAndLineEndsChangeNothing)
 {
-    const std::string xml = readExample("ust2023-kleines-unternehmen.xml");
-    const auto ohne = read(xml);
-    std::string crlf;
-    for (const char c : xml) {
-        if (c == '\n') {
-            crlf += '\r';
+    for (const char* name : {"ust2023-kleines-unternehmen.xml", "ust2023-typische-fehler.xml"}) {
+        const std::string xml = readExample(name);
+        std::string crlf;
+        for (const char c : xml) {
+            if (c == '\n') {
+                crlf += '\r';
+            }
+            crlf += c;
         }
-        crlf += c;
+        const auto ohne = read(xml);
+        EXPECT_EQ(werte(*read("\xEF\xBB\xBF" + xml)), werte(*ohne)) << name;
+        EXPECT_EQ(werte(*read(crlf)), werte(*ohne)) << name;
+        const std::vector<std::string> erwartet = ergebnis(service_, xml);
+        EXPECT_GE(erwartet.size(), 3u);
+        EXPECT_EQ(ergebnis(service_, "\xEF\xBB\xBF" + xml), erwartet) << name;
+        EXPECT_EQ(ergebnis(service_, crlf), erwartet) << name;
     }
-    const auto mitBom = read("\xEF\xBB\xBF" + xml);
-    const auto mitCrLf = read(crlf);
-    EXPECT_EQ(werte(*mitBom), werte(*ohne));
-    EXPECT_EQ(werte(*mitCrLf), werte(*ohne));
 }
 
 }  // namespace
