@@ -6,7 +6,9 @@
 
 #include "comp/tavooxa2/ProcessingInfo.h"
 #include "comp/tavooxa2/ProcessingInfoService.h"
+#include "generated/tavo_q71_2023/QYValidator_tavo_q71_2023.h"
 #include "plugin/PluginRegistration.h"
+#include "ustq71/UStQ71DataProcessingService.h"
 #include "util/Logging.h"
 
 namespace iface = tavo::plugin2::iface;
@@ -77,6 +79,20 @@ tavo_plugin_get_processinginformation_service_ust_q71(iface::IHostContext* conte
         return nullptr;  // the service takes its context along
     }
     return service.release();
+}
+
+Q71_PLUGIN_EXPORT iface::IKorvelDataProcessingService*
+tavo_plugin_get_dataprocessing_service_ust_q71(iface::IHostContext* context)
+{
+    try {
+        return new tavo::ustq71::UStQ71DataProcessingService(
+            &tavo::plugin::getValidator(), tavo::plugin::kDruckvorlage, tavo::plugin::kDruckvorlageGroesseGepackt,
+            tavo::plugin::kDruckvorlageGroesse, tavo::oxa2::kProcessingInfoList, context);
+    } catch (...) {
+        logCurrentFailure("tavo_plugin_get_dataprocessing_service_ust_q71");
+        delete context;
+        return nullptr;
+    }
 }
 
 }  // extern "C"

@@ -21,6 +21,10 @@ const char* const kProductVersion = "41, 2, 4, 0";
 const char* const kFileVersion = "2024, 41, 2, 4";
 const char* const kUtilVersion = "39.2.0.0";
 
+const unsigned char* const kDruckvorlage = nullptr;
+const int kDruckvorlageGroesseGepackt = 18414;
+const int kDruckvorlageGroesse = 191124;
+
 namespace {
 
 // Name and version of the embedded print template.

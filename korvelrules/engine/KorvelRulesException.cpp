@@ -18,7 +18,14 @@ FormalUngueltigException::~FormalUngueltigException() = default;
 
 SchluesselNichtDefiniertException::SchluesselNichtDefiniertException(const std::string& message)
     : std::runtime_error(message) {}
+SchluesselNichtDefiniertException::SchluesselNichtDefiniertException(const std::string& message,
+                                                                     const std::string& schluessel,
+                                                                     const IMetaEntity* entity)
+    : std::runtime_error(message), schluessel_(schluessel), entity_(entity) {}
 SchluesselNichtDefiniertException::~SchluesselNichtDefiniertException() = default;
+
+NichtDefiniertException::NichtDefiniertException(const std::string& message) : std::runtime_error(message) {}
+NichtDefiniertException::~NichtDefiniertException() = default;
 
 UngueltigeDarstellungsInformationException::UngueltigeDarstellungsInformationException(const std::string& message)
     : std::runtime_error(message) {}

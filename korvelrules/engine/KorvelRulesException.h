@@ -57,13 +57,35 @@ public:
     ~FormalUngueltigException() override;
 };
 
+class IMetaEntity;
+
 // A metadata key outside the key list of the asked object.
 class SchluesselNichtDefiniertException : public std::runtime_error {
 public:
     explicit SchluesselNichtDefiniertException(const std::string& message);
+    // entity: the object that refused the key (not owned).
+    SchluesselNichtDefiniertException(const std::string& message, const std::string& schluessel,
+                                      const IMetaEntity* entity);
     SchluesselNichtDefiniertException(const SchluesselNichtDefiniertException&) = default;
     SchluesselNichtDefiniertException& operator=(const SchluesselNichtDefiniertException&) = default;
     ~SchluesselNichtDefiniertException() override;
+
+    const std::string& getSchluessel() const { return schluessel_; }
+    const IMetaEntity* getEntity() const { return entity_; }
+
+private:
+    std::string schluessel_;
+    const IMetaEntity* entity_ = nullptr;
+};
+
+// A field or container that the form's rule set does not define. A run-time error, so
+// that a rule asking for one reports a finding instead of aborting the run.
+class NichtDefiniertException : public std::runtime_error {
+public:
+    explicit NichtDefiniertException(const std::string& message);
+    NichtDefiniertException(const NichtDefiniertException&) = default;
+    NichtDefiniertException& operator=(const NichtDefiniertException&) = default;
+    ~NichtDefiniertException() override;
 };
 
 // A display option whose value cannot be used.

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <string>
+
+#include "comp/tavooxa2/OXAErklDaten.h"
+
+namespace tavo::oxa2 {
+
+// A tax return in the KXML convention: its header fields live under
+// "/Vorsatz/". Every block read from transfer XML is of this kind.
+class OXAEErklDaten : public OXAErklDaten {
+public:
+    OXAEErklDaten();
+    OXAEErklDaten(const OXAEErklDaten& other);
+    ~OXAEErklDaten() override;
+
+    // The indexed query path, without block path.
+    std::string getPfad(const korvelrules_51_0::IIdentifier* id) const override;
+    void dump() const override;
+
+    // The tax number when OrdNrArt is "S", else the Ordnungsbegriff.
+    std::string getUnterfallart() const override;
+    std::string getOrdNrArt() const override;
+    std::string getVorgang() const override;
+    std::string getStNr() const override;
+    std::string getID() const override;
+    std::string getIDEhefrau() const override;
+    std::string getZeitraum() const override;
+    std::string getErstelldatum() const override;
+    std::string getErstellzeit() const override;
+    std::string getAbsName() const override;
+    std::string getAbsStr() const override;
+    std::string getAbsPlz() const override;
+    std::string getAbsOrt() const override;
+
+    void setUnterfallart(const std::string& wert) override;
+    void setOrdNrArt(const std::string& wert) override;
+    void setVorgang(const std::string& wert) override;
+    void setStNr(const std::string& wert) override;
+    void setID(const std::string& wert) override;
+    void setIDEhefrau(const std::string& wert) override;
+    void setZeitraum(const std::string& wert) override;
+    void setErstelldatum(const std::string& wert) override;
+    void setErstellzeit(const std::string& wert) override;
+    void setAbsName(const std::string& wert) override;
+    void setAbsStr(const std::string& wert) override;
+    void setAbsPlz(const std::string& wert) override;
+    void setAbsOrt(const std::string& wert) override;
+
+private:
+    OXAIdentifier idOrdNrArt_;
+    OXAIdentifier idUnterfallart_;
+    OXAIdentifier idVorgang_;
+    OXAIdentifier idErstelldatum_;
+    OXAIdentifier idErstellzeit_;
+    OXAIdentifier idStNr_;
+    OXAIdentifier idOrdnungsbegriff_;
+    OXAIdentifier idID_;
+    OXAIdentifier idIDEhefrau_;
+    OXAIdentifier idZeitraum_;
+    OXAIdentifier idAbsName_;
+    OXAIdentifier idAbsStr_;
+    OXAIdentifier idAbsPlz_;
+    OXAIdentifier idAbsOrt_;
+};
+
+}  // namespace tavo::oxa2

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "korvelrules/engine/IIdentifier.h"
+#include "platform/tavoapi/IPrintDaten.h"
+
+namespace tavo::oxa2 {
+
+// The order of OXAIdentifier, usable for any identifier: maps keyed by
+// OXAIdentifier are searched with the engine's identifiers without a copy.
+struct IdentifierLess {
+    using is_transparent = void;
+    bool operator()(const korvelrules_51_0::IIdentifier& a, const korvelrules_51_0::IIdentifier& b) const;
+};
+
+// One occurrence of a field: its path name, one repetition index per level
+// and its USB number. The same object serves the rule engine and the host's
+// print engine.
+class OXAIdentifier : public korvelrules_51_0::IIdentifier, public plugin2::iface::IPrintIdentifier {
+public:
+    using Indices = std::vector<long>;
+
+    static constexpr int kKeinUsb = -2;
+    // An index of unknown position; it is written as "0".
+    static constexpr long kUnbekannterIndex = -5;
+
+    // Empty name, indices (1, 1), no USB.
+    OXAIdentifier();
+    // Empty indices throw std::invalid_argument.
+    OXAIdentifier(std::string name, Indices indices);
+    OXAIdentifier(std::string name, Indices indices, int usb);
+    // With countLevels one index 1 per '/' of the path (possibly none), else (1, 1).
+    OXAIdentifier(std::string pfad, bool countLevels);
+    explicit OXAIdentifier(const korvelrules_51_0::IIdentifier& other);
+    // Null gives the default identifier.
+    explicit OXAIdentifier(const plugin2::iface::IPrintIdentifier* other);
+    OXAIdentifier(const OXAIdentifier& other);
+    OXAIdentifier(OXAIdentifier&& other) noexcept;
+    OXAIdentifier& operator=(const OXAIdentifier& other);
+    OXAIdentifier& operator=(OXAIdentifier&& other) noexcept;
+    ~OXAIdentifier() override;
+
+    const std::string& getName() const override;
+    const Indices& getIndices() const override;
+    int getUsb() const override;
+    OXAIdentifier* clone() const override;
+    // Always "DEFAULT".
+    const std::string& getGruppe() const override;
+
+    bool operator==(const OXAIdentifier& other) const;
+    bool operator!=(const OXAIdentifier& other) const { return !(*this == other); }
+    // By name, then USB number, then the index lists.
+    bool operator<(const OXAIdentifier& other) const;
+
+private:
+    std::string name_;
+    Indices indices_;
+    int usb_;
+};
+
+// Values of field occurrences in identifier order.
+using WerteMap = std::map<OXAIdentifier, std::string, IdentifierLess>;
+
+// Throws std::invalid_argument, as the conversion to OXAIdentifier does, for an
+// identifier without indices.
+void requireIndices(const korvelrules_51_0::IIdentifier& identifier);
+
+// The query path of an occurrence: "/Vorsatz[1]/StNr[1]" for "/Vorsatz/StNr"
+// with (1, 1). Middle levels without an index of their own get "*"; -5 is
+// written "0"; a name without '/' gives the empty text.
+std::string textOfIdentifierIndexed(const korvelrules_51_0::IIdentifier& identifier);
+// The part of the name behind its last '/'.
+std::string getKurzname(const korvelrules_51_0::IIdentifier& identifier);
+// The first path segment without its slash ("Vorsatz" for "/Vorsatz/StNr");
+// empty when the name has only one segment.
+std::string getErstesSegment(const korvelrules_51_0::IIdentifier& identifier);
+
+}  // namespace tavo::oxa2

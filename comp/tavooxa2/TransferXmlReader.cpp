@@ -1,0 +1,237 @@
+#include "comp/tavooxa2/TransferXmlReader.h"
+
+#include <locale>
+#include <map>
+#include <memory>
+#include <new>
+#include <sstream>
+#include <string>
+#include <typeinfo>
+
+#include "comp/tavooxa2/OXAEErklDaten.h"
+#include "comp/tavooxa2/OXANutzdatenListe.h"
+#include "comp/tavooxa2/OxaLoggerAdapter.h"
+#include "comp/tavooxa2/OxaSteuerungsInformation.h"
+#include "comp/tavooxa2/ProcessingContext.h"
+#include "comp/tavooxa2/ResultCodes.h"
+#include "korvelrules/engine/KorvelRulesException.h"
+#include "korvelrules/runtime/IXMLReader.h"
+#include "platform/tavoapi/IProcessingData.h"
+#include "util/LogText.h"
+#include "util/Logging.h"
+#include "util/TraceScope.h"
+#include "util/xml/XmlReader.h"
+
+namespace tavo::oxa2 {
+
+namespace xml = util::xml;
+
+namespace {
+
+void log(int level, const std::string& text)
+{
+    if (plugin2::iface::IHostLogger* logger = util::getLogger()) {
+        logger->log(level, text);
+    }
+}
+
+std::string numbered(const char* before, int number, const char* after)
+{
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text << before << number << after;
+    return text.str();
+}
+
+// Indices of the query tree's nodes, by which its results are addressed.
+struct Query {
+    xml::XmlQuery root;
+    int block = 0;
+    int datenTeil = 0;
+    int header = 0;
+    int nutzdaten = 0;
+    int version = 0;
+    int ticket = 0;
+    int empfaenger = 0;
+    int empfaengerId = 0;
+    int produktName = 0;
+    int produktVersion = 0;
+    int datenLieferant = 0;
+    int info = 0;
+};
+
+Query buildQuery()
+{
+    Query q;
+    xml::XmlQuery header("NutzdatenHeader", -1);
+    q.version = header.addChild(xml::XmlQuery("@version", -1));
+    q.ticket = header.addChild(xml::XmlQuery("NutzdatenTicket[1]", -1));
+    q.empfaenger = header.addChild(xml::XmlQuery("Empfaenger[1]", -1));
+    q.empfaengerId = header.addChild(xml::XmlQuery("Empfaenger[1]/@id", -1));
+    q.produktName = header.addChild(xml::XmlQuery("Hersteller[1]/ProduktName[1]", -1));
+    q.produktVersion = header.addChild(xml::XmlQuery("Hersteller[1]/ProduktVersion[1]", -1));
+    q.datenLieferant = header.addChild(xml::XmlQuery("DatenLieferant[1]", -1));
+    q.info = header.addChild(xml::XmlQuery("Zusatz/Info", -1));
+    xml::XmlQuery block("/Korvel[1]/DatenTeil[1]/Nutzdatenblock", -1);
+    q.header = block.addChild(header);
+    q.nutzdaten = block.addChild(xml::XmlQuery("Nutzdaten", -1));
+    q.block = q.root.addChild(block);
+    q.datenTeil = q.root.addChild(xml::XmlQuery("/Korvel[1]/DatenTeil[1]", -1));
+    return q;
+}
+
+void setHeader(OXADaten& block, const xml::XmlResultSet& header, const Query& q)
+{
+    block.setNutzdatenTicket(header.getValue(q.ticket));
+    block.setHeaderVersion(header.getValue(q.version));
+    block.setEmpfaenger(header.getValue(q.empfaenger));
+    block.setEmpfaengerId(header.getValue(q.empfaengerId));
+    block.setProduktName(header.getValue(q.produktName));
+    block.setProduktVersion(header.getValue(q.produktVersion));
+    block.setDatenLieferant(header.getValue(q.datenLieferant));
+    for (const std::string& info : header.getValues(q.info)) {
+        block.addZusatzInfo(info);
+    }
+}
+
+std::unique_ptr<OXADaten> createBlock(int nummer, bool createErklDaten)
+{
+    if (createErklDaten) {
+        return std::make_unique<OXAEErklDaten>();
+    }
+    return std::make_unique<OXADaten>(numbered("/Korvel[1]/DatenTeil[1]/Nutzdatenblock[", nummer, "]") +
+                                      "/Nutzdaten[1]");
+}
+
+int readBloecke(plugin2::iface::IHostContext* hostContext, plugin2::iface::IProcessingData& daten,
+                const korvelrules_51_0::IXMLReader* reader, bool createErklDaten)
+{
+    const Query q = buildQuery();
+    log(2, "Lese DatenTeil...");
+    const std::string& text = daten.getXml();
+    xml::XmlResultSet result;
+    xml::queryXml(result, text.data(), text.size(), q.root, std::string(), nullptr, "UTF-8");
+    if (result.hasError()) {
+        log(4, "Fehler beim Lesen der XML-Daten: " + util::escapeControlChars(result.getErrorMessage()));
+        return code::kXmlUnlesbar;
+    }
+    const char* datenTeil = nullptr;
+    std::size_t datenTeilLength = 0;
+    if (!result.getRawValue(q.datenTeil, datenTeil, datenTeilLength)) {
+        log(4, "Keinen DatenTeil in den XML-Daten gefunden");
+        return code::kKeinDatenTeil;
+    }
+    daten.setDatenTeil(static_cast<std::size_t>(datenTeil - text.data()), datenTeilLength);
+
+    const std::vector<xml::XmlResultSet> bloecke = result.getResultSets(q.block);
+    if (bloecke.empty()) {
+        log(4, "Kein Nutzdatenblock in den XML-Daten gefunden");
+        return code::kXmlUnlesbar;
+    }
+    const auto progress = createProgress(hostContext);
+    auto liste = std::make_unique<OXANutzdatenListe>();
+    const int n = static_cast<int>(bloecke.size());
+    for (int i = 0; i < n; ++i) {
+        const xml::XmlResultSet& blockResult = bloecke[static_cast<std::size_t>(i)];
+        if (blockResult.getValueCount(q.nutzdaten) > 1) {
+            log(4, numbered("Mehrere Nutzdaten-Elemente innerhalb des ", i + 1, ". Nutzdatenblocks gefunden"));
+            return code::kMehrereNutzdaten;
+        }
+        std::unique_ptr<OXADaten> block = createBlock(i + 1, createErklDaten);
+        setHeader(*block, blockResult.getResultSet(q.header), q);
+        const char* payload = nullptr;
+        std::size_t payloadLength = 0;
+        if (!blockResult.getRawValue(q.nutzdaten, payload, payloadLength)) {
+            log(4, numbered("Kein Nutzdaten-Element innerhalb des ", i + 1, ". Nutzdatenblock gefunden"));
+            return code::kXmlUnlesbar;
+        }
+        reportProgress(progress.get(), plugin2::iface::IProgress::kLesen, i, n);
+        if (reader == nullptr) {
+            log(4, "Kein OXA-Reader vorhanden");
+            return code::kKeinOxaReader;
+        }
+        log(2, "Lese mit OXA-XML Reader");
+        const int code = readXml(hostContext, payload, payloadLength, i + 1, *reader, *block, createErklDaten);
+        if (code != code::kOk) {
+            return code;
+        }
+        liste->add(std::move(block));
+    }
+    daten.setNutzdaten(liste.release());
+    reportProgress(progress.get(), plugin2::iface::IProgress::kLesen, n, n);
+    return code::kOk;
+}
+
+}  // namespace
+
+int readNutzdaten(plugin2::iface::IHostContext* hostContext, plugin2::iface::IProcessingData* daten,
+                  const korvelrules_51_0::IXMLReader* reader, bool createErklDaten)
+{
+    util::TraceScope scope(2, "tavo::oxa2::readNutzdaten");
+    if (daten == nullptr) {
+        log(4, "Inkonsistenter Zustand: Nutzdaten liegen nicht im erwarteten Format vor");
+        return code::kInkonsistenterZustand;
+    }
+    try {
+        return readBloecke(hostContext, *daten, reader, createErklDaten);
+    } catch (const xml::XmlResultSet::ParseException& e) {
+        log(4, std::string("Fehler beim Einlesen des XML-Daten: ") + util::escapeControlChars(e.what()));
+        return code::kXmlUnlesbar;
+    }
+}
+
+int readXml(plugin2::iface::IHostContext* hostContext, const char* start, std::size_t length, int blockNummer,
+            const korvelrules_51_0::IXMLReader& reader, OXADaten& block, bool createErklDaten)
+{
+    util::TraceScope scope(1, "tavo::oxa2::readXml");
+    log(1, numbered("nutzdatenIdx=", blockNummer, ""));
+    const std::string payload(start, length);
+    OxaSteuerungsInformation steuerung;
+    std::map<std::string, std::string> zusatzDaten;
+    OXADaten kennnummern{std::string()};
+    OXAMurnDaten murn;
+    korvelrules_51_0::KXMLReadContext context;
+    context.steuerungsInformation = &steuerung;
+    context.daten = &block;
+    context.unbenutzt = &zusatzDaten;
+    context.aliasDaten = &kennnummern;
+    context.murnDaten = &murn;
+    OxaLoggerAdapter logger(hostContext);
+    korvelrules_51_0::KXMLMeldungen fehler;
+    try {
+        log(1, "Beginne einlesen XML...");
+        reader.read(payload, &context, &logger, fehler);
+        if (createErklDaten) {
+            block.setMurnDaten(murn);
+            auto& erkl = dynamic_cast<OXAErklDaten&>(block);
+            for (const auto& [identifier, nummer] : kennnummern.getWerte()) {
+                erkl.setPrivateKennnummer(identifier, nummer);
+            }
+        }
+    } catch (const korvelrules_51_0::XMLException& e) {
+        log(4, std::string("XMLException aufgetreten, Nachricht: ") + util::escapeControlChars(e.what()));
+        return code::kXmlUnlesbar;
+    } catch (const std::bad_cast&) {
+        log(4, "Nutzdaten liegen nicht im erwartetem Typ vor.");
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception& e) {
+        log(4, std::string("Laufzeitfehler aufgetreten, Nachricht: ") + util::escapeControlChars(e.what()));
+        return code::kUnerwarteterFehler;
+    }
+    block.setAnhaengeVersion(steuerung.getAnhaengeVersion());
+    log(1, "Ende einlesen XML.");
+    block.setVersion(steuerung.getVersion());
+    block.setArt(steuerung.getArt());
+    if (!fehler.empty()) {
+        log(4, numbered("Das Einlesen durch den OXA-Reader hat ", static_cast<int>(fehler.size()), " Fehler geliefert: "));
+        for (const auto& [schluessel, text] : fehler) {
+            log(4, "Einlesefehler: Code " + util::escapeControlChars(schluessel) + "; Text \"" +
+                       util::escapeControlChars(text) + "\"");
+        }
+        return code::kXmlUnlesbar;
+    }
+    return code::kOk;
+}
+
+}  // namespace tavo::oxa2

@@ -1,0 +1,162 @@
+#include "korvelrules/runtime/DatenImpl.h"
+
+#include <locale>
+#include <sstream>
+
+#include "korvelrules/engine/IIdentifier.h"
+#include "korvelrules/engine/IndexConstants.h"
+
+namespace korvelrules_51_0 {
+
+namespace {
+
+RtExternalIdentifier schluesselVon(const IIdentifier* id)
+{
+    return RtExternalIdentifier(id->getName(), id->getIndices(), id->getUsb());
+}
+
+std::vector<std::string> teile(const std::string& name)
+{
+    std::vector<std::string> ergebnis;
+    std::size_t anfang = 0;
+    while (true) {
+        const auto pos = name.find('/', anfang);
+        ergebnis.push_back(name.substr(anfang, pos == std::string::npos ? std::string::npos : pos - anfang));
+        if (pos == std::string::npos) {
+            return ergebnis;
+        }
+        anfang = pos + 1;
+    }
+}
+
+void schreibeIndex(std::ostream& out, const std::vector<long>& indices, std::size_t i)
+{
+    if (i < indices.size()) {
+        out << indices[i];
+    }
+}
+
+} // namespace
+
+DatenImpl::DatenImpl() = default;
+DatenImpl::~DatenImpl() = default;
+
+std::string DatenImpl::getWert(const IIdentifier* id) const
+{
+    if (id == nullptr) {
+        return std::string();
+    }
+    const auto it = werte_.find(schluesselVon(id));
+    return it == werte_.end() ? std::string() : it->second;
+}
+
+std::string DatenImpl::getPfad(const IIdentifier* id) const
+{
+    if (id == nullptr) {
+        return std::string();
+    }
+    const auto parts = teile(id->getName());
+    const auto& indices = id->getIndices();
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << "/[";
+    if (id->getUsb() != kKeineUsb) {
+        out << id->getUsb();
+    }
+    out << "]/" << parts.front() << '[';
+    schreibeIndex(out, indices, 0);
+    out << ']';
+    if (parts.size() >= 2) {
+        out << '/';
+        for (std::size_t i = 1; i + 1 < parts.size(); ++i) {
+            out << parts[i] << '[';
+            if (indices.size() == parts.size()) {
+                schreibeIndex(out, indices, i);
+            }
+            out << "]/";
+        }
+        out << parts.back() << '[';
+        if (!indices.empty()) {
+            out << indices.back();
+        }
+        out << ']';
+    }
+    return out.str();
+}
+
+IDatenIterator* DatenImpl::createIterator() const { return new DatenIteratorImpl(*this); }
+
+void DatenImpl::addWert(const IIdentifier* id, std::string wert)
+{
+    if (id == nullptr) {
+        return;
+    }
+    werte_.emplace(schluesselVon(id), std::move(wert));
+}
+
+DatenIteratorImpl::DatenIteratorImpl(const DatenImpl& daten)
+    : position_(daten.getWerte().begin()), ende_(daten.getWerte().end()), daten_(&daten)
+{
+}
+
+DatenIteratorImpl::~DatenIteratorImpl() = default;
+
+bool DatenIteratorImpl::isValid() const { return position_ != ende_; }
+
+void DatenIteratorImpl::next()
+{
+    if (position_ != ende_) {
+        ++position_;
+    }
+}
+
+const IIdentifier* DatenIteratorImpl::getIdentifier() const { return position_ != ende_ ? &position_->first : nullptr; }
+
+std::string DatenIteratorImpl::getWert() const
+{
+    return position_ != ende_ ? daten_->getWert(&position_->first) : std::string();
+}
+
+ErgebnisFacade::ErgebnisFacade() = default;
+ErgebnisFacade::~ErgebnisFacade() = default;
+
+void ErgebnisFacade::add(int art, const std::string& regelPfad, const std::string& regelId, const IIdentifier* feld,
+                         const std::string& text)
+{
+    std::vector<int> indices;
+    std::string name;
+    int usb = kKeineUsb;
+    if (feld != nullptr) {
+        indices.assign(feld->getIndices().begin(), feld->getIndices().end());
+        name = feld->getName();
+        usb = feld->getUsb();
+    }
+    eintraege_.push_back(ErgebnisEintrag{regelId, art, regelPfad, text, RtInternalIdentifier(name, indices, usb)});
+}
+
+void ErgebnisFacade::addInfo(const std::string& regelPfad, const std::string& regelId, const IIdentifier* feld,
+                             const std::string& text)
+{
+    add(ErgebnisEintrag::kInfo, regelPfad, regelId, feld, text);
+}
+
+void ErgebnisFacade::addHinweis(const std::string& regelPfad, const std::string& regelId, const IIdentifier* feld,
+                                const std::string& text)
+{
+    add(ErgebnisEintrag::kHinweis, regelPfad, regelId, feld, text);
+}
+
+void ErgebnisFacade::addFehler(const std::string& regelPfad, const std::string& regelId, const IIdentifier* feld,
+                               const std::string& text)
+{
+    add(ErgebnisEintrag::kFehler, regelPfad, regelId, feld, text);
+}
+
+int ErgebnisFacade::getAnzahlFehler() const { return getAnzahl(std::string()); }
+
+int ErgebnisFacade::getAnzahl(const std::string&) const { return static_cast<int>(eintraege_.size()); }
+
+LoggerImpl::LoggerImpl() = default;
+LoggerImpl::~LoggerImpl() = default;
+
+} // namespace korvelrules_51_0

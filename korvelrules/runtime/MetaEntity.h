@@ -1,0 +1,49 @@
+#pragma once
+// The key/value store behind the three metadata kinds: a fixed list of keys its owner
+// may answer and the values set so far. Filled while the owner is built, read-only after.
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <boost/any.hpp>
+
+#include "korvelrules/runtime/IMetaEntity.h"
+
+namespace korvelrules_51_0 {
+
+class MetaEntity : public IMetaEntity {
+public:
+    // schluessel: the allowed keys, ended by a null pointer.
+    explicit MetaEntity(const char* const* schluessel);
+    MetaEntity(const MetaEntity&) = default;
+    MetaEntity& operator=(const MetaEntity&) = default;
+    ~MetaEntity() override;
+
+    const std::set<std::string>& getSchluesselListe() const override { return schluessel_; }
+    // The fixed text "MetaEntity"; owners answer their own names.
+    const std::string& getName() const override;
+    const boost::any& getWert(const std::string& schluessel) const override;
+
+    // Throws SchluesselNichtDefiniertException for a key outside the list and stores nothing.
+    void setWert(const std::string& schluessel, const boost::any& wert);
+    bool hatSchluessel(const std::string& schluessel) const { return schluessel_.count(schluessel) != 0; }
+
+    // One annotation of entity: the single parameter names it. The map is read through
+    // entity's own getWert(schluessel), so owners that answer "Annotation" in their own
+    // way are honoured.
+    static boost::any getAnnotation(const IMetaEntity& entity, const std::string& schluessel,
+                                    const std::vector<boost::any>& parameter);
+
+private:
+    void pruefeSchluessel(const std::string& schluessel) const;
+
+    std::set<std::string> schluessel_;
+    std::map<std::string, boost::any> werte_;
+};
+
+// The process-wide empty value of unset keys.
+const boost::any& leererMetaWert();
+
+} // namespace korvelrules_51_0

@@ -1,0 +1,20 @@
+// Key functions of the metadata and payload interfaces: their type information lives in this library.
+#include "korvelrules/runtime/IMetaEntity.h"
+
+#include "korvelrules/runtime/IMetaContainer.h"
+#include "korvelrules/runtime/IMetaDatenartVZApp.h"
+#include "korvelrules/runtime/IMetaFeld.h"
+#include "korvelrules/runtime/IXMLReader.h"
+#include "korvelrules/runtime/IXMLWriter.h"
+
+namespace korvelrules_51_0 {
+
+IMetaEntity::~IMetaEntity() = default;
+IMetaDatenartVZApp::~IMetaDatenartVZApp() = default;
+IMetaContainer::~IMetaContainer() = default;
+IMetaFeld::~IMetaFeld() = default;
+IXMLReader::~IXMLReader() = default;
+XMLWriterModus::~XMLWriterModus() = default;
+IXMLWriter::~IXMLWriter() = default;
+
+} // namespace korvelrules_51_0

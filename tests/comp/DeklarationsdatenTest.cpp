@@ -1,0 +1,312 @@
+// The in-memory model of a delivery: identifiers, blocks, tax returns, lists.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "comp/tavooxa2/OXADaten.h"
+#include "comp/tavooxa2/OXAEErklDaten.h"
+#include "comp/tavooxa2/OXAErklDaten.h"
+#include "comp/tavooxa2/OXAIdentifier.h"
+#include "comp/tavooxa2/OXAMurnDaten.h"
+#include "comp/tavooxa2/OXANutzdatenListe.h"
+#include "host/HostLogger.h"
+
+namespace tavo::oxa2 {
+namespace {
+
+using Indices = OXAIdentifier::Indices;
+
+// The address of a temporary identifier, valid for the full expression.
+const OXAIdentifier* ptr(const OXAIdentifier& id)
+{
+    return &id;
+}
+
+TEST(OXAIdentifierTest, OrdersByNameThenUsbThenIndices)
+{
+    // Each identifier sorts before the next one.
+    const std::vector<OXAIdentifier> ordered = {
+        OXAIdentifier("/A", Indices{2}),
+        OXAIdentifier("/B", Indices{1}, -2),
+        OXAIdentifier("/B", Indices{1}, 0),
+        OXAIdentifier("/B", Indices{1, 1}, 0),
+        OXAIdentifier("/B", Indices{2}, 0),
+        OXAIdentifier("/B", Indices{1}, 1),
+    };
+    for (std::size_t i = 0; i + 1 < ordered.size(); ++i) {
+        EXPECT_TRUE(ordered[i] < ordered[i + 1]) << "position " << i;
+        EXPECT_FALSE(ordered[i + 1] < ordered[i]) << "position " << i;
+        EXPECT_NE(ordered[i], ordered[i + 1]);
+    }
+    EXPECT_EQ(OXAIdentifier("/B", Indices{1, 1}, 0), OXAIdentifier("/B", Indices{1, 1}, 0));
+}
+
+TEST(OXAIdentifierTest, ConstructorsFillIndicesAsDocumented)
+{
+    EXPECT_EQ(OXAIdentifier().getIndices(), (Indices{1, 1}));
+    EXPECT_EQ(OXAIdentifier().getUsb(), -2);
+    EXPECT_EQ(OXAIdentifier("/Vorsatz/Rueck/Art", true).getIndices(), (Indices{1, 1, 1}));
+    EXPECT_EQ(OXAIdentifier("/Vorsatz/Rueck/Art", false).getIndices(), (Indices{1, 1}));
+    EXPECT_TRUE(OXAIdentifier("ohneSchraegstrich", true).getIndices().empty());
+    EXPECT_EQ(OXAIdentifier(static_cast<const plugin2::iface::IPrintIdentifier*>(nullptr)),
+              OXAIdentifier());
+    EXPECT_EQ(OXAIdentifier("DEFAULT", false).getGruppe(), "DEFAULT");
+
+    const OXAIdentifier original("/X/Y", Indices{3, 4}, 7);
+    std::unique_ptr<korvelrules_51_0::IIdentifier> copy(original.clone());
+    EXPECT_EQ(OXAIdentifier(*copy), original);
+}
+
+TEST(OXAIdentifierTest, RefusesEmptyIndices)
+{
+    try {
+        OXAIdentifier("/X", Indices{});
+        FAIL() << "empty indices were accepted";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ(e.what(), "Es muss immer mindestens ein Index angegeben werden");
+    }
+    const OXAIdentifier ohneIndex("ohneSchraegstrich", true);
+    EXPECT_THROW(OXAIdentifier{static_cast<const korvelrules_51_0::IIdentifier&>(ohneIndex)}, std::invalid_argument);
+    OXADaten block("");
+    EXPECT_THROW(block.getWert(&ohneIndex), std::invalid_argument);
+    EXPECT_THROW(block.addWert(&ohneIndex, "x"), std::invalid_argument);
+}
+
+struct PfadFall {
+    const char* name;
+    Indices indices;
+    int usb;
+    const char* indiziert;
+    const char* kurz;
+};
+
+class PathTextTest : public ::testing::TestWithParam<PfadFall> {};
+
+TEST_P(PathTextTest, WritesIndexedAndShortPaths)
+{
+    const PfadFall& fall = GetParam();
+    const OXAIdentifier id(fall.name, fall.indices, fall.usb);
+    EXPECT_EQ(textOfIdentifierIndexed(id), fall.indiziert);
+    EXPECT_EQ(textOfIdentifier(id), fall.kurz);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, PathTextTest,
+    ::testing::Values(PfadFall{"/Vorsatz/StNr", {1, 1}, -2, "/Vorsatz[1]/StNr[1]", "StNr/1.1"},
+                      PfadFall{"/A/B/C", {2, 3}, -2, "/A[2]/B[*]/C[3]", "C/2.3"},
+                      PfadFall{"/A/B/C", {1, 2, 3}, 4, "/A[1]/B[2]/C[3]", "C/1.3@4"},
+                      PfadFall{"/A/B", {-5, 2}, -2147483647 - 1, "/A[0]/B[2]", "B/-5.2@-2"},
+                      PfadFall{"/A", {-5}, 0, "/A[0]", "A/-5.-5@0"},
+                      PfadFall{"kein", {1}, -2, "", "kein/1.1"}));
+
+TEST(OXAIdentifierTest, KurznameAndFirstSegment)
+{
+    EXPECT_EQ(getKurzname(OXAIdentifier("/Vorsatz/StNr", false)), "StNr");
+    EXPECT_EQ(getKurzname(OXAIdentifier("StNr", false)), "StNr");
+    EXPECT_EQ(getErstesSegment(OXAIdentifier("/Vorsatz/StNr", false)), "Vorsatz");
+    EXPECT_EQ(getErstesSegment(OXAIdentifier("/Vorsatz", false)), "");
+}
+
+TEST(OXADatenTest, StoresLooksUpAndIteratesInIdentifierOrder)
+{
+    OXADaten block("/Korvel[1]/DatenTeil[1]/Nutzdatenblock[1]/Nutzdaten[1]");
+    const OXAIdentifier b("/B", Indices{1});
+    const OXAIdentifier a2("/A", Indices{2});
+    const OXAIdentifier a1("/A", Indices{1});
+    block.addWert(&b, "b");
+    block.addWert(&a2, "erst");
+    block.addWert(&a2, "a2");
+    block.addWert(&a1, "a1");
+    block.addWert(nullptr, "ignoriert");
+
+    EXPECT_EQ(block.getWert(&a2), "a2");
+    EXPECT_EQ(block.getWert(nullptr), "");
+    EXPECT_EQ(block.getWert(ptr(OXAIdentifier("/C", Indices{1}))), "");
+
+    std::vector<std::string> werte;
+    std::unique_ptr<korvelrules_51_0::IDatenIterator> it(block.createIterator());
+    for (; it->isValid(); it->next()) {
+        werte.push_back(it->getIdentifier()->getName() + "=" + it->getWert());
+    }
+    EXPECT_EQ(werte, (std::vector<std::string>{"/A=a1", "/A=a2", "/B=b"}));
+    EXPECT_EQ(it->getIdentifier(), nullptr);
+
+    std::unique_ptr<plugin2::iface::IPrintDatenIterator> print(block.createPrintDatenIterator());
+    ASSERT_TRUE(print->isValid());
+    EXPECT_EQ(print->getIdentifier()->getIndices(), (Indices{1}));
+    EXPECT_EQ(print->getWert(), "a1");
+
+    EXPECT_TRUE(block.insertWert(ptr(OXAIdentifier("/C", Indices{1})), "erst"));
+    EXPECT_FALSE(block.insertWert(ptr(OXAIdentifier("/C", Indices{1})), "zweit"));
+    EXPECT_EQ(block.getWert(ptr(OXAIdentifier("/C", Indices{1}))), "erst");
+
+    EXPECT_EQ(block.getPfad(ptr(OXAIdentifier("/Vorsatz/StNr", Indices{1, 1}))),
+              "/Korvel[1]/DatenTeil[1]/Nutzdatenblock[1]/Nutzdaten[1]/Vorsatz[1]/StNr[1]");
+    EXPECT_EQ(block.getPfad(ptr(OXAIdentifier("/A/B", Indices{-5, 1}))),
+              "/Korvel[1]/DatenTeil[1]/Nutzdatenblock[1]/Nutzdaten[1]/A[0]/B[1]");
+    EXPECT_EQ(block.getPfad(nullptr), "");
+}
+
+TEST(OXADatenTest, CopyIsDeep)
+{
+    OXADaten block("/p");
+    block.setNutzdatenTicket("T1");
+    block.addZusatzInfo("Info");
+    const OXAIdentifier id("/A", Indices{1});
+    block.addWert(&id, "1");
+    block.getMurnDaten().setMurnId("M");
+    OXADaten copy(block);
+    block.addWert(&id, "2");
+    block.getMurnDaten().setMurnId("N");
+    EXPECT_EQ(copy.getWert(&id), "1");
+    EXPECT_EQ(copy.getMurnDaten().getMurnId(), "M");
+    EXPECT_EQ(copy.getNutzdatenTicket(), "T1");
+    EXPECT_EQ(copy.getZusatzInfos(), std::vector<std::string>{"Info"});
+}
+
+TEST(OXADatenTest, DumpLogsStructureButNoValue)
+{
+    host::HostLogger logger;
+    host::ScopedLogging logging(&logger, nullptr);
+    OXADaten block("");
+    block.addWert(ptr(OXAIdentifier("/A/B", Indices{1, 2}, 3)), "GEHEIM1");
+    block.addWert(ptr(OXAIdentifier("/A/C", Indices{1, 1})), "GEHEIM2");
+    block.addWert(ptr(OXAIdentifier("/D", Indices{4})), "GEHEIM3");
+    block.dump();
+    const std::vector<std::string> lines = logger.lines();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "1 OXADaten  Nutzdaten mit 3 Feldern.");
+    EXPECT_EQ(lines[1], "1 OXADaten  /A/B (1, 2), Usb: 3, Index Lieferung: DEFAULT");
+    EXPECT_EQ(lines[3], "1 OXADaten  /D (4), Usb: -2, Index Lieferung: DEFAULT");
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line.find("GEHEIM"), std::string::npos) << line;
+    }
+
+    logger.clear();
+    host::HostLogFilter filter(2);
+    host::ScopedLogging gefiltert(&logger, &filter);
+    OXANutzdatenListe liste;
+    liste.add(std::make_unique<OXAEErklDaten>());
+    liste.dump();
+    EXPECT_EQ(logger.lines(), std::vector<std::string>{"2 OXANutzdatenListe  Nutzdatenliste mit 1 Nutzdatensaetzen"});
+}
+
+TEST(OXADatenTest, DumpEscapesControlCharactersOfFieldNames)
+{
+    host::HostLogger logger;
+    host::ScopedLogging logging(&logger, nullptr);
+    OXADaten block("");
+    block.addWert(ptr(OXAIdentifier("/A\nB", Indices{1})), "x");
+    block.dump();
+    ASSERT_EQ(logger.lines().size(), 2u);
+    EXPECT_EQ(logger.lines()[1], "1 OXADaten  /A\\nB (1), Usb: -2, Index Lieferung: DEFAULT");
+}
+
+TEST(OXAMurnDatenTest, IsEmptyUntilAnIdOrValueIsSet)
+{
+    OXAMurnDaten murn;
+    EXPECT_TRUE(murn.isLeer());
+    murn.setVerifikationsId("V");
+    EXPECT_FALSE(murn.isLeer());
+    OXAMurnDaten mitWert;
+    mitWert.addWert(ptr(OXAIdentifier("/A", Indices{1})), "R");
+    EXPECT_FALSE(mitWert.isLeer());
+    EXPECT_EQ(mitWert.getAnzahl(), 1u);
+    EXPECT_EQ(mitWert.getWert(ptr(OXAIdentifier("/A", Indices{1}))), "R");
+    EXPECT_EQ(mitWert.getWert(nullptr), "");
+    std::unique_ptr<korvelrules_51_0::IMurnDatenIterator> it(mitWert.createIterator());
+    ASSERT_TRUE(it->isValid());
+    EXPECT_EQ(it->getWert(), "R");
+    mitWert.clearWerte();
+    EXPECT_TRUE(mitWert.isLeer());
+}
+
+TEST(OXANutzdatenListeTest, AtOutsideTheListThrows)
+{
+    OXANutzdatenListe liste;
+    liste.add(std::make_unique<OXADaten>("/a"));
+    EXPECT_EQ(liste.at(0).getBlockPfad(), "/a");
+    try {
+        liste.at(1);
+        FAIL() << "no exception";
+    } catch (const std::out_of_range& e) {
+        EXPECT_STREQ(e.what(), "invalid vector subscript");
+    }
+}
+
+struct StNrFall {
+    const char* ordNrArt;  // null: not set
+    const char* stNr;
+    const char* ordnungsbegriff;
+    const char* erwartet;
+};
+
+class GetStNrTest : public ::testing::TestWithParam<StNrFall> {};
+
+TEST_P(GetStNrTest, ChoosesTaxNumberOrOrderKeyByOrdNrArt)
+{
+    const StNrFall& fall = GetParam();
+    OXAEErklDaten erkl;
+    if (fall.ordNrArt != nullptr) {
+        erkl.setOrdNrArt(fall.ordNrArt);
+    }
+    if (fall.stNr != nullptr) {
+        erkl.setStNr(fall.stNr);
+    }
+    if (fall.ordnungsbegriff != nullptr) {
+        erkl.addWert(ptr(OXAIdentifier("/Vorsatz/Ordnungsbegriff", false)), fall.ordnungsbegriff);
+    }
+    EXPECT_EQ(erkl.getStNr(), fall.erwartet);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, GetStNrTest,
+                         ::testing::Values(StNrFall{"S", "2181508150", "O1", "2181508150"},
+                                           StNrFall{"O", "2181508150", "O1", "O1"},
+                                           StNrFall{nullptr, "2181508150", "O1", "O1"},
+                                           StNrFall{"s", "2181508150", nullptr, ""},
+                                           StNrFall{nullptr, "2181508150", nullptr, ""}));
+
+TEST(OXAErklDatenTest, HeaderFieldsLiveUnderTheirPaths)
+{
+    OXAEErklDaten kxml;
+    kxml.setZeitraum("2023");
+    EXPECT_EQ(kxml.getWert(ptr(OXAIdentifier("/Vorsatz/Zeitraum", false))), "2023");
+    EXPECT_EQ(kxml.getPfad(ptr(OXAIdentifier("/Vorsatz/StNr", false))), "/Vorsatz[1]/StNr[1]");
+
+    OXAErklDaten alt;
+    alt.setAbsOrt("Bonn");
+    EXPECT_EQ(alt.getWert(ptr(OXAIdentifier("/Vorsatzdat/Vorsatzdaten/AbsOrt", false))), "Bonn");
+    EXPECT_EQ(alt.getAbsOrt(), "Bonn");
+    EXPECT_EQ(alt.getPfad(ptr(OXAIdentifier("/Vorsatz/StNr", false))), "StNr/1.1");
+    EXPECT_EQ(alt.getPfad(nullptr), "");
+}
+
+TEST(OXAErklDatenTest, SecondPrivateNumberThrowsAndKeepsTheFirst)
+{
+    OXAEErklDaten erkl;
+    const OXAIdentifier id("/USt2A/Feld", Indices{1, 1});
+    erkl.setPrivateKennnummer(id, "K1");
+    try {
+        erkl.setPrivateKennnummer(id, "K2");
+        FAIL() << "second number accepted";
+    } catch (const PrivateKennnummerFehler& e) {
+        EXPECT_STREQ(e.what(), "Unter /USt2A/Feld ist bereits eine private Kennnummer hinterlegt worden");
+    }
+    EXPECT_EQ(erkl.getPrivateKennnummer(id), "K1");
+    EXPECT_EQ(erkl.getPrivateKennnummer(OXAIdentifier("/X", Indices{1})), "");
+}
+
+TEST(OXAErklDatenTest, TeleNummerAvoidsExcludedTexts)
+{
+    for (int i = 0; i < 50; ++i) {
+        const std::string tele = fillTeleNummerField({"A", "1"});
+        ASSERT_EQ(tele.size(), 3u);
+        EXPECT_EQ(tele.find_first_of("A1"), std::string::npos) << tele;
+    }
+}
+
+}  // namespace
+}  // namespace tavo::oxa2

@@ -1,0 +1,296 @@
+// Reading a delivery's transfer XML into blocks and writing the blocks back.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "comp/FakeMeta.h"
+#include "comp/tavooxa2/OXAEErklDaten.h"
+#include "comp/tavooxa2/OXANutzdatenListe.h"
+#include "comp/tavooxa2/ResultCodes.h"
+#include "comp/tavooxa2/TransferXmlReader.h"
+#include "comp/tavooxa2/TransferXmlWriter.h"
+#include "host/ControlData.h"
+#include "host/HostLogger.h"
+#include "host/HostProgress.h"
+#include "host/ProcessingData.h"
+#include "korvelrules/engine/KorvelRulesException.h"
+
+namespace tavo::oxa2 {
+namespace {
+
+using testing::FakeMeta;
+using testing::FakeReader;
+using testing::FakeWriter;
+
+std::string block(const std::string& header, const std::string& nutzdaten)
+{
+    return "<Nutzdatenblock><NutzdatenHeader version=\"11\">" + header + "</NutzdatenHeader>" + nutzdaten +
+           "</Nutzdatenblock>";
+}
+
+std::string delivery(const std::string& bloecke)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<Korvel xmlns=\"http://www.example.invalid/korvelxml/schema/v11\" version=\"11\">"
+           "<TransferHeader version=\"11\"/><DatenTeil>" +
+           bloecke + "</DatenTeil></Korvel>";
+}
+
+const std::string kPayload = "<Q71 version=\"2023\"><Vorsatz><StNr>1</StNr></Vorsatz></Q71>";
+
+class TransferXmlReadTest : public ::testing::Test {
+protected:
+    void SetUp() override { host::installProgress(&progress_); }
+    void TearDown() override { host::installProgress(nullptr); }
+
+    int read(const std::string& xml)
+    {
+        daten_ = std::make_unique<host::ProcessingData>(xml, std::make_unique<host::ControlData>());
+        return readNutzdaten(nullptr, daten_.get(), &reader_, true);
+    }
+
+    OXANutzdatenListe* liste() { return dynamic_cast<OXANutzdatenListe*>(daten_->getNutzdaten()); }
+
+    std::vector<std::string> errorLines() const
+    {
+        std::vector<std::string> lines;
+        for (const std::string& line : logger_.lines()) {
+            if (line.rfind("4 ", 0) == 0) {
+                lines.push_back(line.substr(2));
+            }
+        }
+        return lines;
+    }
+
+    host::HostLogger logger_;
+    host::ScopedLogging logging_{&logger_, nullptr};
+    host::ProgressRecorder progress_;
+    FakeReader reader_;
+    std::unique_ptr<host::ProcessingData> daten_;
+};
+
+struct BrokenDelivery {
+    const char* name;
+    std::string xml;
+    int code;
+    std::string logText;  // the start of the level-4 line
+};
+
+class BrokenDeliveryTest : public TransferXmlReadTest, public ::testing::WithParamInterface<BrokenDelivery> {};
+
+TEST_P(BrokenDeliveryTest, AnswersItsCodeAndHandsNoListOver)
+{
+    const BrokenDelivery& fall = GetParam();
+    EXPECT_EQ(read(fall.xml), fall.code);
+    EXPECT_EQ(daten_->getNutzdaten(), nullptr);
+    const std::vector<std::string> lines = errorLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front().substr(0, fall.logText.size()), fall.logText) << lines.front();
+}
+
+const std::string kHeader = "<NutzdatenTicket>T1</NutzdatenTicket><Empfaenger id=\"F\">9198</Empfaenger>";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BrokenDeliveryTest,
+    ::testing::Values(
+        BrokenDelivery{"NoDatenTeil", "<Korvel><TransferHeader/></Korvel>", 610301252,
+                       "Keinen DatenTeil in den XML-Daten gefunden"},
+        BrokenDelivery{"OtherRoot", "<Anders><DatenTeil/></Anders>", 610301252,
+                       "Keinen DatenTeil in den XML-Daten gefunden"},
+        BrokenDelivery{"NoBlock", delivery(""), 610301006, "Kein Nutzdatenblock in den XML-Daten gefunden"},
+        BrokenDelivery{"TwoNutzdaten",
+                       delivery(block(kHeader, "<Nutzdaten>" + kPayload + "</Nutzdaten>") +
+                                block(kHeader, "<Nutzdaten/><Nutzdaten/>")),
+                       610301109, "Mehrere Nutzdaten-Elemente innerhalb des 2. Nutzdatenblocks gefunden"},
+        BrokenDelivery{"NoNutzdaten", delivery(block(kHeader, "")), 610301006,
+                       "Kein Nutzdaten-Element innerhalb des 1. Nutzdatenblock gefunden"},
+        BrokenDelivery{"Unreadable", "<Korvel><DatenTeil>", 610301006, "Fehler beim Lesen der XML-Daten: "},
+        BrokenDelivery{"Doctype",
+                       "<?xml version=\"1.0\"?><!DOCTYPE Korvel [<!ENTITY a \"b\">]><Korvel><DatenTeil>" +
+                           block(kHeader, "<Nutzdaten>&a;</Nutzdaten>") + "</DatenTeil></Korvel>",
+                       610301006, "Fehler beim Lesen der XML-Daten: "},
+        BrokenDelivery{"ExternalEntity",
+                       "<!DOCTYPE Korvel SYSTEM \"file:///etc/passwd\"><Korvel><DatenTeil/></Korvel>", 610301006,
+                       "Fehler beim Lesen der XML-Daten: "},
+        BrokenDelivery{"BadReference", delivery(block("<NutzdatenTicket>&bogus;</NutzdatenTicket>",
+                                                      "<Nutzdaten>x</Nutzdaten>")),
+                       610301006, "Fehler beim"}),
+    [](const ::testing::TestParamInfo<BrokenDelivery>& info) { return std::string(info.param.name); });
+
+TEST_F(TransferXmlReadTest, ReadsHeadersPayloadsAndReportsProgress)
+{
+    reader_.lies = [](const std::string&, korvelrules_51_0::KXMLReadContext& c, korvelrules_51_0::KXMLMeldungen&) {
+        const OXAIdentifier feld("/USt2A/E3000901", OXAIdentifier::Indices{1, 1});
+        c.daten->addWert(&feld, "Muster GmbH");
+        c.aliasDaten->addWert(&feld, "K-1");
+        c.murnDaten->setMurnId("M-1");
+        c.steuerungsInformation->setArt("Q71");
+        c.steuerungsInformation->setVersion("2023");
+        c.steuerungsInformation->setAnhaengeVersion("1");
+    };
+    const std::string full = "<NutzdatenTicket>T1</NutzdatenTicket><Empfaenger id=\"F\">9198</Empfaenger>"
+                             "<Hersteller><ProduktName>P &amp; Q</ProduktName><ProduktVersion>1.0</ProduktVersion>"
+                             "</Hersteller><DatenLieferant>M&#252;ller</DatenLieferant>"
+                             "<Zusatz><Info>a</Info><Info>b</Info></Zusatz>";
+    const std::string xml = delivery(block(full, "<Nutzdaten>" + kPayload + "</Nutzdaten>") +
+                                     block("<NutzdatenTicket>T2</NutzdatenTicket>", "<Nutzdaten>x</Nutzdaten>"));
+    ASSERT_EQ(read(xml), 0);
+    ASSERT_NE(liste(), nullptr);
+    ASSERT_EQ(liste()->size(), 2u);
+    const auto& erster = dynamic_cast<const OXAEErklDaten&>(liste()->at(0));
+    EXPECT_EQ(erster.getNutzdatenTicket(), "T1");
+    EXPECT_EQ(erster.getHeaderVersion(), "11");
+    EXPECT_EQ(erster.getEmpfaenger(), "9198");
+    EXPECT_EQ(erster.getEmpfaengerId(), "F");
+    EXPECT_EQ(erster.getProduktName(), "P & Q");
+    EXPECT_EQ(erster.getProduktVersion(), "1.0");
+    EXPECT_EQ(erster.getDatenLieferant(), "M\xC3\xBCller");
+    EXPECT_EQ(erster.getZusatzInfos(), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(erster.getArt(), "Q71");
+    EXPECT_EQ(erster.getVersion(), "2023");
+    EXPECT_EQ(erster.getAnhaengeVersion(), "1");
+    EXPECT_EQ(erster.getMurnDaten().getMurnId(), "M-1");
+    EXPECT_EQ(erster.getPrivateKennnummer(OXAIdentifier("/USt2A/E3000901", OXAIdentifier::Indices{1, 1})), "K-1");
+    EXPECT_EQ(reader_.gelesen.front(), kPayload);
+
+    const auto& zweiter = liste()->at(1);
+    EXPECT_TRUE(zweiter.getZusatzInfos().empty());
+    EXPECT_EQ(zweiter.getEmpfaenger(), "");
+    EXPECT_EQ(progress_.reports(), (std::vector<host::ProgressReport>{{10, 0, 2}, {10, 1, 2}, {10, 2, 2}}));
+
+    ASSERT_TRUE(daten_->hasDatenTeil());
+    const std::string datenTeil = xml.substr(daten_->datenTeilStart(), daten_->datenTeilLength());
+    EXPECT_EQ(datenTeil.substr(0, 16), "<Nutzdatenblock>");
+    EXPECT_EQ(datenTeil.substr(datenTeil.size() - 17), "</Nutzdatenblock>");
+}
+
+TEST_F(TransferXmlReadTest, ReaderFailuresAnswerTheirCodes)
+{
+    const std::string xml = delivery(block(kHeader, "<Nutzdaten>" + kPayload + "</Nutzdaten>"));
+    reader_.lies = [](const std::string&, korvelrules_51_0::KXMLReadContext&, korvelrules_51_0::KXMLMeldungen& m) {
+        m.emplace_back("E1", "erster\nFehler");
+        m.emplace_back("E2", "zweiter");
+    };
+    EXPECT_EQ(read(xml), 610301006);
+    EXPECT_EQ(errorLines(), (std::vector<std::string>{"Das Einlesen durch den OXA-Reader hat 2 Fehler geliefert: ",
+                                                      "Einlesefehler: Code E1; Text \"erster\\nFehler\"",
+                                                      "Einlesefehler: Code E2; Text \"zweiter\""}));
+
+    logger_.clear();
+    reader_.lies = [](const std::string&, korvelrules_51_0::KXMLReadContext&, korvelrules_51_0::KXMLMeldungen&) {
+        throw korvelrules_51_0::XMLException("", "", "", "kaputt");
+    };
+    EXPECT_EQ(read(xml), 610301006);
+    EXPECT_EQ(errorLines(), std::vector<std::string>{"XMLException aufgetreten, Nachricht: kaputt"});
+
+    logger_.clear();
+    reader_.lies = [](const std::string&, korvelrules_51_0::KXMLReadContext&, korvelrules_51_0::KXMLMeldungen&) {
+        throw std::runtime_error("anders");
+    };
+    EXPECT_EQ(read(xml), 610001001);
+    EXPECT_EQ(errorLines(), std::vector<std::string>{"Laufzeitfehler aufgetreten, Nachricht: anders"});
+    EXPECT_EQ(daten_->getNutzdaten(), nullptr);
+}
+
+TEST_F(TransferXmlReadTest, MissingReaderAnswers610301001)
+{
+    daten_ = std::make_unique<host::ProcessingData>(delivery(block(kHeader, "<Nutzdaten/>")), nullptr);
+    EXPECT_EQ(readNutzdaten(nullptr, daten_.get(), nullptr, true), 610301001);
+    EXPECT_EQ(errorLines(), std::vector<std::string>{"Kein OXA-Reader vorhanden"});
+}
+
+TEST_F(TransferXmlReadTest, PlainBlocksCarryTheirBlockPath)
+{
+    daten_ = std::make_unique<host::ProcessingData>(
+        delivery(block(kHeader, "<Nutzdaten/>") + block(kHeader, "<Nutzdaten/>")), nullptr);
+    ASSERT_EQ(readNutzdaten(nullptr, daten_.get(), &reader_, false), 0);
+    EXPECT_EQ(liste()->at(1).getBlockPfad(), "/Korvel[1]/DatenTeil[1]/Nutzdatenblock[2]/Nutzdaten[1]");
+    EXPECT_EQ(dynamic_cast<OXAErklDaten*>(&liste()->at(0)), nullptr);
+}
+
+class TransferXmlWriteTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        host::installProgress(&progress_);
+        meta_.entity.werte["XMLWriter"] = static_cast<const korvelrules_51_0::IXMLWriter*>(&writer_);
+    }
+    void TearDown() override { host::installProgress(nullptr); }
+
+    host::HostLogger logger_;
+    host::ScopedLogging logging_{&logger_, nullptr};
+    host::ProgressRecorder progress_;
+    FakeWriter writer_;
+    FakeMeta meta_;
+};
+
+TEST_F(TransferXmlWriteTest, WritesHeaderShapesAndPayloadsInListOrder)
+{
+    OXANutzdatenListe liste;
+    auto voll = std::make_unique<OXAEErklDaten>();
+    voll->setNutzdatenTicket("T1");
+    voll->setHeaderVersion("11");
+    voll->setEmpfaengerId("F");
+    voll->setEmpfaenger("9198");
+    voll->setProduktVersion("2.0");
+    voll->setDatenLieferant("A & B");
+    voll->addZusatzInfo("i1");
+    voll->setZeitraum("2023");
+    voll->getMurnDaten().setMurnId("M");
+    liste.add(std::move(voll));
+    auto leer = std::make_unique<OXAEErklDaten>();
+    leer->setHeaderVersion("11");
+    liste.add(std::move(leer));
+
+    std::string out = "alt";
+    ASSERT_EQ(writeNutzdaten(nullptr, &meta_, &liste, out, true), 0);
+    const std::string expected =
+        "<Nutzdatenblock>\r\n"
+        "\t<NutzdatenHeader version=\"11\">\r\n"
+        "\t\t<NutzdatenTicket>T1</NutzdatenTicket>\r\n"
+        "\t\t<Empfaenger id=\"F\">9198</Empfaenger>\r\n"
+        "\t\t<Hersteller>\r\n"
+        "\t\t\t<ProduktVersion>2.0</ProduktVersion>\r\n"
+        "\t\t</Hersteller>\r\n"
+        "\t\t<DatenLieferant>A &amp; B</DatenLieferant>\r\n"
+        "\t\t<Zusatz>\r\n"
+        "\t\t\t<Info>i1</Info>\r\n"
+        "\t\t</Zusatz>\r\n"
+        "\t</NutzdatenHeader>\r\n"
+        "\t<Nutzdaten><Vorsatz/Zeitraum>2023</><murn>M</murn></Nutzdaten>\r\n"
+        "</Nutzdatenblock>";
+    ASSERT_EQ(out.substr(0, expected.size()), expected);
+    const std::string second = out.substr(expected.size());
+    EXPECT_NE(second.find("<NutzdatenTicket/>"), std::string::npos) << second;
+    EXPECT_NE(second.find("<Empfaenger id=\"\""), std::string::npos) << second;
+    EXPECT_EQ(second.find("Hersteller"), std::string::npos);
+    EXPECT_EQ(second.find("Zusatz"), std::string::npos);
+    EXPECT_EQ(out.find("xmlns"), std::string::npos);
+    EXPECT_EQ(progress_.reports(), (std::vector<host::ProgressReport>{{20, 0, 2}, {20, 1, 2}, {20, 2, 2}}));
+}
+
+TEST_F(TransferXmlWriteTest, FailuresAnswerTheirCodes)
+{
+    std::string out;
+    EXPECT_EQ(writeNutzdaten(nullptr, &meta_, nullptr, out, true), 610001017);
+    OXANutzdatenListe leer;
+    EXPECT_EQ(writeNutzdaten(nullptr, &meta_, &leer, out, true), 610001017);
+
+    OXANutzdatenListe liste;
+    liste.add(std::make_unique<OXAEErklDaten>());
+    FakeMeta ohneWriter;
+    EXPECT_EQ(writeNutzdaten(nullptr, &ohneWriter, &liste, out, true), 610001032);
+    EXPECT_EQ(writeNutzdaten(nullptr, nullptr, &liste, out, true), 610001032);
+
+    writer_.vorher = [] { throw korvelrules_51_0::XMLException("", "", "", "Wert\r\nfehlt"); };
+    EXPECT_EQ(writeNutzdaten(nullptr, &meta_, &liste, out, true), 610001032);
+    const std::vector<std::string> lines = logger_.lines();
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[2], "4 XML-Writer konnte nicht gefunden werden");
+    EXPECT_EQ(lines[4], "4 Fehler beim Erstellen der Nutzdaten: Wert\\r\\nfehlt");
+}
+
+}  // namespace
+}  // namespace tavo::oxa2
