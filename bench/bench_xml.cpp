@@ -63,21 +63,50 @@ XmlQuery deliveryQuery()
     return root;
 }
 
-const std::string& sample(std::size_t size)
+// 200,000 siblings of distinct names under the document element.
+std::string distinctSiblings()
+{
+    std::string xml = "<r>";
+    for (int k = 0; k < 200000; ++k) {
+        xml += "<n" + std::to_string(k) + "/>";
+    }
+    return xml + "</r>";
+}
+
+// 100,000 levels: the reader refuses it at its depth limit.
+std::string deepNesting()
+{
+    std::string xml;
+    for (int k = 0; k < 100000; ++k) {
+        xml += "<e>";
+    }
+    for (int k = 0; k < 100000; ++k) {
+        xml += "</e>";
+    }
+    return xml;
+}
+
+constexpr int kDeep = 3;
+
+const std::string& sample(int which)
 {
     static const std::string small = delivery(20 * 1024);
     static const std::string large = delivery(2 * 1024 * 1024);
-    return size == 0 ? small : large;
+    static const std::string siblings = distinctSiblings();
+    static const std::string deep = deepNesting();
+    const std::string* samples[] = {&small, &large, &siblings, &deep};
+    return *samples[which];
 }
 
 void Query(benchmark::State& state)
 {
-    const std::string& xml = sample(static_cast<std::size_t>(state.range(0)));
-    const XmlQuery root = deliveryQuery();
+    const int which = static_cast<int>(state.range(0));
+    const std::string& xml = sample(which);
+    const XmlQuery root = which == kDeep ? XmlQuery("//e") : deliveryQuery();
     for (auto _ : state) {
         XmlResultSet result;
         queryXml(result, xml.data(), xml.size(), root, "", nullptr, "UTF-8");
-        if (result.hasError()) {
+        if (result.hasError() != (which == kDeep)) {
             state.SkipWithError(result.getErrorMessage().c_str());
             break;
         }
@@ -89,7 +118,7 @@ void Query(benchmark::State& state)
 
 void BareSax2(benchmark::State& state)
 {
-    const std::string& xml = sample(static_cast<std::size_t>(state.range(0)));
+    const std::string& xml = sample(static_cast<int>(state.range(0)));
     tavoxerces::DefaultHandler handler;
     for (auto _ : state) {
         tavoxerces::SAX2XMLReader* parser = tavoxerces::XMLReaderFactory::createXMLReader();
@@ -106,9 +135,10 @@ void BareSax2(benchmark::State& state)
     state.counters["bytes"] = static_cast<double>(xml.size());
 }
 
-// Argument 0: the 20 KB delivery, 1: the 2 MB delivery.
-BENCHMARK(Query)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BareSax2)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+// Argument 0: the 20 KB delivery, 1: the 2 MB delivery, 2: 200,000 distinct siblings, 3: 100,000
+// levels (the query reader refuses it at once; a bare parse of it takes seconds, so it has no bare row).
+BENCHMARK(Query)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BareSax2)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "host/HostLogger.h"
 #include "host/PluginHost.h"
 #include "host/PluginLibrary.h"
+#include "host/SchemaCommands.h"
 #include "platform/tavoapi/IPluginHost.h"
 #include "platform/tavoapi/IServices.h"
 
@@ -50,6 +51,8 @@ constexpr const char* kMainHelp =
     "commands:\n"
     "  info       versions, plug-in types and service registrations\n"
     "  procinfo   values of the processing-information service\n"
+    "  schema     the schemas of the schema-resolver service\n"
+    "  selectlist the select-list XML of the select-list service\n"
     "\n"
     "Run 'tavo-host COMMAND --help' for the options of a command.\n"
     "Exit codes: 0 success, 2 failure, 64 usage error.\n";
@@ -201,6 +204,21 @@ int runProcinfo(const CommandLine& line, std::ostream& out, std::ostream& err)
     return kExitOk;
 }
 
+int runServiceCommand(const std::string& command, const CommandLine& line, std::ostream& out, std::ostream& err)
+{
+    const bool schema = command == "schema";
+    if (line.help) {
+        out << (schema ? kSchemaHelp : kSelectlistHelp);
+        return kExitOk;
+    }
+    try {
+        return schema ? runSchemaCommand(line.plugin, line.positional, out, err)
+                      : runSelectlistCommand(line.plugin, line.positional, out, err);
+    } catch (const std::invalid_argument& e) {
+        throw UsageError(e.what());
+    }
+}
+
 }  // namespace
 
 int runTavoHost(const std::vector<std::string>& args, const std::string& defaultPlugin, std::ostream& out,
@@ -218,10 +236,13 @@ int runTavoHost(const std::vector<std::string>& args, const std::string& default
             out << kMainHelp;
             return kExitOk;
         }
-        if (command != "info" && command != "procinfo") {
+        if (command != "info" && command != "procinfo" && command != "schema" && command != "selectlist") {
             throw UsageError("unknown command '" + command + "'");
         }
         const CommandLine line = parseOptions(args, command, defaultPlugin);
+        if (command == "schema" || command == "selectlist") {
+            return runServiceCommand(command, line, out, err);
+        }
         if (line.help) {
             out << (command == "info" ? kInfoHelp : kProcinfoHelp);
             return kExitOk;

@@ -6,8 +6,10 @@
 
 #include "comp/tavooxa2/ProcessingInfo.h"
 #include "comp/tavooxa2/ProcessingInfoService.h"
+#include "comp/tavooxa2/SchemaResolverService.h"
 #include "generated/tavo_q71_2023/QYValidator_tavo_q71_2023.h"
 #include "plugin/PluginRegistration.h"
+#include "plugin/SchemaResolverFactory.h"
 #include "ustq71/UStQ71DataProcessingService.h"
 #include "util/Logging.h"
 
@@ -93,6 +95,26 @@ tavo_plugin_get_dataprocessing_service_ust_q71(iface::IHostContext* context)
         delete context;
         return nullptr;
     }
+}
+
+Q71_PLUGIN_EXPORT iface::ISchemaResolverService* tavo_plugin_get_schema_resolver_service_ust_q71(iface::IHostContext* context)
+{
+    std::unique_ptr<tavo::oxa2::BaseResolverService> service;
+    try {
+        service = tavo::plugin::makeResolverService(context, tavo::plugin::kMainSchemaName, nullptr,
+                                                    tavo::plugin::kSchemaLabel);
+    } catch (...) {
+        logCurrentFailure("tavo_plugin_get_schema_resolver_service_ust_q71");
+        delete context;
+        return nullptr;
+    }
+    try {
+        tavo::plugin::registerEmbeddedSchemas(*service);
+    } catch (...) {
+        logCurrentFailure("tavo_plugin_get_schema_resolver_service_ust_q71");
+        return nullptr;  // the service takes its context along
+    }
+    return service.release();
 }
 
 }  // extern "C"

@@ -30,4 +30,9 @@ tavo_plugin_get_processinginformation_service_ust_q71(tavo::plugin2::iface::IHos
 Q71_PLUGIN_EXPORT tavo::plugin2::iface::IKorvelDataProcessingService*
 tavo_plugin_get_dataprocessing_service_ust_q71(tavo::plugin2::iface::IHostContext* context);
 
+// A new schema-resolver service owned by the host; it owns the context. Null
+// when the service cannot be made (the context is then deleted).
+Q71_PLUGIN_EXPORT tavo::plugin2::iface::ISchemaResolverService*
+tavo_plugin_get_schema_resolver_service_ust_q71(tavo::plugin2::iface::IHostContext* context);
+
 }  // extern "C"

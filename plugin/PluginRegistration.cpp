@@ -1,6 +1,7 @@
 #include "plugin/PluginRegistration.h"
 
 #include "generated/tavo_q71_2023/QYValidator_tavo_q71_2023.h"
+#include "util/Version.h"
 
 namespace tavo::plugin {
 
@@ -14,12 +15,6 @@ const FactoryExportNames kFactoryExportNames = {
     "tavo_plugin_get_schema_resolver_service_ust_q71",
     "tavo_plugin_get_selectlistservice_ust_q71",
 };
-
-// The same texts as the product and file version of the library's version
-// resource, and the version of the utility library.
-const char* const kProductVersion = "41, 2, 4, 0";
-const char* const kFileVersion = "2024, 41, 2, 4";
-const char* const kUtilVersion = "39.2.0.0";
 
 const unsigned char* const kDruckvorlage = nullptr;
 const int kDruckvorlageGroesseGepackt = 18414;
@@ -74,7 +69,11 @@ std::string makeDruckvorlageInformation(const std::string& name, const std::stri
 
 void registerServices(iface::IPluginHost& host)
 {
-    host.setVersions(kProductVersion, kFileVersion, kUtilVersion);
+    // The version texts are defined once, under the names the library's version resource gives
+    // them (product "2024, 41, 2, 4", file "41, 2, 4, 0"). The registration names them the other
+    // way round: it hands "41, 2, 4, 0" as the product and "2024, 41, 2, 4" as the file version.
+    // Hosts have always received that order, so the call keeps it.
+    host.setVersions(util::kFileVersion, util::kProductVersion, util::getCompatibilityVersion());
     iface::PluginInfo info = buildPluginInfo(getValidator());
     host.registerService(iface::kServiceSelectList, kFactoryExportNames.selectList, kPluginName, info);
     host.registerService(iface::kServiceProcessingInfo, kFactoryExportNames.processingInformation, kPluginName,

@@ -21,13 +21,16 @@ void appendAsciiEscape(std::string& out, unsigned char c)
     }
 }
 
-/// Length of a Unicode line break encoded at pos (U+0085, U+2028, U+2029), 0 when there is none;
-/// its escape goes to name.
-std::size_t unicodeLineBreakAt(const std::string& text, std::size_t pos, const char*& name)
+/// Length of a C1 control character (U+0080 to U+009F: a terminal reads U+009B as CSI, U+0085 is a
+/// line break) or another Unicode line break (U+2028, U+2029) encoded at pos, 0 when there is none;
+/// its escape ("\\u009b") goes to name.
+std::size_t unicodeControlAt(const std::string& text, std::size_t pos, std::string& name)
 {
     const auto byteAt = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    if (pos + 1 < text.size() && byteAt(pos) == 0xC2 && byteAt(pos + 1) == 0x85) {
-        name = "\\u0085";
+    if (pos + 1 < text.size() && byteAt(pos) == 0xC2 && byteAt(pos + 1) >= 0x80 && byteAt(pos + 1) <= 0x9F) {
+        name = "\\u00";
+        name += kHexDigits[byteAt(pos + 1) >> 4];
+        name += kHexDigits[byteAt(pos + 1) & 0x0F];
         return 2;
     }
     if (pos + 2 < text.size() && byteAt(pos) == 0xE2 && byteAt(pos + 1) == 0x80
@@ -44,6 +47,7 @@ std::string escapeControlChars(const std::string& text)
 {
     std::string out;
     out.reserve(text.size());
+    std::string name;
     for (std::size_t pos = 0; pos < text.size();) {
         const auto c = static_cast<unsigned char>(text[pos]);
         if (c < 0x20 || c == 0x7F) {
@@ -51,8 +55,7 @@ std::string escapeControlChars(const std::string& text)
             ++pos;
             continue;
         }
-        const char* name = nullptr;
-        if (const std::size_t len = unicodeLineBreakAt(text, pos, name); len != 0) {
+        if (const std::size_t len = unicodeControlAt(text, pos, name); len != 0) {
             out += name;
             pos += len;
             continue;

@@ -11,6 +11,16 @@ namespace tavo::util {
 namespace {
 constexpr std::size_t kUnset = static_cast<std::size_t>(PCRE2_UNSET);
 
+// An offset kept from an earlier subject can fall inside a character of the current one: the
+// search goes on from the next character boundary.
+std::size_t toBoundary(std::size_t offset, const std::string& text)
+{
+    while (offset < text.size() && (static_cast<unsigned char>(text[offset]) & 0xC0) == 0x80) {
+        ++offset;
+    }
+    return offset;
+}
+
 std::string matchErrorText(int code)
 {
     PCRE2_UCHAR buffer[512];
@@ -44,6 +54,10 @@ bool Matcher::search(std::size_t previousEnd)
     const std::string& text = *subject_;
     if (offset_ > text.size()) {
         return false; // an empty match at the end was the last one
+    }
+    if (pattern_->isUtf()) {
+        offset_ = toBoundary(offset_, text);
+        previousEnd = toBoundary(previousEnd, text);
     }
     const int rc = pcre2_match(pattern_->code(), reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(),
                                offset_, 0, matchData_, nullptr);

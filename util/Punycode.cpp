@@ -26,7 +26,8 @@ const char kNonBasic[] = "Punycode decoding: Non-basic code points in source str
 const char kInvalid[] = "Punycode decoding: Invalid source string";
 const char kDecodeOverflow[] = "Punycode decoding: Overflow";
 const char kEncodeOverflow[] = "Punycode encoding: Overflow";
-const char kOutsidePlane[] = "Punycode decoding: Code point outside the Basic Multilingual Plane";
+// The encoder has no failure text of its own for this: the e-mail functions test the text first,
+// so only a direct call meets it.
 const char kInvalidLabel[] = "Punycode encoding: Label is not valid UTF-8";
 
 std::uint32_t adapt(std::uint32_t delta, std::uint32_t numPoints, bool firstTime)
@@ -186,9 +187,10 @@ std::string decodePunycode(const std::string& text)
         }
         n += i / count;
         i %= count;
-        // The library's texts hold 16-bit code points only; a wider one must not be cut to its low bits.
+        // The library's texts hold 16-bit code points only; a wider one, or a surrogate, is no text
+        // the source can stand for, rather than one cut to its low bits.
         if (n > 0xFFFF || (n >= 0xD800 && n <= 0xDFFF)) {
-            throw PunycodeException(kOutsidePlane);
+            throw PunycodeException(kInvalid);
         }
         output.insert(output.begin() + i, n);
         ++i;

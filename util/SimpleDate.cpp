@@ -6,6 +6,7 @@
 #include "util/TextSearch.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace tavo::util {
 
@@ -13,6 +14,15 @@ namespace {
 
 constexpr int kMonthLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 constexpr std::int64_t kMillisPerDay = 86400000;
+constexpr int kFirstYear = 1;
+constexpr int kLastYear = 9999;
+// The day number of 31 December 9999.
+constexpr std::int64_t kLastDayNumber = 3652059;
+
+[[noreturn]] void outOfRange(const std::string& what)
+{
+    throw std::out_of_range(what + " liegt ausserhalb der Jahre 1 bis 9999");
+}
 
 std::string padded(long long value, std::size_t width)
 {
@@ -63,6 +73,9 @@ SimpleDate::~SimpleDate() = default;
 
 SimpleDate SimpleDate::fromDayNumber(std::int64_t number)
 {
+    if (number < 1 || number > kLastDayNumber) {
+        outOfRange("Die Tagesnummer " + util::toString(static_cast<long long>(number)));
+    }
     // Estimate the year from the mean year length, then step to the greatest year whose
     // 1 January is not after the day.
     auto year = static_cast<int>((number - 1) * 400 / 146097 + 1);
@@ -86,6 +99,9 @@ SimpleDate SimpleDate::parse(const std::string& text)
     const int day = toInt(nextToken(rest, kDateSeparator));
     const int month = toInt(nextToken(rest, kDateSeparator));
     const int year = toInt(rest);
+    if (year < kFirstYear || year > kLastYear) {
+        outOfRange("Das Datum \"" + text + "\"");
+    }
     return SimpleDate(year, month, day);
 }
 
@@ -117,11 +133,18 @@ std::string SimpleDate::toString() const
 
 void SimpleDate::addDays(std::int64_t days)
 {
+    // No step larger than the whole range can land in it; the bound also keeps the sum exact.
+    if (days > kLastDayNumber || days < -kLastDayNumber) {
+        outOfRange("Das Datum " + toString() + " plus " + util::toString(static_cast<long long>(days)) + " Tage");
+    }
     setDate(fromDayNumber(dayNumber(year_, month_, day_) + days));
 }
 
 void SimpleDate::subtractDays(std::int64_t days)
 {
+    if (days > kLastDayNumber || days < -kLastDayNumber) {
+        outOfRange("Das Datum " + toString() + " minus " + util::toString(static_cast<long long>(days)) + " Tage");
+    }
     setDate(fromDayNumber(dayNumber(year_, month_, day_) - days));
 }
 

@@ -222,10 +222,18 @@ std::string formatText(std::size_t maxLength, const char* pattern, ...)
     }
     std::string out(buffer.data(), std::min<std::size_t>(static_cast<std::size_t>(written), maxLength));
     if (static_cast<std::size_t>(written) > maxLength) {
-        // Do not leave half a character at the cut.
-        const std::size_t last = lastCodePointStart(npos, out);
-        if (last != npos && nextCodePointOffset(last, out) > out.size()) {
-            out.erase(last);
+        // Do not leave half a character at the cut: find the lead byte of the last sequence and
+        // drop the sequence when its lead byte promises more bytes than the cut left.
+        std::size_t lead = out.size();
+        while (lead > 0 && out.size() - lead < 4 && (static_cast<unsigned char>(out[lead - 1]) & 0xC0) == 0x80) {
+            --lead;
+        }
+        if (lead > 0) {
+            const auto byte = static_cast<unsigned char>(out[lead - 1]);
+            const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+            if (lead - 1 + length > out.size()) {
+                out.erase(lead - 1);
+            }
         }
     }
     return out;

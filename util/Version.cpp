@@ -9,8 +9,6 @@ namespace tavo::util {
 
 namespace {
 constexpr char kCompatibilityVersion[] = "39.2.0.0";
-constexpr char kProductVersion[] = "2024, 41, 2, 4";
-constexpr char kFileVersion[] = "41, 2, 4, 0";
 constexpr int kComponentMax = 32767;
 } // namespace
 

@@ -11,6 +11,10 @@ namespace tavo::util {
 /// The compatibility version reported to the host: "39.2.0.0".
 std::string getCompatibilityVersion();
 
+/// The product and file version texts of the library's version resource.
+inline constexpr char kProductVersion[] = "2024, 41, 2, 4";
+inline constexpr char kFileVersion[] = "41, 2, 4, 0";
+
 /// A four-part version "major, minor, build, revision".
 class Version
 {

@@ -461,7 +461,9 @@ std::string RationalNumber::toString(int kommastellen, int modus) const {
     if (kommastellen < 0)
         throw std::runtime_error("Fehlerhafter Aufruf: die Methode RationalNumber::toString darf nicht mit einem "
                                  "negativen Wert fuer 'kommastellen' aufgerufen werden.");
-    if (wertUngueltig_ || nenner_ == 0)
+    // Beyond the places rounding computes, every further digit of a representable value is a
+    // zero; a text of that many places would only cost memory (a byte per place).
+    if (wertUngueltig_ || nenner_ == 0 || kommastellen > kMaxExakteStellen)
         return kUngueltig;
     const RationalNumber gerundet = runde(kommastellen, modus);
     if (gerundet.wertUngueltig_)

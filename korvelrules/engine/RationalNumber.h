@@ -54,8 +54,8 @@ public:
 
     // Rounded to kommastellen decimal places; throws std::runtime_error for negative places.
     RationalNumber runde(int kommastellen, int modus) const;
-    // Decimal text with ',' and exactly kommastellen places, or "Ungueltiger Wert";
-    // throws std::runtime_error for negative places.
+    // Decimal text with ',' and exactly kommastellen places, or "Ungueltiger Wert" (also for more
+    // than 64 places); throws std::runtime_error for negative places.
     std::string toString(int kommastellen, int modus) const;
     // "Zaehler/Nenner" ("/Nenner" left out when it is 1), or "Ungueltiger Wert".
     std::string toBruchString() const;

@@ -35,6 +35,13 @@ void kombiniere(std::uint32_t& seed, std::uint32_t h) { seed ^= h + kGoldenerSch
 
 } // namespace
 
+std::uint32_t indexVectorHash(const std::vector<int>& indices) {
+    std::uint32_t seed = 0;
+    for (const int index : indices)
+        kombiniere(seed, fnvInt(index));
+    return seed;
+}
+
 SemanticIndexSpec::SemanticIndexSpec() : kind_(kKeiner) {}
 
 SemanticIndexSpec::SemanticIndexSpec(const RtInternalIdentifier& identifier)
@@ -144,12 +151,9 @@ bool RtInternalIdentifier::operator<(const RtInternalIdentifier& other) const {
 }
 
 std::uint32_t RtInternalIdentifier::hash() const {
-    std::uint32_t indexHash = 0;
-    for (const int index : indices_)
-        kombiniere(indexHash, fnvInt(index));
     std::uint32_t seed = 0;
     kombiniere(seed, fnv(name_));
-    kombiniere(seed, indexHash);
+    kombiniere(seed, indexVectorHash(indices_));
     kombiniere(seed, fnvInt(usb_));
     kombiniere(seed, fnv(semanticIndex_.hash()));
     return seed;

@@ -13,6 +13,13 @@ namespace korvelrules_51_0 {
 
 class RtInternalIdentifier;
 
+// Hash of an index vector, the same that identifiers use for their indices.
+std::uint32_t indexVectorHash(const std::vector<int>& indices);
+
+struct IndexVectorHash {
+    std::size_t operator()(const std::vector<int>& indices) const { return indexVectorHash(indices); }
+};
+
 // A repetition given not by its number but by the value of the group's index field:
 // either that value itself (a text) or the occurrence of a field holding it.
 class SemanticIndexSpec {

@@ -16,6 +16,9 @@ namespace korvelrules_51_0 {
 
 namespace {
 
+// The most digits a number value may have.
+constexpr std::size_t kMaxZiffern = 15;
+
 bool passt(const std::string& muster, const std::string& value)
 {
     Matcher matcher(getPattern(muster), value);
@@ -210,9 +213,9 @@ int FormatDefinitionZahl::check(const FormatCheckContext& context, const IMetaDa
         = value.size() - static_cast<std::size_t>(std::count_if(value.begin(), value.end(), [sep](char c) {
               return c == '-' || c == sep;
           }));
-    if (ziffern > 15) {
+    if (ziffern > kMaxZiffern) {
         const std::string meldung = boost::algorithm::replace_all_copy(
-            formalErrorText(IFormaleFehlerConstants::ZAHL_6), "<maxLength>", "15");
+            formalErrorText(IFormaleFehlerConstants::ZAHL_6), "<maxLength>", std::to_string(kMaxZiffern));
         return reportFormatError(fehlerkeys::STELLIGKEIT_ZU_LANG, meldung, context);
     }
     // Only now is the value known to be a short plain number.
@@ -311,10 +314,24 @@ std::string FormatDefinitionZahl::convert(const std::string& value, const Darste
                      : boost::algorithm::replace_all_copy(value, anzeige, standard);
 }
 
+namespace {
+
+// A value the check would refuse for its number of digits is not parsed at all: reading a long
+// text exactly costs time that grows with the square of its length. It compares as the invalid
+// number, which is neither smaller nor greater than any other.
+RationalNumber vergleichsWert(const std::string& value)
+{
+    const std::size_t ziffern = static_cast<std::size_t>(
+        std::count_if(value.begin(), value.end(), [](char c) { return c != '-' && c != ',' && c != '.'; }));
+    return ziffern > kMaxZiffern ? RationalNumber(1, 0) : RationalNumber(value);
+}
+
+} // namespace
+
 int FormatDefinitionZahl::compare(const std::string& a, const std::string& b) const
 {
-    const RationalNumber links(a);
-    const RationalNumber rechts(b);
+    const RationalNumber links = vergleichsWert(a);
+    const RationalNumber rechts = vergleichsWert(b);
     if (links.isKleiner(rechts)) {
         return -1;
     }

@@ -234,6 +234,7 @@ void MetaDatenartVZApp::init(const MetaAppDef& app, const MetaFeldDef* const* fe
             eltern->addFeld(feld);
             feld->initStruktur(*this);
             maxUsb_[feldName] = maxUsbDerWurzel(pfad);
+            feld->setMaxUsb(maxUsbDerWurzel(pfad));
             maxZeile_[feldName] = record->maxZeile;
         }
     }

@@ -102,6 +102,9 @@ MetaFeld::MetaFeld(MetaDatenartVZApp* app, const MetaFeldDef& record,
     if (const auto* feldtyp = boost::any_cast<std::string>(format_->getParameter(keys::Feldtyp))) {
         feldtyp_ = *feldtyp;
     }
+    if (const auto* text = dynamic_cast<const FormatDefinitionString*>(format_.get())) {
+        ohnePruefung_ = text->isOhnePruefung();
+    }
     const auto pos = pfadName_.rfind('/');
     nameText_ = pos == std::string::npos ? pfadName_ : pfadName_.substr(pos + 1);
 
@@ -426,8 +429,7 @@ std::string MetaFeld::pruefeFormal(const std::string& wert, const DarstellungsOp
 std::string MetaFeld::convert(const std::string& wert, const DarstellungsInformation* information, bool toDisplay,
                               const IDefdatenSteuernummer* definitionData) const
 {
-    const auto* text = dynamic_cast<const FormatDefinitionString*>(format_.get());
-    if (text != nullptr && text->isOhnePruefung()) {
+    if (ohnePruefung_) {
         return wert;
     }
     // The tax-office data are only read; the formats take them without const.

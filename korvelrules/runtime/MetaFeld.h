@@ -67,6 +67,11 @@ public:
     bool isExplizitPflicht() const { return explizitPflicht_; }
     bool isTransient() const { return transient_; }
     const std::string& getFeldtyp() const { return feldtyp_; }
+    // A text format marked unchecked: the formal check takes "X" for its value.
+    bool isOhnePruefung() const { return ohnePruefung_; }
+    // "MaxUSB" of the root container, -2 when the root has none.
+    int getMaxUsb() const { return maxUsb_; }
+    void setMaxUsb(int maxUsb) { maxUsb_ = maxUsb; }
 
 private:
     bool istFormatSchluessel(const std::string& schluessel) const;
@@ -109,6 +114,8 @@ private:
     SbKzMap sbKz_;
     long maxZeile_;
     int nummer_;
+    int maxUsb_ = -2;
+    bool ohnePruefung_ = false;
     bool indexFeld_;
     bool explizitPflicht_;
     bool transient_;

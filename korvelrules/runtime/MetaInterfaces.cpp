@@ -1,4 +1,4 @@
-// Key functions of the metadata and payload interfaces: their type information lives in this library.
+// Key functions of the metadata, payload and rule-set interfaces: their type information lives in this library.
 #include "korvelrules/runtime/IMetaEntity.h"
 
 #include "korvelrules/runtime/IMetaContainer.h"
@@ -6,6 +6,7 @@
 #include "korvelrules/runtime/IMetaFeld.h"
 #include "korvelrules/runtime/IXMLReader.h"
 #include "korvelrules/runtime/IXMLWriter.h"
+#include "korvelrules/runtime/IValidatorIntern.h"
 
 namespace korvelrules_51_0 {
 
@@ -16,5 +17,6 @@ IMetaFeld::~IMetaFeld() = default;
 IXMLReader::~IXMLReader() = default;
 XMLWriterModus::~XMLWriterModus() = default;
 IXMLWriter::~IXMLWriter() = default;
+IValidatorIntern::~IValidatorIntern() = default;
 
 } // namespace korvelrules_51_0

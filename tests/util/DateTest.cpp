@@ -5,6 +5,8 @@
 #include <boost/numeric/conversion/converter_policies.hpp>
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <stdexcept>
 #include <string>
 
 using namespace tavo::util;
@@ -48,6 +50,45 @@ TEST(Calendar, CoversTheYearsOneTo9999)
         EXPECT_EQ(ymd(SimpleDate::fromDayNumber(dayNumber(d.getYear(), d.getMonth(), d.getDay()))), ymd(d));
     }
     EXPECT_EQ(dayNumber(9999, 12, 31), 3652059);
+}
+
+TEST(Calendar, RefusesResultsOutsideTheYearsOneTo9999)
+{
+    for (const char* text : {"01.01.999999999", "01.01.0", "31.12.10000", "01.01.-5", "01.01.2147483647"}) {
+        EXPECT_THROW(SimpleDate::parse(text), std::out_of_range) << text;
+        EXPECT_THROW(TavoDate(std::string(text) + " 12:00:00"), std::out_of_range) << text;
+    }
+    EXPECT_EQ(ymd(SimpleDate::parse("31.12.9999")), "9999-12-31");
+    for (const std::int64_t number : {std::int64_t(0), std::int64_t(-1), std::int64_t(3652060),
+                                      std::numeric_limits<std::int64_t>::max(),
+                                      std::numeric_limits<std::int64_t>::min()}) {
+        EXPECT_THROW(SimpleDate::fromDayNumber(number), std::out_of_range) << number;
+    }
+    struct Step {
+        SimpleDate from;
+        std::int64_t days;
+    };
+    const Step steps[] = {
+        {{9999, 12, 31}, 1},
+        {{1, 1, 1}, -1},
+        {{2023, 6, 1}, 4000000000000},
+        {{2023, 6, 1}, -4000000000000},
+        {{2023, 6, 1}, std::numeric_limits<std::int64_t>::max()},
+        {{2023, 6, 1}, std::numeric_limits<std::int64_t>::min()},
+    };
+    for (const Step& step : steps) {
+        SimpleDate date = step.from;
+        EXPECT_THROW(date.addDays(step.days), std::out_of_range) << step.days;
+        EXPECT_EQ(ymd(date), ymd(step.from)) << "a refused step leaves the date";
+        EXPECT_THROW(TavoDate(step.from, SimpleTime(0, 0, 0, 0)) + step.days, std::out_of_range);
+    }
+    for (const Step& step : {Step{{1, 1, 1}, 1}, Step{{9999, 12, 31}, -1}, Step{{2023, 6, 1}, 4000000000000},
+                             Step{{2023, 6, 1}, std::numeric_limits<std::int64_t>::min()}}) {
+        SimpleDate date = step.from;
+        EXPECT_THROW(date.subtractDays(step.days), std::out_of_range) << step.days;
+        EXPECT_THROW(TavoDate(step.from, SimpleTime(0, 0, 0, 0)) - step.days, std::out_of_range);
+    }
+    EXPECT_EQ(ymd(SimpleDate(1, 1, 1) + 3652058), "9999-12-31");
 }
 
 TEST(SimpleDate, MovesByDaysOverMonthAndYearEnds)
@@ -144,7 +185,9 @@ TEST(TavoDate, ReadsFormatsComparesAndDiffers)
     EXPECT_EQ(d.minutes, 58);
     EXPECT_EQ(d.seconds, 59);
     EXPECT_FALSE(TavoDate("29.12.2023").difference(moment).notEarlier);
-    EXPECT_THROW(TavoDate("01.01.1").difference(TavoDate("01.01.9999999")), boost::numeric::bad_numeric_cast);
+    // Only a date built from unchecked fields lies far enough away.
+    const TavoDate far(SimpleDate(9999999, 1, 1), SimpleTime(0, 0, 0, 0));
+    EXPECT_THROW(TavoDate("01.01.1").difference(far), boost::numeric::bad_numeric_cast);
 }
 
 TEST(TavoDate, ParsesTransmissionTimestamps)

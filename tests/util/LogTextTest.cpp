@@ -21,6 +21,9 @@ TEST(EscapeControlChars, KeepsOutsideTextOnOneLine)
         {std::string("a\0b", 3), "a\\x00b"},
         {"Stra\xC3\x9F" "e \xE2\x82\xAC", "Stra\xC3\x9F" "e \xE2\x82\xAC"},
         {"a\xC2\x85" "b\xE2\x80\xA8" "c\xE2\x80\xA9", "a\\u0085b\\u2028c\\u2029"},
+        {"\xC2\x9B" "31m rot", "\\u009b31m rot"},
+        {"\xC2\x80\xC2\x9F\xC2\xA0\xC2\xBF", "\\u0080\\u009f\xC2\xA0\xC2\xBF"},
+        {"\xC2", "\xC2"},
         {"C:\\Pfad", "C:\\Pfad"},
         {"\xE2\x80", "\xE2\x80"},
     };

@@ -75,8 +75,8 @@ TEST(Punycode, RefusesMalformedAndUnwritableInput)
         {"abc-!", "Punycode decoding: Invalid source string"},
         {"abc-9", "Punycode decoding: Invalid source string"}, // ends inside an integer
         {"99999999999", "Punycode decoding: Overflow"},
-        {"e28h", "Punycode decoding: Code point outside the Basic Multilingual Plane"}, // U+1F600
-        {"ib9b", "Punycode decoding: Code point outside the Basic Multilingual Plane"},  // U+D800
+        {"e28h", "Punycode decoding: Invalid source string"}, // U+1F600, beyond the 16-bit texts
+        {"ib9b", "Punycode decoding: Invalid source string"}, // U+D800, a surrogate
     };
     for (const auto& c : cases) {
         try {

@@ -68,6 +68,22 @@ TEST(Matcher, FailedFindFirstKeepsTheLastMatch)
     EXPECT_EQ(m.suffix(), " b, keine Variable mehr");
 }
 
+TEST(Matcher, RewrittenSubjectGoesOnFromACharacterBoundary)
+{
+    const Pattern p("\\$(\\w)\\$", true);
+    std::string text = "$a$ und $b$";
+    Matcher m(p, text);
+    ASSERT_TRUE(m.find());
+    // The stored end (3) now lies inside the second "\xC3\xA4".
+    text = "\xC3\xA4\xC3\xA4 und $b$";
+    ASSERT_TRUE(m.find());
+    EXPECT_EQ(m.group(1), "b");
+    EXPECT_EQ(m.prefix(), " und ");
+    EXPECT_EQ(m.suffix(), "");
+    text = "\xE2\x82\xAC\xF0\x9F\x98\x80";
+    EXPECT_FALSE(m.find());
+}
+
 TEST(Matcher, MatchesOnlyTheWholeSubject)
 {
     const Pattern p("[0-9]+", false);

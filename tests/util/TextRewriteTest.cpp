@@ -58,6 +58,11 @@ TEST(FormatText, FormatsWithinTheMaximumLength)
     EXPECT_EQ(formatText(4, "%s", "abcdef"), "abcd");
     EXPECT_EQ(formatText(2, "%s", "\xC3\xA4\xC3\xB6"), "\xC3\xA4");
     EXPECT_EQ(formatText(3, "%s", "\xC3\xA4\xC3\xB6"), "\xC3\xA4"); // no half character at the cut
+    EXPECT_EQ(formatText(3, "%s", "a\xE2\x82\xAC"), "a");
+    EXPECT_EQ(formatText(4, "%s", "a\xE2\x82\xAC"), "a\xE2\x82\xAC");
+    EXPECT_EQ(formatText(4, "%s", "a\xF0\x9F\x98\x80"), "a");
+    EXPECT_EQ(formatText(2, "%s", "a\xF0\x9F\x98\x80"), "a");
+    EXPECT_EQ(formatText(5, "%s", "a\xF0\x9F\x98\x80" "b"), "a\xF0\x9F\x98\x80");
     EXPECT_EQ(formatText(0, "%s", "a"), "");
     EXPECT_EQ(formatText(8, "%s", ""), "");
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <locale>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -356,6 +357,56 @@ TEST(XmlReaderEncoding, ChecksTheDeclaredEncoding)
     EXPECT_TRUE(unchecked.hasEncodingDeclaration());
 }
 
+TEST(XmlReaderEncoding, ByteOrderMarkLeavesSpansOnTheCallersBuffer)
+{
+    const std::string body = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r><t id=\"k\">T1</t><p><x>1</x></p></r>";
+    for (const std::string& mark : {std::string(), std::string("\xEF\xBB\xBF")}) {
+        for (const std::string& expected : {std::string("UTF-8"), std::string(" utf-8 "), std::string()}) {
+            const std::string xml = mark + body;
+            XmlQuery root;
+            const int t = root.addChild(XmlQuery("r/t", -1));
+            const int id = root.addChild(XmlQuery("r/t/@id", -1));
+            const int p = root.addChild(XmlQuery("r/p", -1));
+            const XmlResultSet result = query(xml, root, expected);
+            ASSERT_FALSE(result.hasError()) << result.getErrorMessage();
+            EXPECT_EQ(result.getValue(t), "T1") << mark.size() << expected;
+            EXPECT_EQ(result.getValue(id), "k");
+            const char* data = nullptr;
+            std::size_t length = 0;
+            ASSERT_TRUE(result.getRawValue(p, data, length));
+            EXPECT_EQ(data, xml.data() + xml.find("<x>"));
+            EXPECT_EQ(std::string(data, length), "<x>1</x>");
+        }
+    }
+}
+
+TEST(XmlReaderEncoding, TextOfAnotherEncodingFamilyIsARefusedRead)
+{
+    struct Case {
+        std::string xml;
+        std::string expected;
+        std::string message;
+    };
+    const std::string utf16le("\xFF\xFE<\0r\0/\0>\0", 10);
+    const Case cases[] = {
+        {utf16le, "UTF-8", "Falsches Encoding der XML-Daten: \"UTF-16LE\". Erwartetes Encoding ist \"UTF-8\""},
+        {utf16le, "", "Nicht unterstuetztes Encoding der XML-Daten: \"UTF-16LE\""},
+        {std::string("\xFE\xFF\0<\0r\0/\0>", 10), "", "Nicht unterstuetztes Encoding der XML-Daten: \"UTF-16BE\""},
+        {std::string("<\0?\0x\0m\0l\0 \0?\0>\0<\0r\0/\0>\0", 24), "",
+         "Nicht unterstuetztes Encoding der XML-Daten: \"UTF-16LE\""},
+        {std::string("\xFF\xFE\0\0<\0\0\0r\0\0\0/\0\0\0>\0\0\0", 20), "UTF-8",
+         "Falsches Encoding der XML-Daten: \"UTF-32LE\". Erwartetes Encoding ist \"UTF-8\""},
+        {"\xEF\xBB\xBF<r/>", "ISO-8859-1",
+         "Falsches Encoding der XML-Daten: \"UTF-8\". Erwartetes Encoding ist \"ISO-8859-1\""},
+    };
+    for (const Case& c : cases) {
+        const XmlResultSet result = query(c.xml, XmlQuery("r"), c.expected);
+        EXPECT_EQ(result.getErrorCode(), 1) << c.message;
+        EXPECT_EQ(result.getErrorMessage(), c.message);
+        EXPECT_EQ(result.getValueCount(0), 0u);
+    }
+}
+
 TEST(XmlReaderErrors, ParseErrorKeepsWhatWasRecordedBefore)
 {
     const std::string xml = "<r>\n<a>1</a>\n<b>2</b>\n<c>";
@@ -398,7 +449,10 @@ TEST(XmlReaderSecurity, RefusesDocumentTypesPromptly)
     bomb += "]><a>&e11;</a>";
     const std::string external = "<!DOCTYPE a [<!ENTITY x SYSTEM \"file://" + secretFile + "\">]><a>&x;</a>";
     const std::string externalSubset = "<!DOCTYPE a SYSTEM \"file://" + secretFile + "\"><a>1</a>";
-    for (const std::string& xml : {bomb, external, externalSubset}) {
+    // Without a subset the parser's lexical handler hears of no document type at all.
+    const std::string bare = "<!DOCTYPE a><a>1</a>";
+    const std::string publicId = "<?xml version=\"1.0\"?>\n<!DOCTYPE a PUBLIC \"-//x//y\" \"a.dtd\"><a>1</a>";
+    for (const std::string& xml : {bomb, external, externalSubset, bare, publicId}) {
         const auto start = std::chrono::steady_clock::now();
         const XmlResultSet result = query(xml, XmlQuery("a"));
         const auto elapsed = std::chrono::steady_clock::now() - start;
@@ -408,6 +462,55 @@ TEST(XmlReaderSecurity, RefusesDocumentTypesPromptly)
         EXPECT_LT(elapsed, std::chrono::seconds(2)) << "the document type must be refused before it is expanded";
     }
     std::remove(secretFile.c_str());
+}
+
+TEST(XmlReaderSecurity, RefusesNestingBeyondTheDepthLimit)
+{
+    const auto nested = [](int depth) {
+        std::string xml = "<?xml version=\"1.0\"?>\n";
+        for (int k = 0; k < depth; ++k) {
+            xml += "<e>";
+        }
+        xml += "v";
+        for (int k = 0; k < depth; ++k) {
+            xml += "</e>";
+        }
+        return xml;
+    };
+    const std::string deepest = nested(256);
+    XmlQuery root;
+    const int descendant = root.addChild(XmlQuery("//e", 1));
+    const XmlResultSet allowed = query(deepest, root);
+    ASSERT_FALSE(allowed.hasError()) << allowed.getErrorMessage();
+    EXPECT_EQ(allowed.getValue(descendant), "v");
+
+    for (const int depth : {257, 100000}) {
+        const std::string xml = nested(depth);
+        const XmlResultSet refused = query(xml, XmlQuery("//e"));
+        EXPECT_EQ(refused.getErrorCode(), 3) << depth;
+        EXPECT_THAT(refused.getErrorMessage(),
+                    HasSubstr("in Zeile 2 Spalte " + std::to_string(256 * 3 + 4) +
+                              ". Nachricht: \"Die XML-Daten sind tiefer als 256 Ebenen verschachtelt\""));
+    }
+}
+
+TEST(XmlReaderSiblings, CountsPositionsAmongManyDistinctNames)
+{
+    // The first "a" holds many names; the counts of the second start again from nothing.
+    std::string xml = "<r><a>";
+    for (int k = 0; k < 5000; ++k) {
+        xml += "<n" + std::to_string(k) + "/>";
+    }
+    xml += "<n7>erste</n7><n7>zweite</n7></a><a><n7>dritte</n7><n9/><n7>vierte</n7></a></r>";
+    XmlQuery root;
+    const int second = root.addChild(XmlQuery("r/a[1]/n7[3]", -1));
+    const int fresh = root.addChild(XmlQuery("r/a[2]/n7[2]", -1));
+    const int none = root.addChild(XmlQuery("r/a[2]/n7[3]", -1));
+    const XmlResultSet result = query(xml, root);
+    ASSERT_FALSE(result.hasError()) << result.getErrorMessage();
+    EXPECT_THAT(result.getValues(second), ElementsAre("zweite"));
+    EXPECT_THAT(result.getValues(fresh), ElementsAre("vierte"));
+    EXPECT_EQ(result.getValueCount(none), 0u);
 }
 
 TEST(XmlReaderSecurity, UndeclaredEntityIsAParseError)
@@ -428,6 +531,26 @@ TEST(XmlReaderStop, StopPathEndsTheScanAndTheReaderGoesOn)
     queryXml(rest, xml.data(), xml.size(), XmlQuery("r/a"), "", &reader, "UTF-8");
     ASSERT_FALSE(rest.hasError()) << rest.getErrorMessage();
     EXPECT_THAT(rest.getValues(0), ElementsAre("3"));
+}
+
+TEST(XmlReaderStop, ReaderStartsAfreshOnAnotherBufferAndAfterTheEnd)
+{
+    const std::string first = "<r><a>1</a><b>2</b><a>3</a></r>";
+    const std::string second = "<s><a>9</a></s>";
+    XmlReader reader;
+    XmlResultSet result;
+    queryXml(result, first.data(), first.size(), XmlQuery("r/a"), "r/b", &reader, "UTF-8");
+    ASSERT_THAT(result.getValues(0), ElementsAre("1"));
+
+    // Another buffer while the first scan could go on: the new text is read from its start.
+    queryXml(result, second.data(), second.size(), XmlQuery("s/a"), "", &reader, "UTF-8");
+    ASSERT_FALSE(result.hasError()) << result.getErrorMessage();
+    EXPECT_THAT(result.getValues(0), ElementsAre("9"));
+
+    // That scan ran to its end: the same buffer again is a new read, not an empty answer.
+    queryXml(result, second.data(), second.size(), XmlQuery("s/a"), "", &reader, "UTF-8");
+    ASSERT_FALSE(result.hasError()) << result.getErrorMessage();
+    EXPECT_THAT(result.getValues(0), ElementsAre("9"));
 }
 
 TEST(XPathMatching, MatchesStepsIndicesAttributesAndDescendants)
@@ -478,6 +601,22 @@ TEST(XPathMatching, ParsesAndRendersSteps)
     EXPECT_EQ(XPath::parse("A//B").toString(), "/A//B");
     EXPECT_EQ(XPath::parse("E[7]x").steps()[0].index, 7);
     EXPECT_ANY_THROW(XPath::parse("E[x]"));
+}
+
+namespace {
+struct GermanGrouping : std::numpunct<char> {
+    char do_thousands_sep() const override { return '.'; }
+    std::string do_grouping() const override { return "\3"; }
+};
+} // namespace
+
+TEST(XPathMatching, IndexIsReadStrictlyWhateverTheGlobalLocale)
+{
+    const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new GermanGrouping));
+    EXPECT_ANY_THROW(XPath::parse("E[1.000]"));
+    EXPECT_ANY_THROW(XPath::parse("E[1,5]"));
+    EXPECT_EQ(XPath::parse("E[1000]").steps()[0].index, 1000);
+    std::locale::global(previous);
 }
 
 TEST(XPathMatching, DeepDocumentDoesNotExhaustTheStack)

@@ -33,6 +33,12 @@ TEST(XmlTransform, ReplacesContentAtAPath)
         {"<a><b/></a>", "a/b", "", "<a><b/></a>"},
         {"<p:a xmlns:p=\"urn:p\"><p:b/></p:a>", "a/b", "y", "<p:a xmlns:p=\"urn:p\"><p:b>y</p:b></p:a>"},
         {"<a><b>x</b></a>", "a/b", "1<2 & \"3\"", "<a><b>1&lt;2 &amp; \"3\"</b></a>"},
+        // A match inside replaced content goes with that content.
+        {"<a><a>x</a></a>", "//a", "y", "<a>y</a>"},
+        {"<r><a><a/></a><a>z</a></r>", "r//a", "y", "<r><a>y</a><a>y</a></r>"},
+        {"<r><b><c><b>1</b></c></b><b/></r>", "//b", "y", "<r><b>y</b><b>y</b></r>"},
+        // A byte-order mark is copied, and the offsets behind it stay on the text.
+        {"\xEF\xBB\xBF<a><b>x</b></a>", "a/b", "y", "\xEF\xBB\xBF<a><b>y</b></a>"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(transformXml(c.xml, c.path, c.text), c.expected) << c.xml << " / " << c.path;

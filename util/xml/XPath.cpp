@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include <boost/lexical_cast.hpp>
+#include "util/Number.h"
 
 namespace tavo::util::xml {
 
@@ -27,7 +27,7 @@ XPath XPath::parse(const std::string& text)
             const std::size_t close = open == std::string::npos ? open : piece.find(']', open + 1);
             if (close != std::string::npos) {
                 step.name = piece.substr(0, open);
-                step.index = boost::lexical_cast<int>(piece.substr(open + 1, close - open - 1));
+                step.index = toInt(piece.substr(open + 1, close - open - 1));
             } else {
                 step.name = piece;
             }

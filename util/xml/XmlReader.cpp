@@ -5,11 +5,14 @@
 #include <new>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/framework/XMLPScanToken.hpp>
+#include <xercesc/parsers/SAX2XMLReaderImpl.hpp>
 #include <xercesc/sax/Locator.hpp>
 #include <xercesc/sax/SAXParseException.hpp>
 #include <xercesc/sax2/Attributes.hpp>
@@ -21,8 +24,10 @@
 #include <xercesc/util/SecurityManager.hpp>
 #include <xercesc/util/TransService.hpp>
 #include <xercesc/util/XMLException.hpp>
+#include <xercesc/util/XMLString.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
+#include "util/Number.h"
 #include "util/xml/Transcode.h"
 #include "util/xml/TransformationTable.h"
 #include "util/xml/XPath.h"
@@ -39,6 +44,9 @@ constexpr std::size_t kTranscoderBlockSize = 4096;
 // against a parser path that might still get there.
 constexpr XMLSize_t kEntityExpansionLimit = 100;
 constexpr char kDoctypeRefused[] = "DOCTYPE-Deklarationen sind in den XML-Daten nicht zulaessig";
+// No delivery nests anywhere near this deep; the limit keeps the cost of a hostile document (the
+// path match at every tag grows with the depth) bounded before it grows.
+constexpr std::size_t kMaxDepth = 256;
 
 struct StartRecord
 {
@@ -46,26 +54,13 @@ struct StartRecord
     std::size_t elementStart;
 };
 
-// Children seen so far under one open element, by local name. A flat list is faster than a map
-// for the few names an element has; the hash spares comparing the names of unequal siblings.
-struct SiblingCount
-{
-    std::size_t hash;
-    std::string name;
-    int count;
-};
-using SiblingCounter = std::vector<SiblingCount>;
+// Children seen so far under one open element, by local name. A hash keeps the count cheap
+// however many distinct names the siblings have.
+using SiblingCounter = std::unordered_map<std::string, int>;
 
-int countSibling(SiblingCounter& counter, std::size_t hash, const std::string& name)
-{
-    for (SiblingCount& entry : counter) {
-        if (entry.hash == hash && entry.name == name) {
-            return ++entry.count;
-        }
-    }
-    counter.push_back(SiblingCount{hash, name, 1});
-    return 1;
-}
+// A level that once held many names is replaced rather than cleared: clearing costs its bucket
+// count, which would be paid again for every later element at that level.
+constexpr std::size_t kReusableBuckets = 64;
 
 // The sibling counters of the open elements as a stack whose levels keep their memory when they
 // are popped, so a level is not allocated anew for every element.
@@ -79,13 +74,18 @@ public:
         levels_.assign(1, SiblingCounter());
         depth_ = 1;
     }
-    SiblingCounter& top() { return levels_[depth_ - 1]; }
+    int count(const std::string& name) { return ++levels_[depth_ - 1][name]; }
     void push()
     {
         if (depth_ == levels_.size()) {
             levels_.emplace_back();
         }
-        levels_[depth_++].clear();
+        SiblingCounter& level = levels_[depth_++];
+        if (level.bucket_count() > kReusableBuckets) {
+            level = SiblingCounter();
+        } else {
+            level.clear();
+        }
     }
     void pop()
     {
@@ -98,16 +98,6 @@ private:
     std::vector<SiblingCounter> levels_;
     std::size_t depth_ = 1;
 };
-
-// FNV-1a over the name's bytes.
-std::size_t nameHash(const std::string& name)
-{
-    std::size_t hash = 14695981039346656037ull;
-    for (const char c : name) {
-        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-    }
-    return hash;
-}
 
 // The handler's own failure; the handler as it stands raises none, but a read reports it apart.
 class XmlReaderHandlerException : public std::runtime_error
@@ -132,23 +122,27 @@ struct XmlReaderState
         securityManager.setEntityExpansionLimit(kEntityExpansionLimit);
     }
 
-    ~XmlReaderState()
+    ~XmlReaderState() { endScan(); }
+
+    XmlReaderState(const XmlReaderState&) = delete;
+    XmlReaderState& operator=(const XmlReaderState&) = delete;
+
+    // Lets the parser drop a scan that did not run to its end.
+    void endScan()
     {
         if (parser && started && more) {
             try {
                 parser->parseReset(token);
             } catch (...) {
-                // The parser goes away with the state anyway.
+                // Nothing of the old scan is used again.
             }
         }
     }
 
-    XmlReaderState(const XmlReaderState&) = delete;
-    XmlReaderState& operator=(const XmlReaderState&) = delete;
-
     // Starts a fresh scan on the next call.
     void restart()
     {
+        endScan();
         started = false;
         more = true;
         lastOffset = 0;
@@ -158,12 +152,27 @@ struct XmlReaderState
         documentEncoding = "UTF-8";
         namespaceStack.assign(1, NamespaceMap());
         source.reset();
+        sourceBytes = nullptr;
+        sourceLength = 0;
+        baseOffset = 0;
+    }
+
+    // A call goes on with the scan only for the buffer it was started on, and only while there is
+    // more to scan.
+    bool continues(const char* bytes, std::size_t length) const
+    {
+        return started && more && bytes == sourceBytes && length == sourceLength;
     }
 
     XmlResultSet::Transcoder transcoder;
     // Declared before the parser so that they outlive it.
     xc::SecurityManager securityManager;
     std::unique_ptr<xc::MemBufInputSource> source;
+    // The caller's buffer the scan runs on, and where in it the parser's text begins (after a
+    // byte-order mark, which the parser never sees).
+    const char* sourceBytes = nullptr;
+    std::size_t sourceLength = 0;
+    std::size_t baseOffset = 0;
     std::unique_ptr<xc::SAX2XMLReader> parser;
     xc::XMLPScanToken token;
     std::size_t lastOffset = 0;
@@ -284,7 +293,10 @@ public:
                       const xc::Attributes& attributes) override
     {
         toUtf8(localName, name_);
-        const int position = countSibling(state_.siblingCounters.top(), nameHash(name_), name_);
+        if (state_.startRecords.size() >= kMaxDepth) {
+            refuse("Die XML-Daten sind tiefer als " + std::to_string(kMaxDepth) + " Ebenen verschachtelt");
+        }
+        const int position = state_.siblingCounters.count(name_);
         state_.documentPath.push(XPathStep{name_, position, XPathStep::kElement});
         state_.siblingCounters.push();
         const std::size_t current = currentOffset();
@@ -298,11 +310,15 @@ public:
             return;
         }
         state_.namespaceStack.emplace_back();
-        if (output_ != nullptr && copied_ < current) {
+        // Matches inside an element whose content is being replaced go with that content.
+        if (output_ != nullptr && replacingDepth_ == 0) {
             for (const XPath& path : transformPaths_) {
                 if (path.match(state_.documentPath) == XPath::kMatch) {
-                    output_->append(source_ + copied_, current - copied_);
-                    copied_ = current;
+                    if (copied_ < current) {
+                        output_->append(source_ + copied_, current - copied_);
+                        copied_ = current;
+                    }
+                    replacingDepth_ = state_.documentPath.size();
                     break;
                 }
             }
@@ -327,8 +343,9 @@ public:
             stop_ = true;
         }
         state_.startRecords.pop_back();
-        if (output_ != nullptr) {
+        if (output_ != nullptr && replacingDepth_ == state_.documentPath.size()) {
             transformAtEnd(current, qualifiedName);
+            replacingDepth_ = 0;
         }
         state_.documentPath.pop();
         state_.siblingCounters.pop();
@@ -341,11 +358,10 @@ public:
 
     void endPrefixMapping(const XMLCh* const prefix) override { state_.namespaceStack.back().erase(toUtf8(prefix)); }
 
-    // Outside XML never brings a document type: refusing it before its internal subset is read
-    // means no entity is ever declared, expanded or fetched.
-    void startDTD(const XMLCh* const, const XMLCh* const, const XMLCh* const) override
+    // A parse error at the scan's position: the read fails with code 3, line and column.
+    [[noreturn]] void refuse(const std::string& text) const
     {
-        const XmlChText message = transcodeFromUtf8(kDoctypeRefused, state_.transcoder.get());
+        const XmlChText message = transcodeFromUtf8(text, state_.transcoder.get());
         if (locator_ != nullptr) {
             throw xc::SAXParseException(message.get(), *locator_);
         }
@@ -381,7 +397,8 @@ private:
     {
         try {
             const XMLFilePos offset = state_.parser->getSrcOffset();
-            return offset < length_ ? static_cast<std::size_t>(offset) : length_;
+            const std::size_t base = state_.baseOffset;
+            return offset < length_ - base ? static_cast<std::size_t>(offset) + base : length_;
         } catch (const xc::XMLException&) {
             return length_;
         }
@@ -583,12 +600,37 @@ private:
     std::string* output_;
     std::vector<XPath> transformPaths_;
     std::size_t copied_ = 0;
+    // The depth of the element whose content is being replaced; 0 when none is.
+    std::size_t replacingDepth_ = 0;
     std::string name_;
 };
 
+// Outside XML never brings a document type. The parser tells the lexical handler of one only when
+// it has a subset; the scanner's own notice comes for every one, before a subset is read, so no
+// entity is ever declared, expanded or fetched.
+class DoctypeRefusingReader : public xc::SAX2XMLReaderImpl
+{
+public:
+    DoctypeRefusingReader() = default;
+    ~DoctypeRefusingReader() override;
+
+    void doctypeDecl(const xc::DTDElementDecl&, const XMLCh* const, const XMLCh* const, const bool,
+                     const bool) override
+    {
+        if (const auto* handler = dynamic_cast<const ReaderHandler*>(getContentHandler())) {
+            handler->refuse(kDoctypeRefused);
+        }
+        // Only a reader without the call's handler gets here; the text is ASCII.
+        const XmlChText message(xc::XMLString::transcode(kDoctypeRefused, xc::XMLPlatformUtils::fgMemoryManager));
+        throw xc::SAXParseException(message.get(), nullptr, nullptr, 0, 0);
+    }
+};
+
+DoctypeRefusingReader::~DoctypeRefusingReader() = default;
+
 void createParser(XmlReaderState& state)
 {
-    state.parser.reset(xc::XMLReaderFactory::createXMLReader());
+    state.parser.reset(new DoctypeRefusingReader());
     xc::SAX2XMLReader& parser = *state.parser;
     parser.setFeature(xc::XMLUni::fgXercesCalculateSrcOfs, true);
     parser.setFeature(xc::XMLUni::fgXercesSchema, false);
@@ -610,6 +652,8 @@ public:
     {
         parser.setContentHandler(&handler);
         parser.setErrorHandler(&handler);
+        // With a lexical handler the parser hands the scanner's document-type notices to the
+        // reader, which refuses them.
         parser.setLexicalHandler(&handler);
         parser.installAdvDocHandler(&encoding);
     }
@@ -652,6 +696,71 @@ std::runtime_error readError(const std::string& path, const std::string& message
     return std::runtime_error("Fehler beim Lesen der XML-Daten (XPath: " + path + "): " + message);
 }
 
+// The encoding family that a byte-order mark, or the first bytes of "<" or "<?", give away, and
+// the length of the mark. The scan records byte spans of an ASCII-compatible text, so only a
+// UTF-8 mark is acceptable; it is kept from the parser, whose offsets would otherwise leave it
+// out.
+struct Signature
+{
+    const char* encoding = nullptr;
+    std::size_t markLength = 0;
+};
+
+Signature detectSignature(const char* source, std::size_t length)
+{
+    struct Known
+    {
+        std::string_view bytes;
+        const char* encoding;
+        bool mark;
+    };
+    using namespace std::string_view_literals;
+    static const Known kKnown[] = {
+        {"\x00\x00\xFE\xFF"sv, "UTF-32BE", true}, {"\xFF\xFE\x00\x00"sv, "UTF-32LE", true},
+        {"\xEF\xBB\xBF"sv, "UTF-8", true},         {"\xFE\xFF"sv, "UTF-16BE", true},
+        {"\xFF\xFE"sv, "UTF-16LE", true},           {"\x00\x00\x00\x3C"sv, "UTF-32BE", false},
+        {"\x3C\x00\x00\x00"sv, "UTF-32LE", false}, {"\x00\x3C\x00\x3F"sv, "UTF-16BE", false},
+        {"\x3C\x00\x3F\x00"sv, "UTF-16LE", false}, {"\x4C\x6F\xA7\x94"sv, "EBCDIC", false},
+    };
+    const std::string_view start(source, length);
+    for (const Known& known : kKnown) {
+        if (start.substr(0, known.bytes.size()) == known.bytes) {
+            return Signature{known.encoding, known.mark ? known.bytes.size() : 0};
+        }
+    }
+    return Signature();
+}
+
+bool isUtf8Name(const std::string& encoding)
+{
+    std::string name;
+    for (const char c : encoding) {
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') {
+            name += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        }
+    }
+    return name == "utf-8" || name == "utf8";
+}
+
+// Fails a text whose signature does not fit the expected encoding; answers the length of a UTF-8
+// byte-order mark to skip.
+std::size_t checkSignature(const char* source, std::size_t length, const std::string& expectedEncoding)
+{
+    const Signature signature = detectSignature(source, length);
+    if (signature.encoding == nullptr) {
+        return 0;
+    }
+    const std::string found = signature.encoding;
+    if (found == "UTF-8" && (expectedEncoding.empty() || isUtf8Name(expectedEncoding))) {
+        return signature.markLength;
+    }
+    if (expectedEncoding.empty()) {
+        throw WrongEncodingException("Nicht unterstuetztes Encoding der XML-Daten: \"" + found + "\"");
+    }
+    throw WrongEncodingException("Falsches Encoding der XML-Daten: \"" + found + "\". Erwartetes Encoding ist \"" +
+                                 expectedEncoding + "\"");
+}
+
 XmlResultSet readFirst(const char* xml, std::size_t length, const std::string& path)
 {
     XmlQuery root;
@@ -678,13 +787,8 @@ void queryXmlDocument(XmlResultSet& result, const char* source, std::size_t leng
     if (!state.parser) {
         createParser(state);
     }
-    if (!state.started) {
-        state.source = std::make_unique<xc::MemBufInputSource>(reinterpret_cast<const XMLByte*>(source), length,
-                                                               "XML Document", false);
-        if (!expectedEncoding.empty()) {
-            const XmlChText encoding = transcodeFromUtf8(expectedEncoding, state.transcoder.get());
-            state.source->setEncoding(encoding.get());
-        }
+    if (!state.continues(source, length)) {
+        state.restart();
     }
     if (output != nullptr) {
         output->reserve(output->size() + length);
@@ -693,6 +797,20 @@ void queryXmlDocument(XmlResultSet& result, const char* source, std::size_t leng
     XmlEncodingHandler encoding(state.transcoder, expectedEncoding);
     xc::XMLTranscoder* const transcoder = state.transcoder.get();
     try {
+        if (!state.started) {
+            state.sourceBytes = source;
+            state.sourceLength = length;
+            state.baseOffset = checkSignature(source, length, expectedEncoding);
+            // The parser reads the caller's bytes in place.
+            state.source = std::make_unique<xc::MemBufInputSource>(
+                reinterpret_cast<const XMLByte*>(source + state.baseOffset), length - state.baseOffset,
+                "XML Document", false);
+            state.source->setCopyBufToStream(false);
+            if (!expectedEncoding.empty()) {
+                const XmlChText name = transcodeFromUtf8(expectedEncoding, state.transcoder.get());
+                state.source->setEncoding(name.get());
+            }
+        }
         HandlerInstallation installation(*state.parser, handler, encoding);
         handler.scan(encoding);
         result = XmlResultSet(handler.takeRootRow(), state.documentEncoding, encoding.isEncodingDeclared());

@@ -14,7 +14,8 @@ struct XmlReaderState;
 
 /// Keeps the parser and the scan position between calls of `queryXml`: a call with a stop path ends
 /// at the first element matching it, and the next call with the same reader and the same source
-/// buffer goes on from there.
+/// buffer goes on from there. A call with another buffer, or after the scan reached the end, starts
+/// afresh.
 class XmlReader
 {
 public:
@@ -31,7 +32,9 @@ private:
 
 /// Scans source once and fills result for the query tree. Failures of the text are reported in the
 /// result (codes 1 to 4), not thrown. DOCTYPE declarations are refused (code 3), so no entity is
-/// ever declared, expanded or loaded. expectedEncoding (such as "UTF-8") is the encoding the text is
+/// ever declared, expanded or loaded; so is nesting deeper than 256 elements. Spans count from the
+/// first byte of source, a UTF-8 byte-order mark included; a text in UTF-16, UTF-32 or EBCDIC, or
+/// with a UTF-8 mark against another expected encoding, is refused (code 1). expectedEncoding (such as "UTF-8") is the encoding the text is
 /// decoded with and that its XML declaration must name, if it names one; empty checks nothing.
 void queryXml(XmlResultSet& result, const char* source, std::size_t length, const XmlQuery& root,
               const std::string& stopPath, XmlReader* reader, const std::string& expectedEncoding);

@@ -1,6 +1,7 @@
 #include "korvelrules/formats/verifiers/BankVerifiers.h"
 
 #include "korvelrules/engine/Pattern.h"
+#include "korvelrules/formats/FehlerLookup.h"
 
 #include <algorithm>
 #include <iterator>
@@ -8,16 +9,16 @@
 namespace korvelrules_51_0 {
 namespace {
 
+using Fehler = IFeldtypVordefiniertFehlerIds;
+
 bool isDeutschesKontoNull(const std::string& value) {
     // The account part of a German IBAN: ten characters from position 12.
     return value.compare(0, 2, "DE") == 0 && value.size() >= 22 && value.compare(12, 10, "0000000000") == 0;
 }
 
 bool matchesLaenderMuster(const std::string& value, std::string_view muster) {
-    // Compiled anew per call: a country pattern is only reached by values that
-    // already passed the general shape.
-    const Pattern pattern(std::string(muster), 0);
-    return Matcher(pattern, value).matches();
+    // Each country's pattern is compiled once, on its first use.
+    return Matcher(getPattern(std::string(muster)), value).matches();
 }
 
 } // namespace
@@ -68,10 +69,10 @@ int BICVerifier::check(const std::string& value, IDefdatenSteuernummer*) const {
     static const Pattern form("[a-zA-Z]{4}([a-zA-Z]{2})[0-9a-zA-Z]{2}([0-9a-zA-Z]{3})?", 0);
     Matcher matcher(form, value);
     if (!matcher.matches())
-        return 101;
+        return Fehler::BIC_FORMAT;
     const std::string land = matcher.group(1);
     if (!std::binary_search(std::begin(kBicLaender), std::end(kBicLaender), std::string_view(land)))
-        return 102;
+        return Fehler::BIC_LAENDERCODE;
     return 0;
 }
 
@@ -84,14 +85,14 @@ int IBANVerifier::check(const std::string& value, IDefdatenSteuernummer*) const 
     static const Pattern form("([a-zA-Z]{2})[0-9]{2}[0-9a-zA-Z]{1,30}", 0);
     Matcher matcher(form, value);
     if (!matcher.matches())
-        return 601;
+        return Fehler::IBAN_AUFBAU;
     const auto muster = findIbanLaenderMuster(kIbanLaender, std::size(kIbanLaender), matcher.group(1));
     if (!muster)
-        return 602;
+        return Fehler::IBAN_LAENDERCODE;
     if (!matchesLaenderMuster(value, *muster) || isDeutschesKontoNull(value))
-        return 603;
+        return Fehler::IBAN_LAENDERFORMAT;
     if (!isIbanPruefsummeGueltig(value, 4))
-        return 604;
+        return Fehler::IBAN_PRUEFZIFFER;
     return 0;
 }
 
@@ -104,16 +105,16 @@ int IBANinternationalVerifier::check(const std::string& value, IDefdatenSteuernu
     static const Pattern form("([A-Z]{2})[0-9]{2}[0-9a-zA-Z]{1,30}", 0);
     Matcher matcher(form, value);
     if (!matcher.matches())
-        return 2001;
+        return Fehler::IBAN_INT_2001;
     const std::string land = matcher.group(1);
     auto muster = findIbanLaenderMuster(kIbanInternationalLaender1, std::size(kIbanInternationalLaender1), land);
     if (!muster)
         muster = findIbanLaenderMuster(kIbanInternationalLaender2, std::size(kIbanInternationalLaender2), land);
     // A country in neither table is decided by its check digits alone.
     if (muster && (!matchesLaenderMuster(value, *muster) || isDeutschesKontoNull(value)))
-        return 2002;
+        return Fehler::IBAN_INT_2002;
     if (!isIbanPruefsummeGueltig(value, 4))
-        return 2003;
+        return Fehler::IBAN_INT_2003;
     return 0;
 }
 

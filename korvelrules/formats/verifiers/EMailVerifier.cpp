@@ -1,12 +1,15 @@
 #include "korvelrules/formats/verifiers/EMailVerifier.h"
 
 #include "korvelrules/engine/Pattern.h"
+#include "korvelrules/formats/FehlerLookup.h"
 
 #include <cstddef>
 #include <sstream>
 
 namespace korvelrules_51_0 {
 namespace {
+
+using Fehler = IFeldtypVordefiniertFehlerIds;
 
 #include "korvelrules/formats/verifiers/TopLevelDomainListData.inc"
 
@@ -16,9 +19,6 @@ std::string grossgeschrieben(std::string text) {
             c = static_cast<char>(c - 'a' + 'A');
     return text;
 }
-
-// Built during load, before any check can run.
-const std::set<std::string> kTopLevelDomains = buildTopLevelDomainSet();
 
 } // namespace
 
@@ -34,7 +34,11 @@ std::set<std::string> buildTopLevelDomainSet() {
     return domains;
 }
 
-const std::set<std::string>& topLevelDomains() { return kTopLevelDomains; }
+const std::set<std::string>& topLevelDomains() {
+    // Built on first use, so no other library's initialisation can run a check before it.
+    static const std::set<std::string> domains = buildTopLevelDomainSet();
+    return domains;
+}
 
 const EMailVerifier& EMailVerifier::getInstance() {
     static const EMailVerifier instance;
@@ -47,12 +51,12 @@ int EMailVerifier::check(const std::string& value, IDefdatenSteuernummer*) const
                                  0);
     Matcher matcher(adresse, value);
     if (!matcher.matches())
-        return 501;
+        return Fehler::EMAIL;
     // Group 2 holds the last label after a dot; a domain of one label has only group 1.
     std::string tld = matcher.group(2);
     if (tld.empty())
         tld = matcher.group(1);
-    return kTopLevelDomains.count(grossgeschrieben(tld)) ? 0 : 501;
+    return topLevelDomains().count(grossgeschrieben(tld)) ? 0 : Fehler::EMAIL;
 }
 
 } // namespace korvelrules_51_0

@@ -13,7 +13,7 @@ namespace korvelrules_51_0 {
 // non-empty line goes in upper case.
 std::set<std::string> buildTopLevelDomainSet();
 
-// The set built at load; only read afterwards.
+// The set, built on first use; only read afterwards.
 const std::set<std::string>& topLevelDomains();
 
 class EMailVerifier : public IFeldtypVordefiniert {

@@ -14,6 +14,8 @@
 namespace korvelrules_51_0 {
 namespace {
 
+using Fehler = IFeldtypVordefiniertFehlerIds;
+
 const char* const kOhneDefdaten = "Der Parameter IDefdatenSteuernummer ist nullptr.";
 
 void pruefeDefdaten(const IDefdatenSteuernummer* definitionData) {
@@ -131,7 +133,7 @@ int EWAzVerifier::check(const std::string& value, IDefdatenSteuernummer* definit
     pruefeDefdaten(definitionData);
     int landesnummer = 0;
     if (!leseLandesnummer(value, landesnummer) || findeLand(landesnummer) == nullptr)
-        return 1601;
+        return Fehler::EWAZ_1601;
     return checkAktenzeichen(value, landesnummer, definitionData);
 }
 
@@ -142,32 +144,32 @@ int EWAzVerifier::checkAktenzeichen(const std::string& value, int landesnummer,
     pruefeDefdaten(definitionData);
     const EWAzLandesformat* land = findeLand(landesnummer);
     if (land == nullptr)
-        return 1601;
+        return Fehler::EWAZ_1601;
     Matcher matcher(form, value);
     if (!matcher.matches() || value.size() != static_cast<std::size_t>(land->laenge))
-        return 1601;
+        return Fehler::EWAZ_1601;
     if (land->kuerzel == "SH") {
         const int nummer = std::stoi(value.substr(5, 3));
         if (nummer < 1 || nummer > 898)
-            return 1601;
+            return Fehler::EWAZ_1601;
     }
     if (land->kuerzel == "NW" && value[8] != '1' && value[8] != '3')
-        return 1601;
+        return Fehler::EWAZ_1601;
 
     // Offices without a built-in entry are left to the host's data.
     const int bufaNummer = std::stoi(matcher.group(1) + matcher.group(2));
     if (!isEingebautesFinanzamt(bufaNummer) && !definitionData->isEinheitswertFinanzamt(bufaNummer))
-        return 1602;
+        return Fehler::EWAZ_1602;
     if (matcher.group(3)[0] != land->artZiffer)
-        return 1606;
+        return Fehler::EWAZ_1606;
 
     if (land->pruefverfahren == 3) {
         const int ergebnis =
             SteuernummerVerifier::getInstance().checkPruefziffer(value, definitionData, steuernummerForm, true);
-        return ergebnis == 0 ? 0 : 1603;
+        return ergebnis == 0 ? 0 : Fehler::EWAZ_1603;
     }
     const std::string ohneArt = value.substr(0, 4) + value.substr(5);
-    return pruefeVerfahren(ohneArt, land->pruefverfahren) ? 0 : 1603;
+    return pruefeVerfahren(ohneArt, land->pruefverfahren) ? 0 : Fehler::EWAZ_1603;
 }
 
 KonvertierungsErgebnis EWAzVerifier::convertFromDisplay(const std::string& value,

@@ -19,30 +19,27 @@ const IFeldtypVordefiniert& instanz() {
     return Verifier::getInstance();
 }
 
-struct FeldtypEintrag {
-    std::string_view typName;
-    const IFeldtypVordefiniert& (*verifier)();
-};
-
-// In the order the names are tested.
-constexpr FeldtypEintrag kFeldtypen[] = {
-    {"IDNr", &instanz<IdNrVerifier>},
-    {"Steuernummer", &instanz<SteuernummerVerifier>},
-    {"Bundesfinanzamtsnummer", &instanz<BundesfinanzamtsnummerVerifier>},
-    {"Laenderkuerzel", &instanz<LaenderkuerzelVerifier>},
-    {"UStIdNr", &instanz<UStIdNrVerifier>},
-    {"Bundessteuernummer", &instanz<BundessteuernummerVerifier>},
-    {"EMail", &instanz<EMailVerifier>},
-    {"IBAN", &instanz<IBANVerifier>},
-    {"BIC", &instanz<BICVerifier>},
-    {"DATUM_MMJJ", &instanz<DatumMMJJVerifier>},
-    {"DATUM_TTMMJJ", &instanz<DatumTTMMJJVerifier>},
-    {"deutscheUStIdNr", &instanz<DeutscheUStIdNrVerifier>},
-    {"EinheitswertAktenzeichen", &instanz<EWAzVerifier>},
-    {"WirtschaftsIdentifikationsnummer", &instanz<WIdNrVerifier>},
-    {"StrafAktenzeichen", &instanz<StrafAzVerifier>},
-    {"WirtschaftsIdentifikationsnummerU", &instanz<WIdNrUVerifier>},
-    {"IBANinternational", &instanz<IBANinternationalVerifier>},
+// The one table of the predefined types, in the order the names are tested.
+constexpr FeldtypBeschreibung kFeldtypen[] = {
+    {"IDNr", "ungueltigeIDNummer", false, &instanz<IdNrVerifier>},
+    {"Steuernummer", "ungueltigeSteuernummer", true, &instanz<SteuernummerVerifier>},
+    {"Bundesfinanzamtsnummer", "ungueltigeBundesfinanzamtsnummer", false, &instanz<BundesfinanzamtsnummerVerifier>},
+    {"Laenderkuerzel", "ungueltigesLaenderkuerzel", false, &instanz<LaenderkuerzelVerifier>},
+    {"UStIdNr", "ungueltigeUStIDNr", false, &instanz<UStIdNrVerifier>},
+    {"Bundessteuernummer", "ungueltigeBundessteuernummer", true, &instanz<BundessteuernummerVerifier>},
+    {"EMail", "ungueltigeEmail", false, &instanz<EMailVerifier>},
+    {"IBAN", "ungueltigeIBAN", false, &instanz<IBANVerifier>},
+    {"BIC", "ungueltigeBIC", false, &instanz<BICVerifier>},
+    {"DATUM_MMJJ", "ungueltigesDatumMMJJ", false, &instanz<DatumMMJJVerifier>},
+    {"DATUM_TTMMJJ", "ungueltigesDatumTTMMJJ", false, &instanz<DatumTTMMJJVerifier>},
+    {"deutscheUStIdNr", "ungueltigeDeutscheUStIDNr", false, &instanz<DeutscheUStIdNrVerifier>},
+    {"EinheitswertAktenzeichen", "ungueltigesEinheitswertAktenzeichen", true, &instanz<EWAzVerifier>},
+    {"WirtschaftsIdentifikationsnummer", "ungueltigeWirtschaftsIdentifikationsnummer", false,
+     &instanz<WIdNrVerifier>},
+    {"StrafAktenzeichen", "ungueltigesStrafAktenzeichen", false, &instanz<StrafAzVerifier>},
+    {"WirtschaftsIdentifikationsnummerU", "ungueltigeWirtschaftsIdentifikationsnummerU", false,
+     &instanz<WIdNrUVerifier>},
+    {"IBANinternational", "ungueltigeIBANinternational", false, &instanz<IBANinternationalVerifier>},
 };
 
 } // namespace
@@ -52,11 +49,15 @@ const FeldtypVordefiniertFactory& FeldtypVordefiniertFactory::getInstance() {
     return instance;
 }
 
-const IFeldtypVordefiniert& FeldtypVordefiniertFactory::getFeldtyp(const std::string& typName) const {
+const FeldtypBeschreibung& FeldtypVordefiniertFactory::getBeschreibung(const std::string& typName) const {
     for (const auto& eintrag : kFeldtypen)
         if (eintrag.typName == typName)
-            return eintrag.verifier();
+            return eintrag;
     throw std::runtime_error("Ungueltiger Vordefinierter Typ");
+}
+
+const IFeldtypVordefiniert& FeldtypVordefiniertFactory::getFeldtyp(const std::string& typName) const {
+    return getBeschreibung(typName).verifier();
 }
 
 } // namespace korvelrules_51_0

@@ -5,12 +5,11 @@
 
 #include "korvelrules/formats/verifiers/IFeldtypVordefiniert.h"
 
-#include <map>
-#include <set>
 #include <string>
 
 namespace korvelrules_51_0 {
 
+struct FeldtypBeschreibung;
 class DarstellungsOptionen;
 class FormatCheckContext;
 
@@ -50,9 +49,7 @@ private:
     bool isKonvertierbar(const DarstellungsOptionen* options) const;
 
     std::string typName_;
-    std::map<std::string, std::string> errorKeys_;
-    // Types that rely on the tax-office definition data.
-    std::set<std::string> defdatenTypen_;
+    const FeldtypBeschreibung* beschreibung_;
     const IFeldtypVordefiniert* verifier_;
 };
 

@@ -2,9 +2,13 @@
 
 #include "korvelrules/engine/IDefdatenSteuernummer.h"
 #include "korvelrules/engine/Pattern.h"
+#include "korvelrules/formats/FehlerLookup.h"
 #include "korvelrules/formats/verifiers/SteuernummerVerifier.h"
 
 namespace korvelrules_51_0 {
+namespace {
+using Fehler = IFeldtypVordefiniertFehlerIds;
+} // namespace
 
 const BundessteuernummerVerifier& BundessteuernummerVerifier::getInstance() {
     static const BundessteuernummerVerifier instance;
@@ -14,7 +18,7 @@ const BundessteuernummerVerifier& BundessteuernummerVerifier::getInstance() {
 int BundessteuernummerVerifier::check(const std::string& value, IDefdatenSteuernummer* definitionData) const {
     static const Pattern form("91160[0-9]{8}", 0);
     const int ergebnis = SteuernummerVerifier::getInstance().checkPruefziffer(value, definitionData, form, true);
-    return ergebnis == 0 ? 0 : 301;
+    return ergebnis == 0 ? 0 : Fehler::BUNDESSTEUERNUMMER;
 }
 
 const BundesfinanzamtsnummerVerifier& BundesfinanzamtsnummerVerifier::getInstance() {
@@ -27,8 +31,8 @@ int BundesfinanzamtsnummerVerifier::check(const std::string& value, IDefdatenSte
     if (definitionData == nullptr)
         return 0;
     if (!Matcher(form, value).matches())
-        return 201;
-    return definitionData->isGueltigeBufaNummer(std::stoi(value)) ? 0 : 202;
+        return Fehler::BUFANR_FORMAT;
+    return definitionData->isGueltigeBufaNummer(std::stoi(value)) ? 0 : Fehler::BUFANR_UNBEKANNT;
 }
 
 const LaenderkuerzelVerifier& LaenderkuerzelVerifier::getInstance() {
@@ -39,7 +43,7 @@ const LaenderkuerzelVerifier& LaenderkuerzelVerifier::getInstance() {
 int LaenderkuerzelVerifier::check(const std::string& value, IDefdatenSteuernummer* definitionData) const {
     if (definitionData == nullptr)
         return 0;
-    return definitionData->isGueltigesLandeskuerzel(value) ? 0 : 801;
+    return definitionData->isGueltigesLandeskuerzel(value) ? 0 : Fehler::LAENDERKUERZEL;
 }
 
 } // namespace korvelrules_51_0

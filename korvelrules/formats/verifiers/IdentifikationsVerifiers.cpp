@@ -1,12 +1,16 @@
 #include "korvelrules/formats/verifiers/IdentifikationsVerifiers.h"
 
 #include "korvelrules/engine/Pattern.h"
+#include "korvelrules/formats/FehlerLookup.h"
 #include "korvelrules/formats/verifiers/UstIdNrValidators.h"
 
 #include <array>
 #include <cstdint>
 
 namespace korvelrules_51_0 {
+namespace {
+using Fehler = IFeldtypVordefiniertFehlerIds;
+} // namespace
 
 const IdNrVerifier& IdNrVerifier::getInstance() {
     static const IdNrVerifier instance;
@@ -49,15 +53,15 @@ bool IdNrVerifier::pruefePruefziffer(const std::string& value) {
 int IdNrVerifier::check(const std::string& value, IDefdatenSteuernummer*) const {
     static const Pattern form("[0-9]{11}", 0);
     if (value.size() != 11)
-        return 703;
+        return Fehler::IDNR_703;
     if (!Matcher(form, value).matches())
-        return 701;
+        return Fehler::IDNR_701;
     if (!pruefeZiffernverteilung(value))
-        return 702;
+        return Fehler::IDNR_702;
     if (!pruefePruefziffer(value))
-        return 704;
+        return Fehler::IDNR_704;
     if (value[0] == '0')
-        return 705;
+        return Fehler::IDNR_TESTNUMMER;
     return 0;
 }
 
@@ -69,9 +73,9 @@ const WIdNrVerifier& WIdNrVerifier::getInstance() {
 int WIdNrVerifier::check(const std::string& value, IDefdatenSteuernummer*) const {
     static const Pattern form("DE[0-9]{9}", 0);
     if (!Matcher(form, value).matches())
-        return 1701;
+        return Fehler::WIDNR_1701;
     if (!UstIdNrValidatorRegistry::getInstance().getWIdNrValidator().isValid(value.substr(2)))
-        return 1702;
+        return Fehler::WIDNR_1702;
     return 0;
 }
 
@@ -86,9 +90,9 @@ int WIdNrUVerifier::check(const std::string& value, IDefdatenSteuernummer*) cons
         "(DE[0-9]{9})-(0000[1-9]|000[1-9][0-9]|00[1-9][0-9]{2}|0[1-9][0-9]{3}|[1-9][0-9]{4})", 0);
     Matcher matcher(form, value);
     if (!matcher.matches())
-        return 1901;
+        return Fehler::WIDNRU_1901;
     if (!UstIdNrValidatorRegistry::getInstance().getWIdNrValidator().isValid(matcher.group(1).substr(2)))
-        return 1902;
+        return Fehler::WIDNRU_1902;
     return 0;
 }
 
@@ -111,12 +115,12 @@ int StrafAzVerifier::berechnePruefziffer(int dienststelle, int jahr, int laufend
 int StrafAzVerifier::check(const std::string& value, IDefdatenSteuernummer*) const {
     static const Pattern form("[0-9]{4}D[0-9]{4}[0-9]{7}[0-9]{1}", 0);
     if (!Matcher(form, value).matches())
-        return 1801;
+        return Fehler::STRAFAZ_1801;
     const int dienststelle = std::stoi(value.substr(0, 4));
     const int jahr = std::stoi(value.substr(5, 4));
     const int laufendeNummer = std::stoi(value.substr(9, 7));
     const int pruefziffer = value[16] - '0';
-    return berechnePruefziffer(dienststelle, jahr, laufendeNummer) == pruefziffer ? 0 : 1802;
+    return berechnePruefziffer(dienststelle, jahr, laufendeNummer) == pruefziffer ? 0 : Fehler::STRAFAZ_1802;
 }
 
 const DatumMMJJVerifier& DatumMMJJVerifier::getInstance() {
@@ -135,7 +139,7 @@ bool isMonatGueltig(int monat) { return monat >= 1 && monat <= 12; }
 int DatumMMJJVerifier::check(const std::string& value, IDefdatenSteuernummer*) const {
     static const Pattern form("^[0-1][0-9]\\.[0-9]{2}$", 0);
     if (!Matcher(form, value).matches() || !isMonatGueltig(zweiZiffern(value, 0)))
-        return 401;
+        return Fehler::KURZDATUM;
     return 0;
 }
 
@@ -147,21 +151,21 @@ const DatumTTMMJJVerifier& DatumTTMMJJVerifier::getInstance() {
 int DatumTTMMJJVerifier::check(const std::string& value, IDefdatenSteuernummer*) const {
     static const Pattern form("^[0-3][0-9]\\.[0-1][0-9]\\.[0-9]{2}$", 0);
     if (!Matcher(form, value).matches())
-        return 401;
+        return Fehler::KURZDATUM;
     const int tag = zweiZiffern(value, 0);
     const int monat = zweiZiffern(value, 3);
     const int jahr = zweiZiffern(value, 6);
     if (tag == 0 || !isMonatGueltig(monat))
-        return 401;
+        return Fehler::KURZDATUM;
     if (monat == 2) {
         // Two-digit years: "00" counts as a leap year.
         if (tag >= 30 || (tag == 29 && jahr % 4 != 0))
-            return 401;
+            return Fehler::KURZDATUM;
         return 0;
     }
     const bool dreissigTage = monat == 4 || monat == 6 || monat == 9 || monat == 11;
     if (tag > (dreissigTage ? 30 : 31))
-        return 401;
+        return Fehler::KURZDATUM;
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "korvelrules/formats/verifiers/SteuernummerVerifier.h"
 
 #include "korvelrules/engine/IDefdatenSteuernummer.h"
+#include "korvelrules/formats/FehlerLookup.h"
 #include "korvelrules/formats/verifiers/VerifierText.h"
 
 #include <limits>
@@ -8,6 +9,8 @@
 
 namespace korvelrules_51_0 {
 namespace {
+
+using Fehler = IFeldtypVordefiniertFehlerIds;
 
 const Pattern& speicherformMuster() {
     static const Pattern pattern("([0-9]{2})([0-9]{2})0[0-9]{8}", 0);
@@ -126,7 +129,7 @@ bool SteuernummerVerifier::isLayoutGueltig(const IFormatierung& formatierung) {
 int SteuernummerVerifier::check(const std::string& value, IDefdatenSteuernummer* definitionData) const {
     Matcher matcher(speicherformMuster(), value);
     if (!matcher.matches())
-        return 1001;
+        return Fehler::STEUERNUMMER_1001;
     if (definitionData == nullptr)
         return 0;
     const int bufaNummer = std::stoi(matcher.group(1) + matcher.group(2));
@@ -140,16 +143,16 @@ int SteuernummerVerifier::checkPruefziffer(const std::string& value, IDefdatenSt
         return 0;
     Matcher matcher(storedPattern, value);
     if (!matcher.matches())
-        return 1001;
+        return Fehler::STEUERNUMMER_1001;
     // A pattern without groups (the Bundessteuernummer) names no office: 0 is handed on.
     int bufaNummer = 0;
     if (!leseInt(matcher.group(1) + matcher.group(2), bufaNummer))
         bufaNummer = 0;
     if (!bufaBekannt)
-        return 1002;
+        return Fehler::STEUERNUMMER_1002;
     Matcher landMatcher(landespraefixMuster(), value);
     if (!landMatcher.matches())
-        return 1002;
+        return Fehler::STEUERNUMMER_1002;
     const int landesnummer = std::stoi(landMatcher.group(1));
 
     const IFormatierung& formatierung = definitionData->getFormatierung(landesnummer);
@@ -157,17 +160,17 @@ int SteuernummerVerifier::checkPruefziffer(const std::string& value, IDefdatenSt
     int bezirk = 0;
     if (stellenBezirk <= 0 || kStelleBezirk + stellenBezirk > kStellenVorPruefziffer ||
         !leseInt(value.substr(kStelleBezirk, static_cast<std::size_t>(stellenBezirk)), bezirk) || bezirk == 0)
-        return 1003;
+        return Fehler::STEUERNUMMER_1003;
 
     for (const auto& eintrag : definitionData->getSteuernummerSperrliste(landesnummer)) {
-        std::unique_ptr<Pattern> negativmuster;
+        const Pattern* negativmuster = nullptr;
         try {
-            negativmuster = std::make_unique<Pattern>(eintrag.first, 0);
+            negativmuster = &getPattern(eintrag.first);
         } catch (const std::runtime_error&) {
             throw std::runtime_error("Das Negativmuster \"" + eintrag.first + "\" hat eine ungueltige Syntax.");
         }
         if (Matcher(*negativmuster, value).matches())
-            return 1004;
+            return Fehler::STEUERNUMMER_1004;
     }
 
     const IPruefziffernverfahrenDefinition& verfahren =
@@ -186,7 +189,7 @@ int SteuernummerVerifier::checkPruefziffer(const std::string& value, IDefdatenSt
         gueltig = pruefeModifiziertesElferVerfahren(value, faktoren);
     else if (name == "11er-Verfahren-NRW")
         gueltig = pruefeElferVerfahrenNrw(value, faktoren);
-    return gueltig ? 0 : 1005;
+    return gueltig ? 0 : Fehler::STEUERNUMMER_1005;
 }
 
 const Pattern& SteuernummerVerifier::getDisplayPattern(const IFormatierung& f) const {
@@ -194,11 +197,7 @@ const Pattern& SteuernummerVerifier::getDisplayPattern(const IFormatierung& f) c
                              f.getTrenner1() + "([0-9]{" + std::to_string(f.getStellenBezirk()) + "})" +
                              f.getTrenner2() + "([0-9]{" + std::to_string(f.getStellenUnterscheidung()) + "})" +
                              f.getSuffix() + "([0-9]{1})@([0-9]{2})";
-    std::lock_guard<std::mutex> lock(cacheMutex_);
-    auto it = displayPatterns_.find(text);
-    if (it == displayPatterns_.end())
-        it = displayPatterns_.emplace(text, Pattern(text, 0)).first;
-    return it->second;
+    return getPattern(text);
 }
 
 KonvertierungsErgebnis SteuernummerVerifier::convertFromDisplay(const std::string& value,

@@ -6,9 +6,6 @@
 #include "korvelrules/engine/Pattern.h"
 #include "korvelrules/formats/verifiers/IFeldtypVordefiniert.h"
 
-#include <map>
-#include <memory>
-#include <mutex>
 #include <string>
 
 namespace korvelrules_51_0 {
@@ -37,7 +34,7 @@ public:
     KonvertierungsErgebnis convertToDisplay(const std::string& value,
                                             IDefdatenSteuernummer* definitionData) const override;
 
-    // The compiled display pattern of a layout, from the cache. The layout must be
+    // The compiled display pattern of a layout, from the engine's pattern cache. The layout must be
     // usable (see isLayoutGueltig).
     const Pattern& getDisplayPattern(const IFormatierung& formatierung) const;
 
@@ -45,10 +42,6 @@ public:
     // shown lie in 0..4 and district and distinguishing number fit into the digits
     // before the check digit.
     static bool isLayoutGueltig(const IFormatierung& formatierung);
-
-private:
-    mutable std::mutex cacheMutex_;
-    mutable std::map<std::string, Pattern> displayPatterns_;
 };
 
 // The last decimal digit, the digit sum and the repeated digit sum (down to one digit)

@@ -1,9 +1,13 @@
 #include "korvelrules/formats/verifiers/UStIdNrVerifiers.h"
 
 #include "korvelrules/engine/Pattern.h"
+#include "korvelrules/formats/FehlerLookup.h"
 #include "korvelrules/formats/verifiers/UstIdNrValidators.h"
 
 namespace korvelrules_51_0 {
+namespace {
+using Fehler = IFeldtypVordefiniertFehlerIds;
+} // namespace
 
 const UStIdNrVerifier& UStIdNrVerifier::getInstance() {
     static const UStIdNrVerifier instance;
@@ -15,22 +19,22 @@ int UStIdNrVerifier::check(const std::string& value, IDefdatenSteuernummer*) con
     // '+' and '*' occur only in Dutch numbers.
     static const Pattern ohneSonderzeichen("[A-Z]{2}[a-zA-Z0-9]*", 0);
     if (!Matcher(form, value).matches())
-        return 901;
+        return Fehler::USTIDNR_901;
     const std::string praefix = value.substr(0, 2);
     const std::string rest = value.substr(2);
     if (praefix == "DE") {
         if (rest.size() != 9)
-            return 902;
+            return Fehler::USTIDNR_902;
     } else if (rest.size() <= 4) {
-        return 903;
+        return Fehler::USTIDNR_903;
     } else if (rest.size() >= 13) {
-        return 904;
+        return Fehler::USTIDNR_904;
     }
     if (praefix != "NL" && !Matcher(ohneSonderzeichen, value).matches())
-        return 905;
+        return Fehler::USTIDNR_905;
     const IUstIdNrValidator* validator = UstIdNrValidatorRegistry::getInstance().findValidator(praefix);
     if (validator == nullptr || !validator->isValid(rest))
-        return 905;
+        return Fehler::USTIDNR_905;
     return 0;
 }
 
@@ -42,11 +46,11 @@ const DeutscheUStIdNrVerifier& DeutscheUStIdNrVerifier::getInstance() {
 int DeutscheUStIdNrVerifier::check(const std::string& value, IDefdatenSteuernummer*) const {
     static const Pattern form("[1-9]{1}[0-9]{8}", 0);
     if (value.size() != 9)
-        return 1101;
+        return Fehler::DE_USTIDNR_1101;
     if (!Matcher(form, value).matches())
-        return 1102;
+        return Fehler::DE_USTIDNR_1102;
     if (!UstIdNrValidatorRegistry::getInstance().findValidator("DE")->isValid(value))
-        return 1103;
+        return Fehler::DE_USTIDNR_1103;
     return 0;
 }
 

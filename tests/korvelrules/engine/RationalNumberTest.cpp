@@ -207,7 +207,10 @@ TEST(RationalNumberRounding, VeryManyPlacesKeepAnExactValueOrGiveInvalid) {
     EXPECT_EQ(beschreibe(RationalNumber(std::string("123,45")).runde(kSehrViele, 0)), "2469/20");
     EXPECT_EQ(beschreibe(RationalNumber(1, 3).runde(kSehrViele, 0)), "ungueltig");
     EXPECT_EQ(RationalNumber(1, 3).toString(kSehrViele, 2), "Ungueltiger Wert");
-    EXPECT_EQ(RationalNumber(1, 4).toString(70, 0), "0,25" + std::string(68, '0'));
+    EXPECT_EQ(RationalNumber(1, 4).toString(64, 0), "0,25" + std::string(62, '0'));
+    // A text is not built beyond the places rounding computes: no byte per place.
+    EXPECT_EQ(RationalNumber(1, 4).toString(65, 0), "Ungueltiger Wert");
+    EXPECT_EQ(RationalNumber(1, 4).toString(kSehrViele, 0), "Ungueltiger Wert");
 }
 
 TEST(RationalNumberRounding, ThirdsToStringAndFractions) {

@@ -259,4 +259,9 @@ TEST(FormatDefinitionZahl, ConvertsSeparatorBothWaysAndComparesByValue)
     EXPECT_EQ(format.compare("10,00", "9,99"), 1);
     EXPECT_EQ(format.compare("-1,00", "0,00"), -1);
     EXPECT_EQ(format.compare("1,50", "1,5"), 0);
+    // Fifteen digits are the most a value may have; a longer one is not read, so it is neither
+    // smaller nor greater (a megabyte of digits costs nothing to compare).
+    EXPECT_EQ(format.compare("9999999999999,99", "-9999999999999,99"), 1);
+    EXPECT_EQ(format.compare("1" + std::string(15, '0'), "1"), 0);
+    EXPECT_EQ(format.compare("1", std::string(1 << 20, '9')), 0);
 }

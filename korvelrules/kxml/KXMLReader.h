@@ -1,0 +1,41 @@
+#pragma once
+// Reader of a declaration payload in the KXML convention: every leaf element is one
+// field value, named by the path of element names below the root, with one
+// occurrence index per path step.
+
+#include <string>
+
+#include "korvelrules/kxml/KXMLNutzdatenHandler.h"
+#include "korvelrules/runtime/IXMLReader.h"
+
+namespace korvelrules_51_0 {
+
+class KXMLReader : public IXMLReader {
+public:
+    // wrapNutzdaten is kept as the form configures it, but every payload is read
+    // between an added "<Nutzdaten>" and "</Nutzdaten>": a payload with attachments
+    // has two top-level elements and is no document on its own.
+    KXMLReader(std::string rootElementName, std::string rootGroupName, bool rootInPath, std::string rootPathName,
+               bool wrapNutzdaten, bool readMurnData);
+    ~KXMLReader() override;
+
+    // Throws std::runtime_error for an empty payload, std::invalid_argument for a
+    // context without data or control information, and XMLException for a payload
+    // that cannot be parsed (values added before the failure stay).
+    void read(const std::string& nutzdaten, KXMLReadContext* context, ILogger* logger,
+              KXMLMeldungen& meldungen) const override;
+
+    const KXMLReaderKonfiguration& getKonfiguration() const { return konfiguration_; }
+    bool isWrapNutzdaten() const { return wrapNutzdaten_; }
+
+private:
+    KXMLReaderKonfiguration konfiguration_;
+    bool wrapNutzdaten_;
+    std::string systemId_;
+};
+
+// The debug view of an identifier: "/[" usb "]" and one "/" step "[" index "]" per
+// step ("/[]/A[1]/B[2]" for /A/B with 1, 2).
+std::string druckbarerPfad(const IIdentifier& identifier);
+
+} // namespace korvelrules_51_0

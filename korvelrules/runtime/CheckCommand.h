@@ -1,0 +1,78 @@
+#pragma once
+// One validation's formal check of every value of the caller's data: indices, USB
+// number, characters, blanks, length and the field's format. Values that pass are
+// registered in the run state; formal errors go to the result sink under the rule
+// path "formalePruefung".
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "korvelrules/engine/ValidationLogger.h"
+#include "korvelrules/engine/ValidierungsModus.h"
+#include "korvelrules/formats/DarstellungsOptionen.h"
+#include "korvelrules/runtime/CheckRunState.h"
+#include "korvelrules/runtime/LegalCharTester.h"
+
+namespace korvelrules_51_0 {
+
+class IDefdatenSteuernummer;
+class IErgebnis;
+class IIdentifier;
+class ILogger;
+class IMetaDataValidierung;
+class IValidatorIntern;
+class MetaFeld;
+
+class CheckCommand {
+public:
+    // Nothing is owned; the options are copied. A null logger logs nothing.
+    CheckCommand(IValidatorIntern* regeln, const ValidierungsModus* modus, IMetaDataValidierung* metaDaten,
+                 ILogger* logger);
+    CheckCommand(const CheckCommand&) = delete;
+    CheckCommand& operator=(const CheckCommand&) = delete;
+    virtual ~CheckCommand();
+
+    void pruefeFormal(IErgebnis* ergebnis);
+
+    CheckRunState& getState() { return state_; }
+    const CheckRunState& getState() const { return state_; }
+    // The number of values whose format check ended with a warning.
+    int getWarnungen() const { return warnungen_; }
+
+protected:
+    struct Gesammelt {
+        std::string rohwert;
+        std::string wert;
+        const MetaFeld* feld;
+    };
+    using Sammlung = std::map<RtInternalIdentifier, Gesammelt>;
+
+    void pruefeFeld(const IIdentifier& f, const MetaFeld& feld, IErgebnis* ergebnis, Sammlung& sammlung);
+    void pruefeContainer(const IIdentifier& f, const std::string& name, IErgebnis* ergebnis, Sammlung& sammlung);
+    // False (after reporting) when the indices do not fit the maxima.
+    bool pruefeIndices(const IIdentifier& f, const std::vector<long>& maxima, IErgebnis* ergebnis);
+    bool pruefeUsb(const IIdentifier& f, int maxUsb, IErgebnis* ergebnis);
+    // 1 for a value that fails before its format is asked, else the format's result.
+    int pruefeWert(const IIdentifier& f, const MetaFeld& feld, const std::string& wert, IErgebnis* ergebnis);
+    void ergaenzeContainer(Sammlung& sammlung);
+    void melde(int nummer, const char* fehlerKey, const IIdentifier& f, IErgebnis* ergebnis,
+               const std::map<std::string, std::string>& platzhalter = {});
+    const MetaFeld* findeFeld(const std::string& name) const;
+
+    std::unique_ptr<ILogger> eigenerLogger_;
+    ValidationLogger logger_;
+    ValidierungsModus modus_;
+    DarstellungsOptionen darstellung_;
+    IValidatorIntern* regeln_;
+    IMetaDataValidierung* metaDaten_;
+    const MetaDataValidierungIntern* intern_;
+    CheckRunState state_;
+    LegalCharTester zeichenTester_;
+    bool reportFormalErrors_;
+    int warnungen_ = 0;
+    IDefdatenSteuernummer* defdaten_;
+};
+
+} // namespace korvelrules_51_0

@@ -1,0 +1,337 @@
+#include "korvelrules/runtime/CheckRunState.h"
+
+#include <algorithm>
+
+#include <boost/any.hpp>
+
+#include "korvelrules/engine/EngineConstants.h"
+#include "korvelrules/engine/IIdentifier.h"
+#include "korvelrules/engine/IMetaDataValidierung.h"
+#include "korvelrules/engine/IndexConstants.h"
+#include "korvelrules/engine/IndexPaths.h"
+#include "korvelrules/engine/ValidierungsModus.h"
+#include "korvelrules/formats/FormatDefinitionString.h"
+#include "korvelrules/formats/IFormatDefinition.h"
+#include "korvelrules/runtime/IMetaFeld.h"
+#include "korvelrules/runtime/MetaDataValidierungIntern.h"
+#include "korvelrules/runtime/MetaDatenartVZApp.h"
+#include "korvelrules/runtime/MetaFeld.h"
+#include "korvelrules/runtime/RunIdentifiers.h"
+
+namespace korvelrules_51_0 {
+
+namespace {
+
+const std::string& leererText()
+{
+    static const std::string leer;
+    return leer;
+}
+
+std::size_t positionOffen(const std::vector<int>& indices)
+{
+    return static_cast<std::size_t>(std::find(indices.begin(), indices.end(), kIndexSemantischOffen) - indices.begin());
+}
+
+} // namespace
+
+CheckRunState::CheckRunState(IMetaDataValidierung* metaDaten, const ValidierungsModus* modus,
+                             const DarstellungsOptionen* darstellung)
+    : metaDaten_(metaDaten), intern_(dynamic_cast<const MetaDataValidierungIntern*>(metaDaten)), modus_(modus),
+      darstellung_(darstellung), usbNumbering_(metaDaten), semanticTable_(metaDaten)
+{
+}
+
+void CheckRunState::setApplikationsBedingungen(const ApplikationsBedingungen& bedingungen)
+{
+    applikationsBedingungen_ = bedingungen;
+}
+
+IApplikationsBed* CheckRunState::getApplikationsBedingung(const std::string& name) const
+{
+    const auto it = applikationsBedingungen_.find(name);
+    return it == applikationsBedingungen_.end() ? nullptr : it->second;
+}
+
+const MetaFeld* CheckRunState::eindeutigesFeld(const std::string& name) const
+{
+    if (intern_ != nullptr) {
+        return intern_->getApp().getFeldEindeutig(name);
+    }
+    if (!metaDaten_->istFeldEindeutigDefiniert(name)) {
+        return nullptr;
+    }
+    return dynamic_cast<const MetaFeld*>(metaDaten_->getMetaFeld(metaDaten_->getPfadName(name)));
+}
+
+std::string CheckRunState::metaPfad(const std::string& name, const MetaFeld* feld) const
+{
+    return feld != nullptr ? feld->getPfadName() : metaDaten_->getPfadName(name);
+}
+
+void CheckRunState::addWert(const RtInternalIdentifier& id, const std::string& rohwert, const std::string& wert)
+{
+    addWert(id, rohwert, wert, eindeutigesFeld(id.getName()));
+}
+
+void CheckRunState::addWert(const RtInternalIdentifier& id, const std::string& rohwert, const std::string& wert,
+                            const MetaFeld* feld)
+{
+    if (feld != nullptr && feld->isIndexFeld()) {
+        semanticTable_.addIndexWert(id, wert);
+    } else {
+        semanticTable_.addWiederholungen(id);
+    }
+
+    const auto& indices = id.getIndices();
+    std::size_t ebenen = indices.size();
+    if (feld != nullptr && !indices.empty()) {
+        std::vector<int> schicht;
+        containerLayerIndices(id, schicht);
+        int& zeile = zeilenMaxima_[id.getName()][schicht];
+        zeile = std::max(zeile, indices.back());
+        maxZeile_ = std::max(maxZeile_, indices.back());
+        ebenen = indices.size() - 1;
+    }
+    for (std::size_t i = 0; i < ebenen; ++i) {
+        if (maxIndex_.size() < i + 1) {
+            maxIndex_.resize(i + 1, 1);
+        }
+        maxIndex_[i] = std::max(maxIndex_[i], indices[i]);
+    }
+
+    maxUsb_ = std::max(maxUsb_, id.getUsb());
+    const int maxUsbDesFelds = feld != nullptr ? feld->getMaxUsb() : metaDaten_->getMaxUsb(id.getName());
+    usesUsb_ = usesUsb_ || maxUsbDesFelds != kKeineUsb;
+
+    if (!indices.empty()) {
+        vorkommen_[entityName(metaPfad(id.getName(), feld))][id.getUsb()].insert(indices.front());
+    }
+    occurrenceIndex_.add(id);
+    werte_.emplace(id, std::make_pair(rohwert, wert));
+}
+
+void CheckRunState::addFormalFehler(const IIdentifier* id)
+{
+    if (id != nullptr) {
+        formalFehler_.insert(RtExternalIdentifier(id));
+    }
+}
+
+void CheckRunState::addUnbekanntesFeld(const IIdentifier* id)
+{
+    if (id != nullptr) {
+        unbekannteFelder_.emplace(id->getName(), RtExternalIdentifier(id));
+    }
+}
+
+void CheckRunState::markiereContainer(const RtInternalIdentifier& id, const std::string& pfad)
+{
+    auto container = containerOf(id, pfad);
+    while (container && fehlerhafteContainer_.insert(*container).second) {
+        const std::string containerPfad = container->getName();
+        container = containerOf(*container, containerPfad);
+    }
+}
+
+void CheckRunState::uebernehmeFormalFehler()
+{
+    for (const RtExternalIdentifier& fehler : formalFehler_) {
+        const std::string& name = metaDaten_->getEindeutigenNamen(fehler.getName());
+        const auto& indices = fehler.getIndices();
+        RtInternalIdentifier id(name, std::vector<int>(indices.begin(), indices.end()), fehler.getUsb());
+        id.setUsb(usbNumbering_.toInternal(id));
+        fehlerhafteFelder_.insert(id);
+        const MetaFeld* feld = eindeutigesFeld(name);
+        markiereContainer(id, metaPfad(name, feld));
+        if (feld != nullptr ? feld->isIndexFeld() : metaDaten_->istIndexFeld(name)) {
+            semanticTable_.markiereFehlerhaft(id);
+        }
+    }
+}
+
+void CheckRunState::ergaenzeIndexStandardwerte()
+{
+    for (const RtInternalIdentifier& id : semanticTable_.fehlendeIndexFelder()) {
+        IFormatDefinition* format = metaDaten_->getFormatDefinition(id.getName());
+        if (format == nullptr) {
+            continue;
+        }
+        const std::string wert = boost::any_cast<std::string>(*format->getParameter(keys::SValue));
+        const std::string rohwert =
+            format->convert(wert, *darstellung_, true, modus_ != nullptr ? modus_->defdatenSteuernummer : nullptr);
+        addWert(id, rohwert, wert);
+    }
+}
+
+RtInternalIdentifier CheckRunState::resolve(const RtInternalIdentifier& id) const
+{
+    const SemanticIndexSpec& semantisch = id.getSemanticIndex();
+    if (semantisch.isNone()) {
+        return id;
+    }
+    const auto position = positionOffen(id.getIndices());
+    if (position == id.getIndices().size()) {
+        return id;
+    }
+    const std::string gruppe = containerPathAtLevel(metaDaten_->getPfadName(id.getName()), static_cast<int>(position));
+    const std::vector<int> eltern(id.getIndices().begin(), id.getIndices().begin() + static_cast<std::ptrdiff_t>(position));
+    std::string text;
+    if (semantisch.isIdentifier() && semantisch.getIdentifier() != nullptr) {
+        text = getWert(*semantisch.getIdentifier());
+    } else if (semantisch.isText()) {
+        text = semantisch.getText();
+    }
+    RtInternalIdentifier aufgeloest = id;
+    id.withIndex(aufgeloest, static_cast<int>(position), semanticTable_.resolve(gruppe, eltern, text));
+    return aufgeloest;
+}
+
+bool CheckRunState::hasWert(const RtInternalIdentifier& id) const
+{
+    if (id.getSemanticIndex().isNone()) {
+        return werte_.count(id) != 0;
+    }
+    return werte_.count(resolve(id)) != 0;
+}
+
+const std::string& CheckRunState::getRohwert(const RtInternalIdentifier& id) const
+{
+    const auto it = id.getSemanticIndex().isNone() ? werte_.find(id) : werte_.find(resolve(id));
+    return it == werte_.end() ? leererText() : it->second.first;
+}
+
+const std::string& CheckRunState::getWert(const RtInternalIdentifier& id) const
+{
+    const auto it = id.getSemanticIndex().isNone() ? werte_.find(id) : werte_.find(resolve(id));
+    if (it == werte_.end()) {
+        return leererText();
+    }
+    if (id.getAttribute().empty()) {
+        return it->second.second;
+    }
+    const auto* format = dynamic_cast<const FormatDefinitionString*>(metaDaten_->getFormatDefinition(id.getName()));
+    std::string attribut = format != nullptr ? format->getEnumerationAttribut(it->second.second, id.getAttribute())
+                                             : std::string();
+    auto& gespeichert = attributWerte_[std::make_pair(it->first, id.getAttribute())];
+    gespeichert = std::move(attribut);
+    return gespeichert;
+}
+
+bool CheckRunState::isMarkiert(const RtInternalIdentifier& id, bool withContainers) const
+{
+    return fehlerhafteFelder_.count(id) != 0 || (withContainers && fehlerhafteContainer_.count(id) != 0);
+}
+
+bool CheckRunState::isVerwendbar(const RtInternalIdentifier& id, bool withContainers) const
+{
+    const SemanticIndexSpec& semantisch = id.getSemanticIndex();
+    if (semantisch.isNone()) {
+        return !isMarkiert(id, withContainers);
+    }
+    if (semantisch.isIdentifier() && semantisch.getIdentifier() != nullptr &&
+        isMarkiert(*semantisch.getIdentifier(), withContainers)) {
+        return false;
+    }
+    const auto& indices = id.getIndices();
+    const auto position = positionOffen(indices);
+    bool indexFeldFehlerhaft = false;
+    if (position < indices.size()) {
+        const std::string gruppe =
+            containerPathAtLevel(metaDaten_->getPfadName(id.getName()), static_cast<int>(position));
+        const auto& indexFelder = metaDaten_->getIndexFelder(gruppe);
+        if (!indexFelder.empty()) {
+            std::vector<int> feldIndices = slice(indices, 0, static_cast<unsigned>(position + 2));
+            feldIndices.back() = 1;
+            const RtInternalIdentifier indexFeld(
+                boost::any_cast<const std::string&>(indexFelder.front()->getWert(keys::UniqueName)), feldIndices,
+                kKeineUsb);
+            if (isMarkiert(indexFeld, withContainers)) {
+                return false;
+            }
+            indexFeldFehlerhaft = semanticTable_.isFehlerhaft(indexFeld);
+        }
+    }
+    const RtInternalIdentifier aufgeloest = resolve(id);
+    const auto& aufgeloesteIndices = aufgeloest.getIndices();
+    const bool nichtGefunden = std::find(aufgeloesteIndices.begin(), aufgeloesteIndices.end(),
+                                         kIndexSemantischNichtGefunden) != aufgeloesteIndices.end();
+    if (nichtGefunden && indexFeldFehlerhaft) {
+        return false;
+    }
+    return !isMarkiert(aufgeloest, withContainers);
+}
+
+RtExternalIdentifier CheckRunState::toExternalIdentifier(const RtInternalIdentifier& id) const
+{
+    const RtInternalIdentifier aufgeloest = resolve(id);
+    const auto& indices = aufgeloest.getIndices();
+    return RtExternalIdentifier(metaDaten_->getPfadName(id.getName()), std::vector<long>(indices.begin(), indices.end()),
+                                usbNumbering_.toExternal(aufgeloest));
+}
+
+void CheckRunState::getFormalFehlerIdentifiers(std::set<const IIdentifier*>& out) const
+{
+    for (const RtExternalIdentifier& fehler : formalFehler_) {
+        out.insert(&fehler);
+    }
+}
+
+int CheckRunState::getMaxIndex(unsigned level) const { return level < maxIndex_.size() ? maxIndex_[level] : 1; }
+
+int CheckRunState::getMaxIndexOderUsb(int level) const
+{
+    return level == 0 ? maxUsb_ : getMaxIndex(static_cast<unsigned>(level - 1));
+}
+
+int CheckRunState::getMaxUsb() const
+{
+    if (!usesUsb_) {
+        return 0;
+    }
+    if (!metaDaten_->getUsbIndexFeldNamen().empty()) {
+        return usbNumbering_.getAnzahl();
+    }
+    return maxUsb_;
+}
+
+const CheckRunState::VorkommenProUsb* CheckRunState::getVorkommen(const std::string& entityName) const
+{
+    const auto it = vorkommen_.find(entityName);
+    return it == vorkommen_.end() ? nullptr : &it->second;
+}
+
+bool CheckRunState::hasVorkommen(const std::string& entityName) const
+{
+    const VorkommenProUsb* vorkommen = getVorkommen(entityName);
+    return vorkommen != nullptr && !vorkommen->empty();
+}
+
+int CheckRunState::countVorkommen(const std::string& entityName, int usb) const
+{
+    const VorkommenProUsb* vorkommen = getVorkommen(entityName);
+    if (vorkommen == nullptr) {
+        return 0;
+    }
+    const auto it = vorkommen->find(usb);
+    return it == vorkommen->end() ? 0 : static_cast<int>(it->second.size());
+}
+
+int CheckRunState::getHoechsteUsb(const std::vector<std::string>& entityNamen) const
+{
+    int hoechste = 0;
+    for (const auto& name : entityNamen) {
+        const VorkommenProUsb* vorkommen = getVorkommen(name);
+        if (vorkommen != nullptr && !vorkommen->empty()) {
+            hoechste = std::max(hoechste, vorkommen->rbegin()->first);
+        }
+    }
+    return hoechste;
+}
+
+int CheckRunState::resolveGroupIndex(const std::string& groupName, const std::string& indexWert) const
+{
+    return semanticTable_.resolve("/" + groupName, std::vector<int>(), indexWert);
+}
+
+} // namespace korvelrules_51_0

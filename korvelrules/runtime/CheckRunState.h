@@ -1,0 +1,129 @@
+#pragma once
+// Everything one validation run knows about the declaration after the formal check:
+// values and formal errors by occurrence, repetition maxima, the occurrences per
+// top-level entity, unknown field names and the caller's application conditions.
+// Filled once by the formal check, then only read by the rules of the same run.
+
+#include <map>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "korvelrules/engine/RtExternalIdentifier.h"
+#include "korvelrules/engine/RtInternalIdentifier.h"
+#include "korvelrules/runtime/OccurrenceIndex.h"
+#include "korvelrules/runtime/SemanticIndexTable.h"
+#include "korvelrules/runtime/UsbNumbering.h"
+
+namespace korvelrules_51_0 {
+
+class DarstellungsOptionen;
+class IApplikationsBed;
+class IDaten;
+class IIdentifier;
+class IMetaDataValidierung;
+class MetaDataValidierungIntern;
+class MetaFeld;
+class ValidierungsModus;
+
+class CheckRunState {
+public:
+    using ApplikationsBedingungen = std::map<std::string, IApplikationsBed*>;
+    // USB number -> the first repetition indices seen under it.
+    using VorkommenProUsb = std::map<int, std::set<int>>;
+
+    // The three objects are not owned and outlive the run state.
+    CheckRunState(IMetaDataValidierung* metaDaten, const ValidierungsModus* modus,
+                  const DarstellungsOptionen* darstellung);
+    CheckRunState(const CheckRunState&) = delete;
+    CheckRunState& operator=(const CheckRunState&) = delete;
+
+    // Set-up.
+    void setDaten(IDaten* daten) { daten_ = daten; }
+    IDaten* getDaten() const { return daten_; }
+    void setApplikationsBedingungen(const ApplikationsBedingungen& bedingungen);
+    // Null when absent.
+    IApplikationsBed* getApplikationsBedingung(const std::string& name) const;
+
+    // Filling, by the formal check only. The first registration of an occurrence wins.
+    void addWert(const RtInternalIdentifier& id, const std::string& rohwert, const std::string& wert);
+    // The same with the field's metadata already at hand (null for a container).
+    void addWert(const RtInternalIdentifier& id, const std::string& rohwert, const std::string& wert,
+                 const MetaFeld* feld);
+    void addFormalFehler(const IIdentifier* id);
+    void addUnbekanntesFeld(const IIdentifier* id);
+    // Turns the formal errors into marked occurrences and marked enclosing containers.
+    void uebernehmeFormalFehler();
+    // Registers standard values of index fields a declaration left out.
+    void ergaenzeIndexStandardwerte();
+    UsbNumbering& getUsbNumbering() { return usbNumbering_; }
+
+    // Queries.
+    // A copy with a semantic index replaced by the repetition it stands for (-5 when none).
+    RtInternalIdentifier resolve(const RtInternalIdentifier& id) const;
+    bool hasWert(const RtInternalIdentifier& id) const;
+    const std::string& getRohwert(const RtInternalIdentifier& id) const;
+    // The stored form, or with an attribute the attribute of it; the empty text when absent.
+    const std::string& getWert(const RtInternalIdentifier& id) const;
+    bool isMarkiert(const RtInternalIdentifier& id, bool withContainers) const;
+    // Whether the rules may use the occurrence.
+    bool isVerwendbar(const RtInternalIdentifier& id, bool withContainers) const;
+    RtExternalIdentifier toExternalIdentifier(const RtInternalIdentifier& id) const;
+    // Pointers valid while the run state lives.
+    void getFormalFehlerIdentifiers(std::set<const IIdentifier*>& out) const;
+    // maxIndex[level], 1 beyond its end.
+    int getMaxIndex(unsigned level) const;
+    // Level 0 gives the highest USB number, other levels getMaxIndex(level - 1).
+    int getMaxIndexOderUsb(int level) const;
+    int getMaxZeile() const { return maxZeile_; }
+    int getMaxUsb() const;
+    // Null when the entity has no occurrences.
+    const VorkommenProUsb* getVorkommen(const std::string& entityName) const;
+    bool hasVorkommen(const std::string& entityName) const;
+    int countVorkommen(const std::string& entityName, int usb) const;
+    int getHoechsteUsb(const std::vector<std::string>& entityNamen) const;
+    // The repetition of the top-level group "/" + groupName whose index field has the value, -5 when none.
+    int resolveGroupIndex(const std::string& groupName, const std::string& indexWert) const;
+    OccurrenceIndex* getOccurrenceIndex() { return &occurrenceIndex_; }
+    const SemanticIndexTable& getSemanticTable() const { return semanticTable_; }
+    const UsbNumbering& getUsbNumbering() const { return usbNumbering_; }
+    IMetaDataValidierung* getMetaDaten() const { return metaDaten_; }
+    const ValidierungsModus* getModus() const { return modus_; }
+    const DarstellungsOptionen* getDarstellung() const { return darstellung_; }
+    const std::map<std::string, RtExternalIdentifier>& getUnbekannteFelder() const { return unbekannteFelder_; }
+    const std::set<RtInternalIdentifier>& getFehlerhafteFelder() const { return fehlerhafteFelder_; }
+    // Field unique name -> (USB number, indices without the last) -> highest last index.
+    const std::map<std::string, std::map<std::vector<int>, int>>& getZeilenMaxima() const { return zeilenMaxima_; }
+
+private:
+    const MetaFeld* eindeutigesFeld(const std::string& name) const;
+    std::string metaPfad(const std::string& name, const MetaFeld* feld) const;
+    void markiereContainer(const RtInternalIdentifier& id, const std::string& pfad);
+
+    std::map<std::string, std::map<std::vector<int>, int>> zeilenMaxima_;
+    std::unordered_map<RtInternalIdentifier, std::pair<std::string, std::string>> werte_;
+    std::set<RtInternalIdentifier> fehlerhafteFelder_;
+    std::set<RtExternalIdentifier> formalFehler_;
+    std::map<std::string, RtExternalIdentifier> unbekannteFelder_;
+    int maxZeile_ = 0;
+    std::map<std::string, VorkommenProUsb> vorkommen_;
+    IDaten* daten_ = nullptr;
+    ApplikationsBedingungen applikationsBedingungen_;
+    IMetaDataValidierung* metaDaten_;
+    const MetaDataValidierungIntern* intern_;
+    const ValidierungsModus* modus_;
+    const DarstellungsOptionen* darstellung_;
+    UsbNumbering usbNumbering_;
+    int maxUsb_ = 0;
+    bool usesUsb_ = false;
+    SemanticIndexTable semanticTable_;
+    std::set<RtInternalIdentifier> fehlerhafteContainer_;
+    std::vector<int> maxIndex_{1};
+    OccurrenceIndex occurrenceIndex_;
+    // Attribute texts handed out by reference; one run uses one thread.
+    mutable std::map<std::pair<RtInternalIdentifier, std::string>, std::string> attributWerte_;
+};
+
+} // namespace korvelrules_51_0

@@ -1,0 +1,51 @@
+#include "korvelrules/runtime/LegalCharTester.h"
+
+#include "korvelrules/formats/Utf8Text.h"
+#include "korvelrules/runtime/TrieNode.h"
+
+namespace korvelrules_51_0 {
+
+LegalCharTester::LegalCharTester(const std::unordered_set<unsigned>* erlaubteZeichen, const TrieNode* sequenzen)
+    : erlaubteZeichen_(erlaubteZeichen), sequenzen_(sequenzen)
+{
+}
+
+LegalCharTester::~LegalCharTester() = default;
+
+bool LegalCharTester::isLegal(const std::string& value) const
+{
+    const bool mitSequenzen = sequenzen_ != nullptr && !sequenzen_->istLeer();
+    unsigned position = 0;
+    while (position < value.size()) {
+        if (mitSequenzen) {
+            // Greedy walk along the trie; no stepping back to a shorter terminal prefix.
+            const TrieNode* knoten = sequenzen_;
+            unsigned ende = position;
+            while (ende < value.size()) {
+                unsigned naechste = ende;
+                const int zeichen = nextUtf8CodePoint(naechste, value);
+                if (zeichen == kKeinCodepoint) {
+                    return false;
+                }
+                const TrieNode* kind = knoten->getKind(static_cast<unsigned>(zeichen));
+                if (kind == nullptr) {
+                    break;
+                }
+                knoten = kind;
+                ende = naechste;
+            }
+            if (knoten != sequenzen_ && knoten->istEnde()) {
+                position = ende;
+                continue;
+            }
+        }
+        const int zeichen = nextUtf8CodePoint(position, value);
+        if (zeichen == kKeinCodepoint || erlaubteZeichen_ == nullptr ||
+            erlaubteZeichen_->count(static_cast<unsigned>(zeichen)) == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace korvelrules_51_0

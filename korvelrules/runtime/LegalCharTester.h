@@ -1,0 +1,25 @@
+#pragma once
+// Tests that a value consists only of the characters and character sequences a form allows.
+
+#include <string>
+#include <unordered_set>
+
+namespace korvelrules_51_0 {
+
+class TrieNode;
+
+class LegalCharTester {
+public:
+    // Both belong to the form's metadata, which outlives the tester.
+    LegalCharTester(const std::unordered_set<unsigned>* erlaubteZeichen, const TrieNode* sequenzen);
+    virtual ~LegalCharTester();
+
+    // False at the first disallowed character and for invalid UTF-8.
+    bool isLegal(const std::string& value) const;
+
+private:
+    const std::unordered_set<unsigned>* erlaubteZeichen_;
+    const TrieNode* sequenzen_;
+};
+
+} // namespace korvelrules_51_0

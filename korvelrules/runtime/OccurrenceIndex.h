@@ -1,0 +1,30 @@
+#pragma once
+// Every layer-vector prefix (USB number, then the first indices) of every occurrence of
+// a run, so that an iteration can skip repetitions the declaration does not have.
+
+#include <set>
+#include <unordered_set>
+#include <vector>
+
+#include "korvelrules/engine/RtInternalIdentifier.h"
+
+namespace korvelrules_51_0 {
+
+class OccurrenceIndex {
+public:
+    // Adds the prefixes of length 1 to the number of indices + 1.
+    void add(const RtInternalIdentifier& id);
+    // level < 0: the prefix itself exists. Otherwise position level + 1 is a wildcard
+    // (unless it is the prefix's last element): some occurrence agrees with the prefix
+    // everywhere else. The wildcard entries of a position are built on its first query.
+    bool contains(const std::vector<int>& prefix, int level);
+
+private:
+    bool enthaelt(const std::vector<int>& prefix) const;
+    void erweitere(std::size_t position);
+
+    std::vector<std::unordered_set<std::vector<int>, IndexVectorHash>> ebenen_;
+    std::set<std::size_t> erweitert_;
+};
+
+} // namespace korvelrules_51_0

@@ -1,0 +1,289 @@
+#include "korvelrules/kxml/KXMLWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "korvelrules/kxml/KXMLReader.h"
+#include "korvelrules/kxml/KxmlTestMeta.h"
+#include "korvelrules/kxml/KxmlTestSupport.h"
+
+namespace {
+
+using namespace korvelrules_51_0;
+using namespace kxmltest;
+
+std::string schreibe(const MetaDatenartVZApp& meta, TestDaten& daten, IMurnDaten* murn = nullptr,
+                     bool escape = true)
+{
+    const KXMLWriter writer(&meta);
+    XMLWriterModus modus;
+    modus.escapeValues = escape;
+    const std::map<std::string, std::string> zusatz;
+    return writer.write(&daten, &zusatz, murn, modus, 0);
+}
+
+Werte lies(const std::string& nutzdaten)
+{
+    static const KXMLReader reader("QX", "", false, "", false, false);
+    Gelesen gelesen;
+    KXMLReadContext context = gelesen.context();
+    reader.read(nutzdaten, &context, nullptr, gelesen.meldungen);
+    return gelesen.daten.werte();
+}
+
+const std::string kWurzel = "<QX xmlns=\"urn:test:qx\" version=\"2023\">";
+
+TEST(KXMLWriter, WritesGroupsAndFieldsInMetadataOrder)
+{
+    const auto meta = testMeta();
+    TestDaten daten;
+    daten.setze("/Kopf/Art", {1, 1}, "K");
+    daten.setze("/Haupt/Liste/Detail/Text", {1, 2, 1, 1}, "T2");
+    daten.setze("/Haupt/Liste/Betrag", {1, 2, 1}, "2");
+    daten.setze("/Haupt/Liste/Betrag", {1, 1, 1}, "1");
+    daten.setze("/Haupt/Allg/Name", {1, 1, 1}, "N");
+    daten.setze("/Haupt/Allg/Ort", {1, 1, 1}, "O");
+    daten.setze("/Haupt/Allg/Notiz", {1, 1, 1}, "nur im Speicher");
+    daten.setze("/Haupt/Wert", {1, 1}, "W");
+    daten.setze("/Haupt/Liste", {1, 1}, "ein Gruppenwert wird nicht geschrieben");
+    EXPECT_EQ(schreibe(*meta, daten),
+              kWurzel + "<Haupt><Wert>W</Wert><Allg><Ort>O</Ort><Name>N</Name></Allg><Liste><Betrag>1</Betrag>"
+                        "</Liste><Liste><Betrag>2</Betrag><Detail><Text>T2</Text></Detail></Liste></Haupt>"
+                        "<Kopf><Art>K</Art></Kopf></QX>");
+}
+
+TEST(KXMLWriter, DataWithoutWritableValuesGivesTheBareRoot)
+{
+    const auto meta = testMeta();
+    TestDaten leer;
+    EXPECT_EQ(schreibe(*meta, leer), kWurzel + "</QX>");
+    TestDaten nurTransient;
+    nurTransient.setze("/Haupt/Allg/Notiz", {1, 1, 1}, "x");
+    EXPECT_EQ(schreibe(*meta, nurTransient), kWurzel + "</QX>");
+}
+
+TEST(KXMLWriter, AttachmentsFollowAsASecondElement)
+{
+    TestDaten innen;
+    innen.setze("/Haupt/Wert", {1, 1}, "W");
+    innen.setze("/Anhaenge/Anhaenge/Dokument/Titel", {1, 1, 2, 1}, "b");
+    innen.setze("/Anhaenge/Anhaenge/Dokument/Titel", {1, 1, 1, 1}, "a");
+    EXPECT_EQ(schreibe(*testMeta(), innen),
+              kWurzel + "<Haupt><Wert>W</Wert></Haupt></QX><Anhaenge xmlns=\"urn:test:anhaenge\" version=\"2\">"
+                        "<Dokument><Titel>a</Titel></Dokument><Dokument><Titel>b</Titel></Dokument></Anhaenge>");
+
+    MetaVariante alt;
+    alt.schemaVersion = "1.8";
+    alt.anhaengeVersion = "1";
+    TestDaten aussen;
+    aussen.setze("/Anhaenge/Dokument/Titel", {1, 1, 1}, "a");
+    EXPECT_EQ(schreibe(*testMeta(alt), aussen),
+              kWurzel + "</QX><Anhaenge xmlns=\"urn:test:qx\" version=\"1\"><Dokument><Titel>a</Titel></Dokument>"
+                        "</Anhaenge>");
+}
+
+TEST(KXMLWriter, EscapesValuesAndAttributesOnlyWhenAsked)
+{
+    MetaVariante variante;
+    variante.mitMurnAnnotation = true;
+    const auto meta = testMeta(variante);
+    TestDaten daten;
+    daten.setze("/Kopf/Art", {1, 1}, "a<b>&\"c'");
+    TestMurn murn;
+    murn.murnId = "m\"1";
+    murn.referenzen.setze("/Kopf/Art", {1, 1}, "r&1");
+    EXPECT_EQ(schreibe(*meta, daten, &murn, true),
+              "<QX xmlns=\"urn:test:qx\" version=\"2023\" murnId=\"m&quot;1\"><Kopf><Art referenzId=\"r&amp;1\">"
+              "a&lt;b&gt;&amp;&quot;c&apos;</Art></Kopf></QX>");
+    EXPECT_EQ(schreibe(*meta, daten, &murn, false),
+              "<QX xmlns=\"urn:test:qx\" version=\"2023\" murnId=\"m\"1\"><Kopf><Art referenzId=\"r&1\">"
+              "a<b>&\"c'</Art></Kopf></QX>");
+}
+
+TEST(KXMLWriter, ReceiptReferencesOnlyWithTheFormsAnnotation)
+{
+    TestDaten daten;
+    daten.setze("/Kopf/Art", {1, 1}, "K");
+    TestMurn murn;
+    murn.murnId = "M";
+    murn.verifikationsId = "V";
+    murn.referenzen.setze("/Kopf/Art", {1, 1}, "R");
+
+    EXPECT_EQ(schreibe(*testMeta(), daten, &murn), kWurzel + "<Kopf><Art>K</Art></Kopf></QX>");
+
+    MetaVariante variante;
+    variante.mitMurnAnnotation = true;
+    const auto meta = testMeta(variante);
+    EXPECT_EQ(schreibe(*meta, daten, &murn),
+              "<QX xmlns=\"urn:test:qx\" version=\"2023\" murnId=\"M\" verifikationsId=\"V\"><Kopf>"
+              "<Art referenzId=\"R\">K</Art></Kopf></QX>");
+    EXPECT_EQ(schreibe(*meta, daten, nullptr), kWurzel + "<Kopf><Art>K</Art></Kopf></QX>");
+}
+
+TEST(KXMLWriter, RootGroupLevelAsRootCarriesTheRootAttributes)
+{
+    MetaVariante variante;
+    variante.rootGroupLevelAsRoot = true;
+    TestDaten daten;
+    daten.setze("/Haupt/Wert", {1, 1}, "W");
+    EXPECT_EQ(schreibe(*testMeta(variante), daten), kWurzel + "<Wert>W</Wert></QX>");
+}
+
+struct Verweigerung {
+    const char* name;
+    std::function<void(TestDaten&)> fuelle;
+    std::string meldung;
+};
+
+class RefusesData : public ::testing::TestWithParam<Verweigerung> {};
+
+TEST_P(RefusesData, WithInvalidArgument)
+{
+    const auto meta = testMeta();
+    TestDaten daten;
+    daten.setze("/Haupt/Wert", {1, 1}, "W");
+    GetParam().fuelle(daten);
+    try {
+        const std::string text = schreibe(*meta, daten);
+        FAIL() << "written: " << text;
+    } catch (const std::invalid_argument& e) {
+        EXPECT_EQ(e.what(), GetParam().meldung);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KXMLWriter, RefusesData,
+    ::testing::Values(
+        Verweigerung{"Gap",
+                     [](TestDaten& d) {
+                         d.setze("/Haupt/Liste/Betrag", {1, 1, 1}, "1");
+                         d.setze("/Haupt/Liste/Betrag", {1, 3, 1}, "3");
+                     },
+                     "The given data contains gaps (see /Haupt/Liste)."},
+        Verweigerung{"GapOfTheFirstOccurrence",
+                     [](TestDaten& d) { d.setze("/Haupt/Liste/Betrag", {1, 2, 1}, "2"); },
+                     "The given data contains gaps (see /Haupt/Liste)."},
+        Verweigerung{"GapAtTheTopLevel", [](TestDaten& d) { d.setze("/Kopf/Art", {2, 1}, "K"); },
+                     "The given data contains gaps (see /Kopf)."},
+        Verweigerung{"GapOfALeaf", [](TestDaten& d) { d.setze("/Kopf/Art", {1, 2}, "K"); },
+                     "The given data contains gaps (see /Kopf/Art)."},
+        Verweigerung{"SameIndexTwiceThroughUsbNumbers",
+                     [](TestDaten& d) {
+                         d.setze("/Haupt/Liste/Betrag", {1, 1, 1}, "1");
+                         d.setze("/Haupt/Liste/Betrag", {1, 1, 1}, "1", 4);
+                     },
+                     "The given data contains gaps (see /Haupt/Liste/Betrag)."},
+        Verweigerung{"IndexZero", [](TestDaten& d) { d.setze("/Haupt/Allg/Name", {1, 1, 0}, "N"); },
+                     "The field identifier '/Haupt/Allg/Name' has an index below 1."},
+        Verweigerung{"NegativeIndex", [](TestDaten& d) { d.setze("/Haupt/Liste/Betrag", {1, -1, 1}, "N"); },
+                     "The field identifier '/Haupt/Liste/Betrag' has an index below 1."},
+        Verweigerung{"FewerIndicesThanSteps", [](TestDaten& d) { d.setze("/Haupt/Allg/Name", {1, 1}, "N"); },
+                     "The field identifier '/Haupt/Allg/Name' has fewer indices than path steps."},
+        Verweigerung{"UnknownField", [](TestDaten& d) { d.setze("/Haupt/Allg/Unbekannt", {1, 1, 1}, "x"); },
+                     "The field identifier '/Haupt/Allg/Unbekannt' is not modelled in the meta data."},
+        Verweigerung{"FieldByNameNotPath", [](TestDaten& d) { d.setze("Name", {1, 1, 1}, "x"); },
+                     "The field identifier 'Name' is not modelled in the meta data."},
+        Verweigerung{"AttachmentBesideTheInnerLevel",
+                     [](TestDaten& d) {
+                         d.setze("/Anhaenge/Anhaenge/Dokument/Titel", {1, 1, 1, 1}, "a");
+                         d.setze("/Anhaenge/Extra", {1, 1}, "verloren");
+                     },
+                     "The given data contains attachments outside '/Anhaenge/Anhaenge' (see /Anhaenge/Extra)."}),
+    [](const ::testing::TestParamInfo<Verweigerung>& info) { return std::string(info.param.name); });
+
+TEST(KXMLWriter, RefusesParametersAndHModels)
+{
+    const auto meta = testMeta();
+    const KXMLWriter writer(meta.get());
+    TestDaten daten;
+    XMLWriterModus modus;
+    const std::map<std::string, std::string> zusatz = {{"a", "b"}};
+    try {
+        writer.write(&daten, &zusatz, nullptr, modus, 0);
+        FAIL();
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ(e.what(), "The parameter 'zusatzDaten' must be empty or null.");
+    }
+    modus.vorsatz = "x";
+    try {
+        writer.write(&daten, nullptr, nullptr, modus, 0);
+        FAIL();
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ(e.what(), "The parameter 'vorsatz' inside the parameter 'parameter' must be empty.");
+    }
+    EXPECT_THROW(writer.write(nullptr, nullptr, nullptr, XMLWriterModus(), 0), std::invalid_argument);
+
+    MetaVariante hModell;
+    hModell.a12dv = false;
+    const auto h = testMeta(hModell);
+    try {
+        KXMLWriter abgelehnt(h.get());
+        FAIL();
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ(e.what(), "The given IMetaDatenartVZApp must not correspond to an H model.");
+    }
+}
+
+struct RundreiseFall {
+    const char* name;
+    MetaVariante variante;
+    std::string nutzdaten;
+};
+
+class RoundTrips : public ::testing::TestWithParam<RundreiseFall> {};
+
+TEST_P(RoundTrips, ReadWriteReadKeepsEveryValue)
+{
+    const auto meta = testMeta(GetParam().variante);
+    const Werte erste = lies(GetParam().nutzdaten);
+    ASSERT_FALSE(erste.empty());
+    TestDaten daten;
+    for (const auto& [schluessel, wert] : erste) {
+        daten.setze(schluessel.first, schluessel.second, wert);
+    }
+    const std::string geschrieben = schreibe(*meta, daten);
+    EXPECT_EQ(lies(geschrieben), erste) << geschrieben;
+}
+
+const std::string kHauptTeil =
+    "<QX xmlns=\"urn:test:qx\" version=\"2023\"><Haupt><Allg><Name>a &lt;b&gt; &amp; \"c\" 'd' "
+    "\xE2\x82\xAC\xF0\x9D\x84\x9E</Name><Ort>  </Ort></Allg><Liste><Betrag>1</Betrag></Liste><Liste><Betrag>2"
+    "</Betrag><Detail><Text/></Detail></Liste><Liste><Detail><Text>drei</Text></Detail></Liste></Haupt><Kopf>"
+    "<Art>K</Art></Kopf></QX>";
+
+MetaVariante altesSchema()
+{
+    MetaVariante variante;
+    variante.schemaVersion = "1.8";
+    variante.anhaengeVersion = "1";
+    return variante;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KXMLWriter, RoundTrips,
+    ::testing::Values(
+        RundreiseFall{"InnerAttachmentLevel", MetaVariante(),
+                      kHauptTeil + "<Anhaenge xmlns=\"urn:test:anhaenge\" version=\"2\"><Dokument><Titel>t1</Titel>"
+                                   "<Inhalt>i1</Inhalt></Dokument><Dokument><Titel>t2</Titel></Dokument></Anhaenge>"},
+        RundreiseFall{"AttachmentsDirectlyBelow", altesSchema(),
+                      kHauptTeil + "<Anhaenge version=\"1\"><Dokument><Inhalt>i1</Inhalt></Dokument><Dokument>"
+                                   "<Titel>t2</Titel></Dokument></Anhaenge>"},
+        RundreiseFall{"NoAttachments", MetaVariante(), kHauptTeil}),
+    [](const ::testing::TestParamInfo<RundreiseFall>& info) { return std::string(info.param.name); });
+
+TEST(KXMLWriter, ManyOccurrencesRoundTrip)
+{
+    const auto meta = testMeta();
+    TestDaten daten;
+    for (long k = 1; k <= 100000; ++k) {
+        daten.setze("/Haupt/Liste/Betrag", {1, k, 1}, std::to_string(k));
+    }
+    const std::string geschrieben = schreibe(*meta, daten);
+    EXPECT_EQ(lies(geschrieben), daten.werte());
+}
+
+} // namespace

@@ -1,0 +1,261 @@
+"""The rule methods of a form as straight-line C++: one method per rule, the method
+declarations and the rule lists that the hand-written rule-set frame runs."""
+
+from .cpp import HEADER_NOTE, literal
+from .rules import And, Compare, ContainerTest, Or, Presence, repeated_level
+
+ENTITY_ORDER_NOTE = "// Rule lists: per entity and kind the rules in run order.\n"
+
+
+class RuleWriter:
+    """Writes the body of one rule method."""
+
+    def __init__(self, form, rule):
+        self.form = form
+        self.rule = rule
+        self.refs = []  # (variable, code) of single references
+        self.ref_vars = {}
+        self.lists = []
+        self.list_vars = {}
+        self.counter = 0
+        self.right_first = rule.order == "right-first"
+
+    def fresh(self, prefix):
+        self.counter += 1
+        return "%s%d" % (prefix, self.counter)
+
+    # references ---------------------------------------------------------
+    def ref_code(self, ref):
+        if not ref.is_field:
+            levels = ref.name.count("/")
+            parts = ['FieldReferenceBuilder().setName(%s).setIstFeld(0).setUsb(-2)' % literal(ref.name)]
+            parts += [".addIndex(1)"] * levels
+            return "".join(parts) + ".build()"
+        field = self.form.field_by_name[ref.name]
+        repeated = repeated_level(self.form, field) if ref.index else None
+        parts = ['FieldReferenceBuilder().setName(%s).setIstFeld(1).setUsb(-2)' % literal(ref.name)]
+        for level in range(field.levels):
+            if level == repeated and ref.index[0] == "range":
+                parts.append(".addIndexBereich(%d, %d)" % (ref.index[1], ref.index[2]))
+            elif level == repeated:
+                parts.append(".addIndex(-1)")
+            else:
+                parts.append(".addIndex(1)")
+        return "".join(parts) + ".build()"
+
+    def single(self, ref):
+        key = ref.key()
+        if key not in self.ref_vars:
+            var = "ref%d" % (len(self.refs) + 1)
+            self.ref_vars[key] = var
+            self.refs.append((var, self.ref_code(ref)))
+        return self.ref_vars[key]
+
+    def ref_list(self, refs):
+        key = tuple(r.key() for r in refs)
+        if key not in self.list_vars:
+            var = "liste%d" % (len(self.lists) + 1)
+            self.list_vars[key] = var
+            self.lists.append((var, [self.single(r) for r in refs]))
+        return self.list_vars[key]
+
+    # conditions -----------------------------------------------------------
+    def condition(self, node, target, indent):
+        """Code that sets the bool target to whether node is WAHR."""
+        pad = " " * indent
+        if isinstance(node, (Or, And)):
+            out = self.condition(node.items[0], target, indent)
+            test = "!%s" % target if isinstance(node, Or) else target
+            for item in node.items[1:]:
+                out.append("%sif (%s) {" % (pad, test))
+                out.extend(self.condition(item, target, indent + 4))
+                out.append("%s}" % pad)
+            return out
+        if isinstance(node, Presence):
+            return ["%s%s = ctx->%s(state, %s) == WAHR;" % (pad, target, node.op, self.ref_list(node.refs))]
+        if isinstance(node, ContainerTest):
+            operation = "isContainerNichtVorhanden" if node.op == "isContainerAngegeben" else node.op
+            return ["%s%s = ctx->%s(%s, %d, %d, state, %s) == WAHR;"
+                    % (pad, target, operation, literal(node.group), node.index, node.usb, self.single(node.ref))]
+        if isinstance(node, Compare):
+            out = ["%s{" % pad]
+            inner = indent + 4
+            if node.function == "vergleicheString":
+                left, code = self.value(node.left, inner)
+                out.extend(code)
+                out.append("%s%s = ctx->vergleicheString(%d, %s, %s) == WAHR;"
+                           % (" " * inner, target, node.code, left, literal(node.right)))
+            else:
+                left, right, code = self.operands(node.left, node.right, inner)
+                out.extend(code)
+                out.append("%s%s = ctx->%s(%d, %s, %s) == WAHR;"
+                           % (" " * inner, target, node.function, node.code, left, right))
+            out.append("%s}" % pad)
+            return out
+        raise AssertionError(node)
+
+    def operands(self, a, b, indent):
+        """The two operands of a binary operation in the rule's order of computation."""
+        if self.right_first:
+            right, code_b = self.value(b, indent)
+            left, code_a = self.value(a, indent)
+            return left, right, code_b + code_a
+        left, code_a = self.value(a, indent)
+        right, code_b = self.value(b, indent)
+        return left, right, code_a + code_b
+
+    def value(self, node, indent):
+        """Code that computes a value into a new local; returns (variable, lines)."""
+        pad = " " * indent
+        op = node.op
+        if op == "konstante":
+            var = self.fresh("zahl")
+            return var, ["%sconst OXARationalNumber %s(%s);" % (pad, var, literal(node.args[0]))]
+        if op == "vz":
+            var = self.fresh("zahl")
+            return var, ["%sconst OXARationalNumber %s(veranlagungszeitraum());" % (pad, var)]
+        if op == "getZahl":
+            var = self.fresh("zahl")
+            return var, ["%sconst OXARationalNumber %s = ctx->getZahl(state, %s);"
+                         % (pad, var, self.single(node.args[0]))]
+        if op == "summe":
+            var = self.fresh("zahl")
+            return var, ["%sconst OXARationalNumber %s = ctx->summe(state, %s);" % (pad, var, self.ref_list(node.args))]
+        if op in ("multipliziere", "subtrahiere"):
+            left, right, code = self.operands(node.args[0], node.args[1], indent)
+            var = self.fresh("zahl")
+            return var, code + ["%sconst OXARationalNumber %s = %s.%s(%s);" % (pad, var, left, op, right)]
+        if op == "getJahr":
+            date, code = self.value(node.args[0], indent)
+            var = self.fresh("zahl")
+            return var, code + ["%sconst OXARationalNumber %s = ctx->getJahr(%s);" % (pad, var, date)]
+        if op == "getZahlAusTeilString":
+            var = self.fresh("zahl")
+            ref, von, bis = node.args
+            return var, ["%sconst OXARationalNumber %s = ctx->getZahlAusTeilString(ctx->createIdentifier(state, %s), "
+                         "%d, %d);" % (pad, var, self.single(ref), von, bis)]
+        if op == "getString":
+            var = self.fresh("text")
+            return var, ["%sconst OXAString %s = ctx->getString(state, %s);" % (pad, var, self.single(node.args[0]))]
+        if op == "getTeilString":
+            var = self.fresh("text")
+            ref, von, bis = node.args
+            return var, ["%sconst OXAString %s = ctx->getTeilString(ctx->createIdentifier(state, %s), %d, %d);"
+                         % (pad, var, self.single(ref), von, bis)]
+        if op in ("getDatumBereichBeginn", "getDatumBereichEnde"):
+            var = self.fresh("datum")
+            return var, ["%sconst OXADate %s = ctx->%s(ctx->createIdentifier(state, %s));"
+                         % (pad, var, op, self.single(node.args[0]))]
+        if op == "getHeute":
+            var = self.fresh("datum")
+            return var, ["%sconst OXADate %s = ctx->getHeute();" % (pad, var)]
+        if op == "getDatum":
+            var = self.fresh("datum")
+            return var, ["%sconst OXADate %s = ctx->getDatum(%s, %s);"
+                         % (pad, var, literal(node.args[0]), literal(node.args[1]))]
+        raise AssertionError(op)
+
+    # the method -----------------------------------------------------------
+    def method(self):
+        rule = self.rule
+        field = rule.field
+        body = self.condition(rule.condition, "erfuellt", 12)
+        out = []
+        out.append("// %s (%s)" % (rule.ident, rule.kind))
+        out.append("void R_tavo_q71_2023::%s(RuntimeController* ctx, const std::vector<int>& indexVektor)" % rule.method)
+        out.append("{")
+        out.append("    ctx->setAktuelleRegel(%s, %s, 0);" % (literal(rule.pfad), "kFehler" if rule.kind == "error"
+                                                              else "kHinweis"))
+        vector = [-2] + [1] * field.levels
+        if rule.domain is None:
+            out.append("    (void)indexVektor;")
+            out.append("    const std::vector<int> vorlage{%s};" % ", ".join(str(x) for x in vector))
+            out.append("    IterationDomain domain(vorlage, vorlage);")
+        else:
+            group = self.form.container_by_path[rule.domain.group]
+            position = group.levels  # the USB takes position 0, the group's own level its path depth
+            level = group.levels - 1
+            upper = list(vector)
+            upper[position] = "n"
+            out.append("    // Every repetition of %s that the run state holds, at most %d."
+                       % (group.pfad, group.max_index))
+            out.append("    const int n = ctx->getMaxWiederholung(%d) >= %d ? %d : ctx->getMaxWiederholung(%d);"
+                       % (level, group.max_index, group.max_index, level))
+            out.append("    const std::vector<int> von{%s};" % ", ".join(str(x) for x in vector))
+            out.append("    const std::vector<int> bis{%s};" % ", ".join(str(x) for x in upper))
+            out.append("    IterationDomain domain(von, bis, ctx->getIndexPrefixRegister(), -1);")
+            out.append("    if (!domain.isIndexGueltig(indexVektor)) {")
+            out.append("        return;")
+            out.append("    }")
+        for var, code in self.refs:
+            out.append("    const FieldReference %s = %s;" % (var, code))
+        for var, members in self.lists:
+            out.append("    const std::vector<FieldReference> %s{%s};" % (var, ", ".join(members)))
+        out.append("    try {")
+        out.append("        IterationStateIterator iterator = domain.iterator();")
+        out.append("        IterationState state;")
+        out.append("        while (iterator.hasNext()) {")
+        out.append("            iterator.next(state);")
+        out.append("            bool erfuellt = false;")
+        out.extend(body)
+        out.append("            if (!erfuellt) {")
+        out.append("                ctx->addMeldung(%s, state, %s, %s);"
+                   % (literal(field.name), literal(rule.ident), literal(rule.message)))
+        out.append("            }")
+        out.append("        }")
+        out.append("    } catch (const std::runtime_error& e) {")
+        out.append("        IterationState erster;")
+        out.append("        domain.getIterationState(erster);")
+        out.append("        ctx->addAusnahmeMeldung(%s, erster, %s, e);" % (literal(field.name), literal(rule.ident)))
+        out.append("    }")
+        out.append("}")
+        return "\n".join(out) + "\n"
+
+
+def methods_include(rules):
+    """The declarations of the rule methods, included inside the class."""
+    out = [HEADER_NOTE]
+    for rule in rules:
+        out.append("void %s(korvelrules_51_0::RuntimeController* ctx, const std::vector<int>& indexVektor);\n"
+                   % rule.method)
+    return "".join(out)
+
+
+KINDS = ("Fehler", "Hinweise")
+
+
+def list_names(form):
+    """Every (entity, kind) pair of the rule set, whether lists.txt fills it or not."""
+    entities = ["Gesamt"] + [c.pfad[1:] for c in form.entities()]
+    return [(entity, kind) for entity in entities for kind in KINDS]
+
+
+def source(form, rules, lists, header_include):
+    out = [HEADER_NOTE, '#include "%s"\n\n' % header_include]
+    out.append("#include <stdexcept>\n#include <string>\n#include <vector>\n\n")
+    out.append("namespace tavo_q71_2023 {\n\nusing namespace korvelrules_51_0;\n\n")
+    out.append("namespace {\nconst int kFehler = 0;\nconst int kHinweis = 1;\n}  // namespace\n\n")
+    by_id = {r.ident: r for r in rules}
+    for rule in rules:
+        out.append(RuleWriter(form, rule).method())
+        out.append("\n")
+    out.append(ENTITY_ORDER_NOTE)
+    filled = {(l.entity, l.kind): l for l in lists}
+    for entity, kind in list_names(form):
+        name = "kRegeln_%s_%s" % (entity, kind)
+        ids = [i for i, _ in filled[(entity, kind)].ids] if (entity, kind) in filled else []
+        defined = [by_id[i] for i in ids if i in by_id]
+        out.append("const R_tavo_q71_2023::Regel R_tavo_q71_2023::%s[] = {\n" % name)
+        for rule in defined:
+            out.append("    {&R_tavo_q71_2023::%s, %s},\n" % (rule.method, literal(rule.method)))
+        out.append("    {nullptr, nullptr},\n};\n")
+    out.append("\n}  // namespace tavo_q71_2023\n")
+    return "".join(out)
+
+
+def lists_include(form):
+    """Declarations of the rule-list arrays, included inside the class."""
+    out = [HEADER_NOTE]
+    for entity, kind in list_names(form):
+        out.append("static const Regel kRegeln_%s_%s[];\n" % (entity, kind))
+    return "".join(out)
