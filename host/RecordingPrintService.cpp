@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/print2/ObjectFactory.h"
 #include "platform/tavoapi/INutzdaten.h"
 #include "platform/tavoapi/IPrintDaten.h"
 
@@ -26,6 +27,9 @@ int RecordingPrintService::print(plugin2::iface::IProcessingData* daten, plugin2
     aufruf.daten = daten;
     aufruf.printDaten = printDaten;
     aufruf.factory = factory;
+    if (factory != nullptr) {
+        aufruf.klassen = factory->getNames();
+    }
     aufruf.processingInfo = processingInfo;
     aufruf.druckvorlage = druckvorlage;
     aufruf.mehrereNutzdatenbloecke = mehrereNutzdatenbloecke;

@@ -26,6 +26,9 @@ public:
         int blockIndex = -1;
         int blockAnzahl = -1;
         std::string ticket;
+        // The classes registered in the factory (the factory lives only for
+        // the print run).
+        std::vector<std::string> klassen;
     };
 
     RecordingPrintService();
