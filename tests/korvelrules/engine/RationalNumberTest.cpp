@@ -137,7 +137,8 @@ TEST(RationalNumberArithmetic, InPlaceFormChangesTheLeftOperandAndValueFormDoesN
     EXPECT_EQ(beschreibe(a), "2/3");
     a *= a;
     EXPECT_EQ(beschreibe(a), "4/9");
-    a /= a;
+    const RationalNumber& selbst = a; // the operand is the number itself
+    a /= selbst;
     EXPECT_EQ(beschreibe(a), "1/1");
 }
 
