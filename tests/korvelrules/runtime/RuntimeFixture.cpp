@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "korvelrules/formats/FormatDef.h"
+#include "support/MetaFeldRecord.h"
 #include "korvelrules/formats/FormatFactory.h"
 #include "korvelrules/runtime/MetaDataValidierungIntern.h"
 #include "korvelrules/runtime/TrieNode.h"
@@ -57,20 +58,7 @@ const SbKzDef kSbKzListe[] = {{1, -1, -1, -1, -1, "12", "120"}, {2, -1, -1, -1, 
 MetaFeldDef feldRecord(std::int32_t nr, const char* name, const char* pfad, std::int32_t max, std::int32_t typ,
                        const FormatDef* format)
 {
-    MetaFeldDef f{};
-    f.nummer = nr;
-    f.name = name;
-    f.pfad = pfad;
-    f.maxZeile = max;
-    f.formatTyp = typ;
-    f.format = format;
-    f.formatKennzeichen = "";
-    f.sonderdruck = "";
-    f.eingefuegtKennzeichen = "";
-    f.vordruckZeilennummer = "";
-    f.hierarchyLevel4UsbMapping = -1;
-    f.pflichtFehlertext = "";
-    return f;
+    return q71test::feldRecord(nr, name, pfad, max, typ, format);
 }
 
 const FormatDefString& textFormat() { return kText20; }
