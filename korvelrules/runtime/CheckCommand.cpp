@@ -2,6 +2,7 @@
 
 #include <locale>
 #include <sstream>
+#include <stdexcept>
 
 #include "korvelrules/engine/EngineConstants.h"
 #include "korvelrules/engine/IDaten.h"
@@ -60,6 +61,15 @@ ILogger* eigenerLoggerFalls(ILogger* logger, std::unique_ptr<ILogger>& eigener)
     return eigener.get();
 }
 
+DarstellungsOptionen darstellungFuer(const IMetaDataValidierung* metaDaten, const ValidierungsModus& modus)
+{
+    if (metaDaten == nullptr) {
+        throw std::invalid_argument("Eine Validierung braucht die Metadaten der Regelmenge.");
+    }
+    return DarstellungsOptionen(metaDaten->getDezimaltrenner(), modus.darstellungsInformation,
+                                metaDaten->getBezugsjahr());
+}
+
 const ValidierungsModus& modusOderStandard(const ValidierungsModus* modus)
 {
     static const ValidierungsModus standard;
@@ -71,7 +81,7 @@ const ValidierungsModus& modusOderStandard(const ValidierungsModus* modus)
 CheckCommand::CheckCommand(IValidatorIntern* regeln, const ValidierungsModus* modus, IMetaDataValidierung* metaDaten,
                            ILogger* logger)
     : logger_(eigenerLoggerFalls(logger, eigenerLogger_)), modus_(modusOderStandard(modus)),
-      darstellung_(metaDaten->getDezimaltrenner(), modus_.darstellungsInformation, metaDaten->getBezugsjahr()),
+      darstellung_(darstellungFuer(metaDaten, modus_)),
       regeln_(regeln), metaDaten_(metaDaten), intern_(dynamic_cast<const MetaDataValidierungIntern*>(metaDaten)),
       state_(metaDaten, &modus_, &darstellung_),
       zeichenTester_(&metaDaten->getErlaubteCodepoints(), &metaDaten->getErlaubteZeichen()),

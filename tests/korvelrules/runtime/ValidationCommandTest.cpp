@@ -306,6 +306,7 @@ TEST(ValidationCommand, FailuresOfTheRuleSetPassThrough)
     ErgebnisFacade ergebnis;
     ValidationCommand command(&regeln, &modus, fixture().getRegelmengenMeta(), nullptr);
     EXPECT_THROW(command.execute(&daten, {}, &ergebnis), std::runtime_error);
+    EXPECT_THROW(ValidationCommand(&regeln, &modus, nullptr, nullptr), std::invalid_argument);
 }
 
 TEST(ValidationCommand, LogsDurationsAtTraceLevelOnly)
