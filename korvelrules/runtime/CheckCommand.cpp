@@ -45,6 +45,19 @@ void ersetzeAlle(std::string& text, const std::string& alt, const std::string& n
     }
 }
 
+// Drops every carriage return that stands before a line feed, in one pass.
+void ohneWagenruecklauf(std::string& text)
+{
+    std::size_t ziel = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            continue;
+        }
+        text[ziel++] = text[i];
+    }
+    text.resize(ziel);
+}
+
 // The numbers whose finding is also written as an info line.
 bool mitInfoZeile(int nummer) { return nummer != 68 && nummer != 70 && nummer != 72 && nummer != 83; }
 
@@ -249,7 +262,7 @@ void CheckCommand::pruefeFeld(const IIdentifier& f, const MetaFeld& feld, IErgeb
         state_.addFormalFehler(&f);
         return;
     }
-    ersetzeAlle(wert, "\r\n", "\n");
+    ohneWagenruecklauf(wert);
     const int ergebnisDerPruefung = pruefeWert(f, feld, wert, ergebnis);
     if (ergebnisDerPruefung == kFormatFehler) {
         state_.addFormalFehler(&f);

@@ -407,6 +407,15 @@ TEST(ValidationCommandHostile, ExtremeValuesEndAsFindingsNotCrashes)
         {{"", {1}, -2, "a"}, "feldUnbekannt"},
         {{std::string(1024 * 1024, '/'), {1}, -2, "a"}, "feldUnbekannt"},
         {{"/USt2A/Liste", {1, 1L << 40}, -2, "a"}, "zuGrosseZeile"},
+        {{"/USt2A/Allg/E3001201", {1, 1, 1}, -2, "a" + std::string(49990 * 2, '\r') + "b"}, "stringZuLang"},
+        {{"/USt2A/Allg/E3001201", {1, 1, 1}, -2, [] {
+              std::string crlf;
+              for (int i = 0; i < 49990; ++i) {
+                  crlf += "\r\n";
+              }
+              return "a" + crlf + "b";
+          }()},
+         "stringZuLang"},
     };
     for (const auto& fall : faelle) {
         const Lauf lauf({fall.wert});
