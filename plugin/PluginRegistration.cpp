@@ -16,6 +16,10 @@ const FactoryExportNames kFactoryExportNames = {
     "tavo_plugin_get_selectlistservice_ust_q71",
 };
 
+const unsigned char* const kDruckvorlage = nullptr;
+const int kDruckvorlageGroesseGepackt = 18414;
+const int kDruckvorlageGroesse = 191124;
+
 namespace {
 
 // Name and version of the embedded print template.

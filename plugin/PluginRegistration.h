@@ -23,6 +23,12 @@ struct FactoryExportNames {
 };
 extern const FactoryExportNames kFactoryExportNames;
 
+// The embedded print template: its zlib stream (none yet) and its compressed
+// and plain sizes.
+extern const unsigned char* const kDruckvorlage;
+extern const int kDruckvorlageGroesseGepackt;
+extern const int kDruckvorlageGroesse;
+
 // The validator shared by the services, built on first use.
 const tavo_q71_2023::QYValidator_tavo_q71_2023& getValidator();
 

@@ -1,13 +1,79 @@
 #include "korvelrules/runtime/MainValidatorController.h"
 
-#include "korvelrules/engine/ValidationLogger.h"
+#include <locale>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <vector>
+
+#include <boost/multiprecision/cpp_int.hpp>
+
+#include "korvelrules/engine/IApplikationsBed.h"
+#include "korvelrules/engine/EngineConstants.h"
+#include "korvelrules/engine/IDaten.h"
+#include "korvelrules/engine/IErgebnis.h"
+#include "korvelrules/engine/IMetaDataValidierung.h"
+#include "korvelrules/engine/IndexConstants.h"
+#include "korvelrules/engine/KorvelRulesException.h"
+#include "korvelrules/engine/Pattern.h"
+#include "korvelrules/engine/RtExternalIdentifier.h"
+#include "korvelrules/engine/TextFunctions.h"
+#include "korvelrules/engine/ValidierungsModus.h"
+#include "korvelrules/formats/DarstellungsOptionen.h"
+#include "korvelrules/formats/FormatDefinitionString.h"
+#include "korvelrules/formats/IFormatDefinition.h"
+#include "korvelrules/runtime/CheckRunState.h"
+#include "korvelrules/runtime/ValueReference.h"
 
 namespace korvelrules_51_0 {
+
+namespace {
+
+const char kAusnahmeText[] = "Es trat ein Fehler beim Auswerten der Datenprüfung auf: ";
+const char kUnbekannt[] = "?";
+
+bool istGanzzahl(const std::string& text)
+{
+    if (text.empty() || text.size() > 9) {
+        return false;
+    }
+    for (char c : text) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The state's value at a layer position, "?" outside it.
+std::string lage(const IterationState& state, std::size_t position)
+{
+    if (position >= state.getIndices().size()) {
+        return kUnbekannt;
+    }
+    return intToString(state.getIndices()[position]);
+}
+
+const Pattern& indexArithmetik()
+{
+    static const Pattern muster(meldung::IndexArithmetik, 0);
+    return muster;
+}
+
+} // namespace
+
+std::string intToString(int wert)
+{
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text << wert;
+    return text.str();
+}
 
 MainValidatorController::MainValidatorController(IErgebnis* ergebnis, CheckRunState* laufzustand,
                                                  ValidationLogger* logger, const ValidierungsModus* modus,
                                                  IMetaDataValidierung* meta, CheckCommand* command)
-    : RuntimeController(ergebnis, laufzustand, logger, modus, meta), command_(command)
+    : RuntimeController(ergebnis, laufzustand, logger, modus, meta), regelFlag_(0), regelTyp_(0), command_(command)
 {
 }
 
@@ -15,9 +81,7 @@ MainValidatorController::~MainValidatorController() = default;
 
 void MainValidatorController::regelNichtAusgewertet(const std::string& text)
 {
-    if (getLogger() != nullptr) {
-        getLogger()->regelNichtAusgewertet(regelPfad_, text);
-    }
+    getLogger()->regelNichtAusgewertet(regelPfad_, text);
 }
 
 void MainValidatorController::setAktuelleRegel(const std::string& regelPfad, const int& regelTyp, int regelFlag)
@@ -25,6 +89,232 @@ void MainValidatorController::setAktuelleRegel(const std::string& regelPfad, con
     regelPfad_ = regelPfad;
     regelTyp_ = regelTyp;
     regelFlag_ = regelFlag;
+}
+
+void MainValidatorController::addMeldung(const std::string& feldName, const IterationState& state,
+                                         const std::string& regelId, const std::string& text)
+{
+    meldungsFeld_ = feldName;
+    const std::string gerendert = renderText(state, text);
+    meldungsFeld_.clear();
+    const RtInternalIdentifier id = occurrenceInState(feldName, state, SemanticIndexSpec(), std::string());
+    RtExternalIdentifier ext = getCheckRunState()->toExternalIdentifier(id);
+    if (regelFlag_ == 0 && !state.getIndices().empty()) {
+        ext.setUsb(state.getIndices().front());
+    }
+    ValidationLogger* logger = getLogger();
+    const char* art = regelTyp_ == 0 ? "Fuege Fehler ein" : regelTyp_ == 1 ? "Fuege Hinweis ein" : "Fuege Info ein";
+    if (logger->isDebugEnabled()) {
+        std::ostringstream zeile;
+        zeile.imbue(std::locale::classic());
+        zeile << art << ": " << regelPfad_ << " " << regelId << " <" << gerendert << ">";
+        logger->debug(zeile.str());
+    }
+    if (regelTyp_ == 0) {
+        getErgebnis()->addFehler(regelPfad_, regelId, &ext, gerendert);
+    } else if (regelTyp_ == 1) {
+        getErgebnis()->addHinweis(regelPfad_, regelId, &ext, gerendert);
+    } else {
+        getErgebnis()->addInfo(regelPfad_, regelId, &ext, gerendert);
+    }
+    logger->regelFeuert(regelPfad_, &ext, getCheckRunState()->getDaten());
+}
+
+void MainValidatorController::addAusnahmeMeldung(const std::string& feldName, const IterationState& state,
+                                                 const std::string& regelId, const std::exception& e)
+{
+    addMeldung(feldName, state, regelId, kAusnahmeText + std::string(e.what()));
+}
+
+std::string MainValidatorController::renderText(const IterationState& state, const std::string& text) const
+{
+    if (text.find('$') == std::string::npos) {
+        return text;
+    }
+    std::vector<std::string> teile;
+    split(text, '$', teile);
+    std::string ergebnis;
+    ergebnis.reserve(text.size());
+    for (std::size_t i = 0; i < teile.size(); ++i) {
+        ergebnis += i % 2 == 1 ? platzhalter(state, teile[i]) : teile[i];
+    }
+    return ergebnis;
+}
+
+std::string MainValidatorController::platzhalter(const IterationState& state, const std::string& roh) const
+{
+    if (roh.empty()) {
+        return "$";
+    }
+    const std::string p = trimWith(roh, " ");
+    if (p == "#LfdNr.AnlageNBez") {
+        const std::string nummer = lage(state, 1);
+        if (nummer == "1") {
+            return "steuerpflichtige Person/Ehemann/Person A";
+        }
+        if (nummer == "2") {
+            return "Ehefrau/Person B";
+        }
+        return kUnbekannt;
+    }
+    if (p == "#Usb") {
+        if (state.getIndices().empty() || state.getIndices().front() <= 0) {
+            return "0";
+        }
+        // The numbering is kept per entity of a field; the field being reported names it.
+        if (meldungsFeld_.empty()) {
+            return intToString(state.getIndices().front());
+        }
+        const RtInternalIdentifier feld(meldungsFeld_, std::vector<int>(state.getIndices().begin() + 1,
+                                                                        state.getIndices().end()),
+                                        state.getIndices().front());
+        return intToString(getCheckRunState()->getUsbNumbering().toExternal(feld));
+    }
+    if (!p.empty() && p.front() == '#') {
+        return indexPlatzhalter(state, p);
+    }
+    return feldPlatzhalter(state, p);
+}
+
+std::string MainValidatorController::indexPlatzhalter(const IterationState& state, const std::string& p) const
+{
+    Matcher arithmetik(indexArithmetik(), p);
+    if (arithmetik.matches()) {
+        if (state.getIndices().empty()) {
+            return kUnbekannt;
+        }
+        // The offset may have any number of digits: computed exactly, never wrapped.
+        const std::size_t zeichen = p.find_first_of("+-", 1);
+        const boost::multiprecision::cpp_int m(p.substr(zeichen + 1));
+        const boost::multiprecision::cpp_int letzter = state.getLetzterIndex();
+        const boost::multiprecision::cpp_int ergebnis =
+            p[zeichen] == '-' ? boost::multiprecision::cpp_int(letzter - m) : boost::multiprecision::cpp_int(letzter + m);
+        return ergebnis < 0 ? std::string("0") : ergebnis.str();
+    }
+    const std::string r = p.substr(1);
+    if (istGanzzahl(r)) {
+        return lage(state, static_cast<std::size_t>(std::stoi(r)) + 1);
+    }
+    ValueReference referenz(parseFieldReference(r), state);
+    RtInternalIdentifier id(std::string(), std::vector<int>(), kKeineUsb);
+    referenz.first(id);
+    const RtInternalIdentifier aufgeloest = getCheckRunState()->resolve(id);
+    if (aufgeloest.getIndices().empty() || aufgeloest.getIndices().back() == kIndexSemantischNichtGefunden) {
+        return kUnbekannt;
+    }
+    return intToString(aufgeloest.getIndices().back());
+}
+
+std::string MainValidatorController::feldPlatzhalter(const IterationState& state, const std::string& p) const
+{
+    const bool mitWert = endsWith(p, meldung::Wert);
+    if (startsWith(p, meldung::IndexFunktion)) {
+        const std::size_t start = std::char_traits<char>::length(meldung::IndexFunktion);
+        const std::size_t ende = p.find(')', start);
+        return indexFunktion(state, p, p.substr(start, ende == std::string::npos ? std::string::npos : ende - start));
+    }
+    const std::string s = mitWert ? p.substr(0, p.size() - std::char_traits<char>::length(meldung::Wert)) : p;
+    ValueReference referenz(parseFieldReference(s), state);
+    RtInternalIdentifier id(std::string(), std::vector<int>(), kKeineUsb);
+    referenz.first(id);
+    CheckRunState* laufzustand = getCheckRunState();
+    if (mitWert) {
+        const std::string& roh = laufzustand->getRohwert(id);
+        if (!roh.empty()) {
+            return roh;
+        }
+        const IFormatDefinition* format = formatVon(id.getName());
+        return format != nullptr ? format->getNullWert(getMeta(), getModus()->darstellungsInformation) : std::string();
+    }
+    if (p.find(meldung::Attribut) != std::string::npos) {
+        return laufzustand->getWert(id);
+    }
+    RtExternalIdentifier ext = laufzustand->toExternalIdentifier(id);
+    if (regelFlag_ == 0) {
+        ext.setUsb(id.getUsb());
+    }
+    IDaten* daten = laufzustand->getDaten();
+    return "$" + (daten != nullptr ? daten->getPfad(&ext) : ext.getName()) + "$";
+}
+
+std::string MainValidatorController::indexFunktion(const IterationState& state, const std::string& p,
+                                                   const std::string& s) const
+{
+    CheckRunState* laufzustand = getCheckRunState();
+    std::string v = state.getSemanticWert();
+    if (v.empty()) {
+        const std::size_t k = getMeta()->getMaxIndicesFeld(s).size();
+        std::vector<int> indices;
+        for (std::size_t i = 1; i <= k; ++i) {
+            indices.push_back(i < state.getIndices().size() ? state.getIndices()[i] : 1);
+        }
+        if (!indices.empty()) {
+            indices.back() = 1;
+        }
+        v = laufzustand->getWert(RtInternalIdentifier(s, indices, kKeineUsb));
+    }
+    if (v.empty()) {
+        return std::string();
+    }
+    const IFormatDefinition* format = formatVon(s);
+    if (endsWith(p, meldung::Wert)) {
+        if (format == nullptr) {
+            return v;
+        }
+        try {
+            if (const DarstellungsOptionen* darstellung = laufzustand->getDarstellung()) {
+                return format->convert(v, *darstellung, true, getModus()->defdatenSteuernummer);
+            }
+            const DarstellungsOptionen optionen(getMeta()->getDezimaltrenner(), getModus()->darstellungsInformation,
+                                                getMeta()->getBezugsjahr());
+            return format->convert(v, optionen, true, getModus()->defdatenSteuernummer);
+        } catch (const FormalUngueltigException&) {
+            return std::string();
+        }
+    }
+    const std::size_t pfeil = p.find(meldung::Attribut);
+    const auto* text = dynamic_cast<const FormatDefinitionString*>(format);
+    if (pfeil == std::string::npos || text == nullptr) {
+        return v;
+    }
+    return text->getEnumerationAttribut(v, p.substr(pfeil + 2));
+}
+
+void MainValidatorController::pruefeApplikationsBedingung(ValidType& out, const std::string& name,
+                                                          const RtInternalIdentifier& id)
+{
+    CheckRunState* laufzustand = getCheckRunState();
+    IMetaDataValidierung* meta = getMeta();
+    auto fehler = [&](const std::string& text) {
+        return ValidatorException(meta->getAnwendung(), meta->getAppVersion(), meta->getDatenart(), text);
+    };
+    RtExternalIdentifier ext = laufzustand->toExternalIdentifier(id);
+    IApplikationsBed* bedingung = laufzustand->getApplikationsBedingung(name);
+    if (bedingung == nullptr) {
+        throw fehler("Applikationsbedingung '" + name + "' für Regel '" + regelPfad_ + "' fehlt");
+    }
+    std::set<const IIdentifier*> bekannt;
+    laufzustand->getFormalFehlerIdentifiers(bekannt);
+    std::set<const IIdentifier*> erzeugt;
+    bool erfuellt = false;
+    try {
+        erfuellt = bedingung->isErfuellt(laufzustand->getDaten(), &ext, erzeugt, bekannt, getLogger()->getLogger());
+    } catch (const std::exception& e) {
+        const std::string text = "Applikationsbedingung '" + name + "' in Regel '" + regelPfad_ +
+                                 "' wirft Exception: '" + e.what() + "'.";
+        if (getLogger()->isErrorEnabled()) {
+            getLogger()->error(text);
+        }
+        throw fehler(text);
+    } catch (...) {
+        const std::string text =
+            "Applikationsbedingung '" + name + "' in Regel '" + regelPfad_ + "' wirft unbekannte Exception";
+        if (getLogger()->isErrorEnabled()) {
+            getLogger()->error(text);
+        }
+        throw fehler(text);
+    }
+    out = erfuellt ? FALSCH : WAHR;
 }
 
 } // namespace korvelrules_51_0

@@ -1,7 +1,8 @@
 #pragma once
-// The rule context of one validation run: the rule being evaluated and the reporting of
-// its findings.
+// The rule context of one validation run: the rule context plus the rule being evaluated
+// and the reporting of its findings, with the message placeholders expanded.
 
+#include <exception>
 #include <string>
 
 #include "korvelrules/runtime/RuntimeController.h"
@@ -12,23 +13,44 @@ class CheckCommand;
 
 class MainValidatorController : public RuntimeController {
 public:
+    // Nothing is owned.
     MainValidatorController(IErgebnis* ergebnis, CheckRunState* laufzustand, ValidationLogger* logger,
                             const ValidierungsModus* modus, IMetaDataValidierung* meta, CheckCommand* command);
     ~MainValidatorController() override;
 
     void regelNichtAusgewertet(const std::string& text) override;
+    void setAktuelleRegel(const std::string& regelPfad, const int& regelTyp, int regelFlag) override;
+    void addMeldung(const std::string& feldName, const IterationState& state, const std::string& regelId,
+                    const std::string& text) override;
+    void addAusnahmeMeldung(const std::string& feldName, const IterationState& state, const std::string& regelId,
+                            const std::exception& e) override;
 
-    void setAktuelleRegel(const std::string& regelPfad, const int& regelTyp, int regelFlag);
+    // The text with every placeholder between '$' expanded for the state.
+    std::string renderText(const IterationState& state, const std::string& text) const;
+    // out is FALSCH when the named application condition holds for the occurrence, WAHR when
+    // not. Throws ValidatorException when the condition is missing or fails.
+    void pruefeApplikationsBedingung(ValidType& out, const std::string& name, const RtInternalIdentifier& id);
+
     const std::string& getRegelPfad() const { return regelPfad_; }
     int getRegelTyp() const { return regelTyp_; }
     int getRegelFlag() const { return regelFlag_; }
     CheckCommand* getCommand() const { return command_; }
 
 private:
+    std::string platzhalter(const IterationState& state, const std::string& roh) const;
+    std::string indexPlatzhalter(const IterationState& state, const std::string& p) const;
+    std::string feldPlatzhalter(const IterationState& state, const std::string& p) const;
+    std::string indexFunktion(const IterationState& state, const std::string& p, const std::string& s) const;
+
     std::string regelPfad_;
-    int regelFlag_ = 0;
-    int regelTyp_ = 0;
+    int regelFlag_;
+    int regelTyp_;
     CheckCommand* command_;
+    // The field of the finding being rendered, for placeholders that depend on it.
+    std::string meldungsFeld_;
 };
+
+// Decimal text in the classic locale.
+std::string intToString(int wert);
 
 } // namespace korvelrules_51_0

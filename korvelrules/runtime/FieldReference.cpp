@@ -1,0 +1,359 @@
+#include "korvelrules/runtime/FieldReference.h"
+
+#include <stdexcept>
+#include <tuple>
+#include <utility>
+
+#include <boost/lexical_cast.hpp>
+
+#include "korvelrules/engine/IndexConstants.h"
+#include "korvelrules/engine/TextFunctions.h"
+#include "korvelrules/runtime/IterationState.h"
+
+namespace korvelrules_51_0 {
+
+namespace {
+
+bool hatBereich(const IndexIntervall& usb, const std::vector<IndexIntervall>& indices)
+{
+    if (usb.von != usb.bis) {
+        return true;
+    }
+    for (const auto& intervall : indices) {
+        if (intervall.von != intervall.bis) {
+            return true;
+        }
+    }
+    return false;
+}
+
+const SemanticIndexTemplate& keineVorlage()
+{
+    static const SemanticIndexTemplate vorlage;
+    return vorlage;
+}
+
+[[noreturn]] void zustandZuKurz()
+{
+    throw std::runtime_error("given iteration state is insufficient to resolve all iterations in given layer spec");
+}
+
+int zahlAusText(const std::string& text, const std::string& referenz)
+{
+    try {
+        return boost::lexical_cast<int>(text);
+    } catch (const boost::bad_lexical_cast&) {
+        throw std::runtime_error("Ungueltige Feldreferenz <" + referenz + ">: '" + text + "' ist keine Zahl");
+    }
+}
+
+IndexIntervall intervallAusText(const std::string& text, const std::string& referenz)
+{
+    if (text == "e") {
+        return {kIndexAktuell, kIndexAktuell};
+    }
+    if (text == "-2" || text == "-4" || text == "-6") {
+        const int wert = zahlAusText(text, referenz);
+        return {wert, wert};
+    }
+    std::vector<std::string> teile;
+    split(text, '-', teile);
+    return {zahlAusText(teile.front(), referenz), zahlAusText(teile.back(), referenz)};
+}
+
+} // namespace
+
+// ---- FieldReference --------------------------------------------------------------
+
+FieldReference::FieldReference()
+    : usb_{kKeineUsb, kKeineUsb}, repeatable_(false), filterKennung_(nullptr), art_(kLeer), useParent_(false)
+{
+}
+
+FieldReference::FieldReference(const FieldReference& other)
+    : name_(other.name_), usb_(other.usb_), indices_(other.indices_),
+      template_(other.template_ ? std::make_unique<SemanticIndexTemplate>(*other.template_) : nullptr),
+      attribute_(other.attribute_), repeatable_(other.repeatable_), filterKennung_(other.filterKennung_),
+      art_(other.art_), useParent_(other.useParent_)
+{
+}
+
+FieldReference::FieldReference(FieldReference&& other) noexcept = default;
+
+FieldReference& FieldReference::operator=(const FieldReference& other)
+{
+    if (this != &other) {
+        FieldReference kopie(other);
+        *this = std::move(kopie);
+    }
+    return *this;
+}
+
+FieldReference& FieldReference::operator=(FieldReference&& other) noexcept = default;
+
+FieldReference::~FieldReference() = default;
+
+const SemanticIndexTemplate& FieldReference::getTemplate() const
+{
+    return template_ ? *template_ : keineVorlage();
+}
+
+bool FieldReference::operator<(const FieldReference& other) const
+{
+    if (std::tie(name_, usb_, indices_, attribute_, art_) != std::tie(other.name_, other.usb_, other.indices_,
+                                                                      other.attribute_, other.art_)) {
+        return std::tie(name_, usb_, indices_, attribute_, art_) <
+               std::tie(other.name_, other.usb_, other.indices_, other.attribute_, other.art_);
+    }
+    return getTemplate() < other.getTemplate();
+}
+
+// ---- SemanticIndexTemplate -------------------------------------------------------
+
+SemanticIndexTemplate::SemanticIndexTemplate() : kind_(kKeiner) {}
+
+SemanticIndexTemplate::SemanticIndexTemplate(const FieldReference& referenz) : kind_(kReferenz), referenz_(referenz)
+{
+}
+
+SemanticIndexTemplate::SemanticIndexTemplate(const SemanticIndexSpec& spec) : kind_(kSpec), spec_(spec) {}
+
+SemanticIndexTemplate::~SemanticIndexTemplate() = default;
+
+SemanticIndexTemplate SemanticIndexTemplate::parse(const std::string& text)
+{
+    if (text.empty()) {
+        return SemanticIndexTemplate(SemanticIndexSpec(std::string()));
+    }
+    if (text.front() == '"') {
+        const std::size_t ende = text.find('"', 1);
+        return SemanticIndexTemplate(SemanticIndexSpec(text.substr(1, ende == std::string::npos ? ende : ende - 1)));
+    }
+    return SemanticIndexTemplate(parseFieldReference(text));
+}
+
+SemanticIndexTemplate SemanticIndexTemplate::templateOf(const SemanticIndexSpec& spec)
+{
+    if (spec.isText()) {
+        return SemanticIndexTemplate(spec);
+    }
+    if (spec.isIdentifier() && spec.getIdentifier() != nullptr) {
+        return SemanticIndexTemplate(fieldReferenceOf(*spec.getIdentifier()));
+    }
+    return SemanticIndexTemplate();
+}
+
+SemanticIndexSpec SemanticIndexTemplate::instantiate(const IterationState* state) const
+{
+    if (kind_ == kSpec) {
+        return spec_;
+    }
+    if (kind_ == kReferenz && state != nullptr && !state->isEmpty()) {
+        return SemanticIndexSpec(resolveReference(referenz_, *state));
+    }
+    return SemanticIndexSpec();
+}
+
+bool SemanticIndexTemplate::operator<(const SemanticIndexTemplate& other) const
+{
+    if (kind_ != other.kind_) {
+        return kind_ < other.kind_;
+    }
+    if (spec_ != other.spec_) {
+        return spec_ < other.spec_;
+    }
+    return referenz_ < other.referenz_;
+}
+
+// ---- FieldReferenceBuilder -------------------------------------------------------
+
+FieldReferenceBuilder::FieldReferenceBuilder()
+    : usb_{kKeineUsb, kKeineUsb}, istFeld_(0), filterKennung_(nullptr), useParent_(false)
+{
+}
+
+FieldReferenceBuilder& FieldReferenceBuilder::setName(const char* name)
+{
+    name_ = name != nullptr ? name : "";
+    return *this;
+}
+
+FieldReferenceBuilder& FieldReferenceBuilder::setIstFeld(int istFeld)
+{
+    istFeld_ = istFeld;
+    return *this;
+}
+
+FieldReferenceBuilder& FieldReferenceBuilder::setUsb(int usb)
+{
+    usb_ = {usb, usb};
+    return *this;
+}
+
+FieldReferenceBuilder& FieldReferenceBuilder::setUsbBereich(int von, int bis)
+{
+    usb_ = {von, bis};
+    return *this;
+}
+
+FieldReferenceBuilder& FieldReferenceBuilder::addIndex(int index)
+{
+    indices_.push_back({index, index});
+    return *this;
+}
+
+FieldReferenceBuilder& FieldReferenceBuilder::addIndexBereich(int von, int bis)
+{
+    indices_.push_back({von, bis});
+    return *this;
+}
+
+FieldReferenceBuilder& FieldReferenceBuilder::setAttribute(const std::string& attribute)
+{
+    attribute_ = attribute;
+    return *this;
+}
+
+FieldReferenceBuilder& FieldReferenceBuilder::setTemplate(const SemanticIndexTemplate& vorlage)
+{
+    template_ = vorlage;
+    return *this;
+}
+
+FieldReferenceBuilder& FieldReferenceBuilder::setFilterKennung(const IterationFilter* filter)
+{
+    filterKennung_ = filter;
+    return *this;
+}
+
+FieldReferenceBuilder& FieldReferenceBuilder::setUseParent(bool useParent)
+{
+    useParent_ = useParent;
+    return *this;
+}
+
+void FieldReferenceBuilder::build(FieldReference& out) const
+{
+    out.name_ = name_;
+    out.usb_ = usb_;
+    out.indices_ = indices_;
+    out.template_ = std::make_unique<SemanticIndexTemplate>(template_);
+    out.attribute_ = attribute_;
+    out.repeatable_ = hatBereich(usb_, indices_);
+    out.filterKennung_ = filterKennung_;
+    out.art_ = istFeld_ == 1 ? FieldReference::kFeld : FieldReference::kContainer;
+    out.useParent_ = useParent_;
+}
+
+FieldReference FieldReferenceBuilder::build() const
+{
+    FieldReference ergebnis;
+    build(ergebnis);
+    return ergebnis;
+}
+
+// ---- free functions --------------------------------------------------------------
+
+FieldReference parseFieldReference(const std::string& text)
+{
+    std::string referenz = text;
+    FieldReferenceBuilder builder;
+    const std::size_t raute = referenz.find('#');
+    if (raute != std::string::npos) {
+        builder.setTemplate(SemanticIndexTemplate::parse(referenz.substr(raute + 1)));
+        referenz.erase(raute);
+    }
+    const std::size_t pfeil = referenz.find("->");
+    if (pfeil != std::string::npos) {
+        builder.setAttribute(referenz.substr(pfeil + 2));
+        referenz.erase(pfeil);
+    }
+    std::vector<std::string> teile;
+    split(trimWith(referenz, " "), '@', teile);
+    builder.setName(teile.front().c_str());
+    if (teile.size() > 1) {
+        const IndexIntervall usb = intervallAusText(teile[1], text);
+        builder.setUsbBereich(usb.von, usb.bis);
+    }
+    for (std::size_t i = 2; i < teile.size(); ++i) {
+        const IndexIntervall intervall = intervallAusText(teile[i], text);
+        builder.addIndexBereich(intervall.von, intervall.bis);
+    }
+    return builder.build();
+}
+
+FieldReference fieldReferenceOf(const RtInternalIdentifier& id)
+{
+    FieldReferenceBuilder builder;
+    builder.setName(id.getName().c_str())
+        .setIstFeld(startsWith(id.getName(), "/") ? 0 : 1)
+        .setUsb(id.getUsb())
+        .setAttribute(id.getAttribute())
+        .setTemplate(SemanticIndexTemplate::templateOf(id.getSemanticIndex()));
+    for (int index : id.getIndices()) {
+        builder.addIndex(index);
+    }
+    return builder.build();
+}
+
+RtInternalIdentifier resolveReference(const FieldReference& ref, const IterationState& zustand)
+{
+    const IterationState* state = &zustand;
+    if (ref.isUseParent() && !zustand.isEmpty() && zustand.getParent() != nullptr) {
+        state = zustand.getParent();
+    }
+    const std::vector<int>& lagen = state->getIndices();
+    auto aufgeloest = [&](int von, std::size_t position, bool& semantisch) {
+        if (von == kIndexSemantischerPlatzhalter) {
+            semantisch = true;
+            return kIndexSemantischOffen;
+        }
+        if (von == kIndexAktuell) {
+            if (position >= lagen.size()) {
+                zustandZuKurz();
+            }
+            return lagen[position];
+        }
+        return von;
+    };
+    bool semantisch = false;
+    std::vector<int> indices;
+    indices.reserve(ref.getIndices().size());
+    for (std::size_t k = 0; k < ref.getIndices().size(); ++k) {
+        const IndexIntervall& intervall = ref.getIndices()[k];
+        if (intervall.von != intervall.bis) {
+            throw std::runtime_error("Internal error: the method must not be called for repeatable templates!");
+        }
+        indices.push_back(aufgeloest(intervall.von, k + 1, semantisch));
+    }
+    bool usbSemantisch = false;
+    const int usb = aufgeloest(ref.getUsb().von, 0, usbSemantisch);
+    SemanticIndexSpec semantic = ref.getTemplate().instantiate(state);
+    if (semantisch && semantic.isNone()) {
+        semantic = SemanticIndexSpec(state->getSemanticWert());
+    }
+    return RtInternalIdentifier(ref.getName(), std::move(indices), usb, std::move(semantic), ref.getAttribute());
+}
+
+RtInternalIdentifier occurrenceInState(const std::string& name, const IterationState& state,
+                                       SemanticIndexSpec semantic, const std::string& attribute)
+{
+    const std::vector<int>& lagen = state.getIndices();
+    std::vector<int> indices;
+    bool semantisch = false;
+    for (std::size_t i = 1; i < lagen.size(); ++i) {
+        if (lagen[i] == kIndexSemantischerPlatzhalter) {
+            semantisch = true;
+            indices.push_back(kIndexSemantischOffen);
+        } else {
+            indices.push_back(lagen[i]);
+        }
+    }
+    if (semantisch && semantic.isNone()) {
+        semantic = SemanticIndexSpec(state.getSemanticWert());
+    }
+    const int usb = lagen.empty() ? kKeineUsb : lagen.front();
+    return RtInternalIdentifier(name, std::move(indices), usb, std::move(semantic), attribute);
+}
+
+} // namespace korvelrules_51_0
