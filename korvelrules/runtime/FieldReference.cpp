@@ -340,6 +340,7 @@ RtInternalIdentifier occurrenceInState(const std::string& name, const IterationS
 {
     const std::vector<int>& lagen = state.getIndices();
     std::vector<int> indices;
+    indices.reserve(lagen.empty() ? 0 : lagen.size() - 1);
     bool semantisch = false;
     for (std::size_t i = 1; i < lagen.size(); ++i) {
         if (lagen[i] == kIndexSemantischerPlatzhalter) {
