@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "korvelrules/engine/IErgebnis.h"
-#include "korvelrules/engine/ILogger.h"
 #include "korvelrules/engine/RtExternalIdentifier.h"
 #include "korvelrules/engine/ValidierungsModus.h"
 #include "korvelrules/formats/FormatDef.h"
@@ -101,22 +100,6 @@ struct Formular {
         app.getRegelmengenMeta()->setErlaubteCodepoints(erlaubt);
         app.getRegelmengenMeta()->setErlaubteZeichen(TrieNode());
     }
-};
-
-class LeererLogger : public ILogger {
-public:
-    void debug(const std::string&) override {}
-    void info(const std::string&) override {}
-    void trace(const std::string&) override {}
-    void warn(const std::string&) override {}
-    void error(const std::string&) override {}
-    void fatal(const std::string&) override {}
-    bool isDebugEnabled() const override { return false; }
-    bool isInfoEnabled() const override { return false; }
-    bool isTraceEnabled() const override { return false; }
-    bool isWarnEnabled() const override { return false; }
-    bool isErrorEnabled() const override { return false; }
-    bool isFatalEnabled() const override { return false; }
 };
 
 class ZaehlendesErgebnis : public IErgebnis {
@@ -254,7 +237,7 @@ void BM_ZweihundertRegeln(benchmark::State& state)
         wert("/FV/Liste/L2", {1, i, 1}, "Posten");
     }
     ValidierungsModus modus;
-    LeererLogger logger;
+    LoggerImpl logger;
     ZaehlendesErgebnis ergebnis;
     BenchRegeln regeln(state);
     ValidationCommand command(&regeln, &modus, formular.app.getRegelmengenMeta(), &logger);
