@@ -20,7 +20,7 @@ namespace tavo::host {
 // their factors are the reference host's own choice and make a tax number
 // valid for it when its check digit fits them. A tax office is valid when its
 // state number is in the table and its last two digits are not "00".
-class LandesDaten final : public plugin2::iface::ILandesDaten {
+class LandesDaten : public plugin2::iface::ILandesDaten {
 public:
     LandesDaten();
     ~LandesDaten() override;

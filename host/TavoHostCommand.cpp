@@ -9,6 +9,7 @@
 #include "host/HostLogger.h"
 #include "host/PluginHost.h"
 #include "host/PluginLibrary.h"
+#include "host/ProcessCommand.h"
 #include "host/SchemaCommands.h"
 #include "platform/tavoapi/IPluginHost.h"
 #include "platform/tavoapi/IServices.h"
@@ -51,11 +52,12 @@ constexpr const char* kMainHelp =
     "commands:\n"
     "  info       versions, plug-in types and service registrations\n"
     "  procinfo   values of the processing-information service\n"
+    "  process    reads, processes and writes back a delivery\n"
     "  schema     the schemas of the schema-resolver service\n"
     "  selectlist the select-list XML of the select-list service\n"
     "\n"
     "Run 'tavo-host COMMAND --help' for the options of a command.\n"
-    "Exit codes: 0 success, 2 failure, 64 usage error.\n";
+    "Exit codes: 0 success, 2 failure, 64 usage error ('process' adds 1).\n";
 
 constexpr const char* kInfoHelp =
     "usage: tavo-host info [--plugin PATH]\n"
@@ -235,6 +237,13 @@ int runTavoHost(const std::vector<std::string>& args, const std::string& default
         if (command == "-h" || command == "--help" || command == "help") {
             out << kMainHelp;
             return kExitOk;
+        }
+        if (command == "process") {
+            try {
+                return runProcessCommand(args, defaultPlugin, logger, out, err);
+            } catch (const std::invalid_argument& e) {
+                throw UsageError(e.what());
+            }
         }
         if (command != "info" && command != "procinfo" && command != "schema" && command != "selectlist") {
             throw UsageError("unknown command '" + command + "'");

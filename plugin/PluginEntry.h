@@ -1,8 +1,8 @@
 #pragma once
 
 // The plain exports of the plug-in, looked up by the host by name. The factory
-// exports of the data-processing, schema-resolver and select-list services
-// join them as those services are built.
+// exports of the schema-resolver and select-list services join them as those
+// services are built.
 
 #include <list>
 
@@ -25,9 +25,20 @@ Q71_PLUGIN_EXPORT void tavo_plugin_get_types(std::list<int>& types);
 Q71_PLUGIN_EXPORT tavo::plugin2::iface::IProcessingInfoService*
 tavo_plugin_get_processinginformation_service_ust_q71(tavo::plugin2::iface::IHostContext* context);
 
+// A new data-processing service owned by the host; it owns the context.
+// Null when the service cannot be made (the context is then deleted).
+Q71_PLUGIN_EXPORT tavo::plugin2::iface::IKorvelDataProcessingService*
+tavo_plugin_get_dataprocessing_service_ust_q71(tavo::plugin2::iface::IHostContext* context);
+
 // A new schema-resolver service owned by the host; it owns the context. Null
 // when the service cannot be made (the context is then deleted).
 Q71_PLUGIN_EXPORT tavo::plugin2::iface::ISchemaResolverService*
 tavo_plugin_get_schema_resolver_service_ust_q71(tavo::plugin2::iface::IHostContext* context);
+
+// A new select-list service over the shared validator's metadata, owned by
+// the host; it owns the context. Null when the service cannot be made (the
+// context is then deleted).
+Q71_PLUGIN_EXPORT tavo::plugin2::iface::ISelectListService*
+tavo_plugin_get_selectlistservice_ust_q71(tavo::plugin2::iface::IHostContext* context);
 
 }  // extern "C"

@@ -23,6 +23,17 @@ struct FactoryExportNames {
 };
 extern const FactoryExportNames kFactoryExportNames;
 
+// Version texts handed to the host.
+extern const char* const kProductVersion;
+extern const char* const kFileVersion;
+extern const char* const kUtilVersion;
+
+// The embedded print template: its zlib stream (none yet) and its compressed
+// and plain sizes.
+extern const unsigned char* const kDruckvorlage;
+extern const int kDruckvorlageGroesseGepackt;
+extern const int kDruckvorlageGroesse;
+
 // The validator shared by the services, built on first use.
 const tavo_q71_2023::QYValidator_tavo_q71_2023& getValidator();
 

@@ -1,6 +1,10 @@
 #include "comp/tavooxa2/ProcessingStep.h"
 
+#include "comp/tavooxa2/IErklOrdnungsbegriff.h"
+
 namespace tavo::oxa2 {
+
+IErklOrdnungsbegriff::~IErklOrdnungsbegriff() = default;
 
 int countOwnType(const std::type_info& type, const std::string& className)
 {

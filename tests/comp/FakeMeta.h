@@ -14,6 +14,7 @@
 #include "korvelrules/engine/IDaten.h"
 #include "korvelrules/engine/IIdentifier.h"
 #include "korvelrules/engine/IMurnDaten.h"
+#include "korvelrules/engine/IQYValidator.h"
 #include "korvelrules/engine/ISteuerungsInformation.h"
 #include "korvelrules/runtime/IMetaContainer.h"
 #include "korvelrules/runtime/IMetaDatenartVZApp.h"
@@ -161,6 +162,30 @@ public:
         }
         return text;
     }
+};
+
+// A validator whose run the test scripts.
+class FakeValidator : public mr::IQYValidator {
+public:
+    using Check = std::function<void(mr::IDaten*, const mr::ApplikationsBedingungen&, mr::IErgebnis*,
+                                     const mr::ValidierungsModus*, mr::ILogger*)>;
+    explicit FakeValidator(const mr::IMetaDatenartVZApp* meta) : meta_(meta) {}
+    void checkAll(mr::IDaten* daten, const mr::ApplikationsBedingungen& bedingungen, mr::IErgebnis* ergebnis,
+                  const mr::ValidierungsModus* modus, mr::ILogger* logger) const override
+    {
+        ++aufrufe;
+        if (check) {
+            check(daten, bedingungen, ergebnis, modus, logger);
+        }
+    }
+    const mr::IMetaDatenartVZApp* getMeta() const override { return meta_; }
+    boost::any getProperty(const std::string&) const override { return boost::any(); }
+
+    Check check;
+    mutable int aufrufe = 0;
+
+private:
+    const mr::IMetaDatenartVZApp* meta_;
 };
 
 }  // namespace tavo::oxa2::testing

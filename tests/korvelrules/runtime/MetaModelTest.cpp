@@ -389,6 +389,8 @@ TEST(MetaFeld, LengthKeysTakeAtMostOneParameter)
     jaText.add("WertWahr", "Ja, bitte");
     const MetaFeld& ja = feldNamens("E3001001");
     EXPECT_EQ(9, boost::any_cast<int>(ja.getWertParams("MaxLaenge", {static_cast<const DarstellungsInformation*>(&jaText)})));
+    // Without a display text the yes field answers its own length.
+    EXPECT_EQ(1, boost::any_cast<int>(ja.getWertParams("MaxLaenge", {&leer})));
     // A type that is neither a date nor a yes type ignores the parameter.
     EXPECT_EQ(20, boost::any_cast<int>(feldNamens("ID").getWertParams("MaxLaenge", {&leer})));
 }

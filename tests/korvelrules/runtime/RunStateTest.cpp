@@ -118,6 +118,21 @@ TEST(CheckRunState, RegistersValuesMaximaAndOccurrences)
     EXPECT_EQ(12, state.getMaxIndex(1));
 }
 
+TEST(CheckRunState, AttributeReadsGiveTheEnumerationAttribute)
+{
+    const ValidierungsModus modus;
+    const DarstellungsOptionen darstellung(',', DarstellungsInformation(), 2023);
+    CheckRunState state(fixture().getRegelmengenMeta(), &modus, &darstellung);
+    state.addWert(RtInternalIdentifier("E3000801", {1, 1, 1}, -2), "BBB", "BBB");
+    const auto mitAttribut = [](const std::string& attribut) {
+        return RtInternalIdentifier("E3000801", {1, 1, 1}, -2, SemanticIndexSpec(), attribut);
+    };
+    EXPECT_EQ("drei", state.getWert(mitAttribut("Art")));
+    EXPECT_EQ("", state.getWert(mitAttribut("Nichts")));
+    EXPECT_EQ("BBB", state.getWert(mitAttribut("")));
+    EXPECT_EQ("BBB", state.getRohwert(mitAttribut("Art")));
+}
+
 TEST(CheckRunState, ExternalIdentifierCarriesThePath)
 {
     const ValidierungsModus modus;

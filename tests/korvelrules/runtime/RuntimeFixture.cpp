@@ -40,7 +40,9 @@ const FormatDefZahl kBetrag{{}, true, true, false, 12, 2, 2, -1, 1, -1, 16, 1, "
 const FormatDefZahl kGanzzahl{{}, false, true, false, 5, -1, -1, -1, 1, -1, 5, 0, "", ""};
 const FormatDefDatum kDatum{{}, "dd.MM.yyyy", false, 0};
 const char* const kEnumWerte[] = {"A", "BBB", "\xC3\x84\xC3\x96", nullptr};
-const FormatDefEnumeration kEnum{{}, "", kEnumWerte, nullptr, nullptr, nullptr, "", 0};
+const char* const kEnumAttribute[] = {"Art", nullptr};
+const char* const kEnumAttributWerte[] = {"eins", "drei", "umlaut", nullptr};
+const FormatDefEnumeration kEnum{{}, "", kEnumWerte, nullptr, kEnumAttribute, kEnumAttributWerte, "", 0};
 const FormatDefVordefiniert kIdNr{{}, 11, 11, "IDNr"};
 const FormatDefVordefiniert kSteuernummer{{}, 10, 13, "Steuernummer"};
 const FormatDefJa kJa{{}, "X"};

@@ -326,3 +326,56 @@ TEST(ValidationCommand, SkipsANullIdentifierWithAWarning)
 
 } // namespace
 } // namespace runtimetest
+
+namespace runtimetest {
+namespace {
+
+TEST(ValidationCommandHostile, ExtremeValuesEndAsFindingsNotCrashes)
+{
+    const std::string id = "/Vorsatz/ID";
+    const struct {
+        Wert wert;
+        const char* key;
+    } faelle[] = {
+        {{id, {1, 1}, -2, std::string(10 * 1024 * 1024, 'a')}, "wertZuLang"},
+        {{id, {1, 1}, -2, std::string("a\0b", 3)}, "ZeichenNichtImZeichensatz"},
+        {{id, {1, 1}, -2, "\xEF\xBB\xBF" "abc"}, "ZeichenNichtImZeichensatz"},
+        {{id, {1, 1}, -2, "\xF0\x9F\x98\x80"}, "ZeichenNichtImZeichensatz"},
+        {{id, {1, 1}, -2, "\xE2\x82\xAC"}, nullptr},  // the euro sign is allowed
+        {{id, {1, 1}, -2, "\xC3"}, "ZeichenNichtImZeichensatz"},
+        {{id, {1, 1}, -2, "\r\n"}, "stringMitNewline"},  // a line feed once the carriage return is gone
+        {{kListe, {1, 1L << 40, 1}, -2, "1"}, "zuGrosseKontextnummer"},
+        {{kListe, {1, -(1L << 40), 1}, -2, "1"}, "zuKleineKontextnummer"},
+        {{kListe, std::vector<long>(100000, 1), -2, "1"}, "falscheAnzahlIndices"},
+        {{kListe, {}, -2, "1"}, "falscheAnzahlIndices"},
+        {{"/UN/E4000101", {1, 1}, -2147483647 - 1, "a"}, "zuKleinerUsb"},
+        {{"/UN/E4000101", {1, 1}, 2147483647, "a"}, "zuGrosserUsb"},
+        {{"", {1}, -2, "a"}, "feldUnbekannt"},
+        {{std::string(1024 * 1024, '/'), {1}, -2, "a"}, "feldUnbekannt"},
+        {{"/USt2A/Liste", {1, 1L << 40}, -2, "a"}, "zuGrosseZeile"},
+    };
+    for (const auto& fall : faelle) {
+        const Lauf lauf({fall.wert});
+        if (fall.key == nullptr) {
+            EXPECT_TRUE(lauf.ergebnis.getEintraege().empty());
+            continue;
+        }
+        ASSERT_EQ(1u, lauf.ergebnis.getEintraege().size()) << fall.key;
+        EXPECT_EQ(fall.key, lauf.ergebnis.getEintraege()[0].regelId);
+    }
+}
+
+TEST(ValidationCommandHostile, ManySiblingsAreCheckedOneByOne)
+{
+    std::vector<Wert> werte;
+    for (long i = 1; i <= 100000; ++i) {
+        werte.push_back({kListe, {1, i, 1}, -2, "1"});
+    }
+    const Lauf lauf(werte);
+    EXPECT_EQ(100000u - 99u, lauf.ergebnis.getEintraege().size());
+    EXPECT_EQ(99, lauf.command.getState().getMaxIndex(1));
+    EXPECT_EQ(1, lauf.regeln.laeufe);
+}
+
+} // namespace
+} // namespace runtimetest

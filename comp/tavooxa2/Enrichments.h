@@ -1,0 +1,101 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "comp/tavooxa2/IErklOrdnungsbegriff.h"
+#include "comp/tavooxa2/OXAIdentifier.h"
+#include "comp/tavooxa2/ProcessingStep.h"
+
+namespace korvelrules_51_0 {
+class IMetaDatenartVZApp;
+}
+
+namespace tavo::oxa2 {
+
+// Enrichments of the blocks around the validation.
+
+class OXADaten;
+
+// A text getter of a block, such as OXADaten::getEmpfaenger.
+using BlockText = const std::string& (OXADaten::*)() const;
+
+// Writes a text of the block into a field.
+// Not built yet: until it is, it changes nothing.
+class AnreichernContent : public INutzdatenProcessingStep {
+public:
+    AnreichernContent(BlockText getter, OXAIdentifier ziel);
+    ~AnreichernContent() override;
+    int process(plugin2::iface::IControlData* control, OXADaten* block, ProcessingContext* context,
+                plugin2::iface::IResultCollector* results) override;
+
+private:
+    [[maybe_unused]] BlockText getter_;
+    [[maybe_unused]] OXAIdentifier ziel_;
+};
+
+// Writes a fixed value into a field.
+// Not built yet: until it is, it changes nothing.
+class AnreichernFixedContent : public INutzdatenProcessingStep {
+public:
+    AnreichernFixedContent(std::string wert, OXAIdentifier ziel);
+    ~AnreichernFixedContent() override;
+    int process(plugin2::iface::IControlData* control, OXADaten* block, ProcessingContext* context,
+                plugin2::iface::IResultCollector* results) override;
+
+private:
+    [[maybe_unused]] std::string wert_;
+    [[maybe_unused]] OXAIdentifier ziel_;
+};
+
+// Writes the mapping information into the block.
+// Not built yet: until it is, it changes nothing.
+class AnreichernMappingInfos : public INutzdatenProcessingStep {
+public:
+    explicit AnreichernMappingInfos(const korvelrules_51_0::IMetaDatenartVZApp* meta);
+    ~AnreichernMappingInfos() override;
+    int process(plugin2::iface::IControlData* control, OXADaten* block, ProcessingContext* context,
+                plugin2::iface::IResultCollector* results) override;
+
+private:
+    [[maybe_unused]] const korvelrules_51_0::IMetaDatenartVZApp* meta_;
+};
+
+// Generates the telephone reference of a tax return.
+// Not built yet: until it is, it changes nothing.
+class AnreichernTeleNummer : public IErklProcessingStep {
+public:
+    explicit AnreichernTeleNummer(bool schreibeInFeld);
+    ~AnreichernTeleNummer() override;
+    int process(plugin2::iface::IControlData* control, OXAErklDaten* erklaerung, ProcessingContext* context,
+                plugin2::iface::IResultCollector* results) override;
+
+private:
+    [[maybe_unused]] bool schreibeInFeld_;
+};
+
+// Generates the order key of a new tax return.
+// Not built yet: until it is, it changes nothing.
+class AnreichernErklOrdnungsbegriff : public IErklProcessingStep {
+public:
+    AnreichernErklOrdnungsbegriff(std::unique_ptr<IErklOrdnungsbegriff> ordnungsbegriff, bool schreibeInFeld);
+    ~AnreichernErklOrdnungsbegriff() override;
+    int process(plugin2::iface::IControlData* control, OXAErklDaten* erklaerung, ProcessingContext* context,
+                plugin2::iface::IResultCollector* results) override;
+
+private:
+    [[maybe_unused]] std::unique_ptr<IErklOrdnungsbegriff> ordnungsbegriff_;
+    [[maybe_unused]] bool schreibeInFeld_;
+};
+
+// Sets the receiver of the transfer header.
+// Not built yet: until it is, it changes nothing.
+class AnreichernEmpfaenger : public IProcessingStep {
+public:
+    AnreichernEmpfaenger();
+    ~AnreichernEmpfaenger() override;
+    int process(plugin2::iface::IProcessingData* daten, ProcessingContext* context,
+                plugin2::iface::IResultCollector* results) override;
+};
+
+}  // namespace tavo::oxa2

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "comp/tavooxa2/OxaApplikationsbedingung.h"
+#include "comp/tavooxa2/ProcessingStep.h"
+#include "korvelrules/engine/IQYValidator.h"
+
+namespace korvelrules_51_0 {
+class IMetaDatenartVZApp;
+}
+
+namespace tavo::oxa2 {
+
+class OxaErgebnisAdapter;
+
+// The block step that runs the form's validator on one data block: run
+// options from the control data and settings, the empty-context check, the
+// adapters of the rule engine, and the result code from the counts of errors
+// and hints.
+class OxaValidator : public INutzdatenProcessingStep {
+public:
+    // The empty-context check as the metadata's schema version asks.
+    explicit OxaValidator(const korvelrules_51_0::IQYValidator* validator);
+    OxaValidator(const korvelrules_51_0::IQYValidator* validator, bool leereKontextePruefen);
+    ~OxaValidator() override;
+
+    int process(plugin2::iface::IControlData* control, OXADaten* block, ProcessingContext* context,
+                plugin2::iface::IResultCollector* results) override;
+
+    // An existing name is overwritten in the map; every condition stays owned.
+    void addApplikationsbedingung(const std::string& name, std::unique_ptr<OxaApplikationsbedingung> bedingung);
+    void setKontextAllerBedingungen(plugin2::iface::IControlData* control, OXADaten* block, ProcessingContext* context,
+                                    OxaErgebnisAdapter* ergebnis);
+
+private:
+    int runValidation(plugin2::iface::IControlData* control, OXADaten* block, ProcessingContext* context,
+                      plugin2::iface::IResultCollector* results);
+
+    korvelrules_51_0::ApplikationsBedingungen bedingungen_;
+    std::vector<std::unique_ptr<OxaApplikationsbedingung>> bedingungObjekte_;
+    const korvelrules_51_0::IQYValidator* validator_;
+    bool leereKontextePruefen_;
+};
+
+// Active unless the metadata's "kXMLSchemaSpecificationVersion" begins with
+// "1." (two characters at least); without a text value inactive.
+bool isLeereKontextePruefungAktiv(const korvelrules_51_0::IMetaDatenartVZApp* meta);
+
+}  // namespace tavo::oxa2

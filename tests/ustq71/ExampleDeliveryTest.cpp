@@ -1,0 +1,110 @@
+// The example deliveries through the form's real metadata, payload reader and
+// writer: read, process, write and read again.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "comp/FakeMeta.h"
+#include "comp/tavooxa2/OXAErklDaten.h"
+#include "comp/tavooxa2/OXANutzdatenListe.h"
+#include "comp/tavooxa2/ProcessingInfo.h"
+#include "generated/tavo_q71_2023/Meta_tavo_q71_2023.h"
+#include "host/ControlData.h"
+#include "host/HostLogger.h"
+#include "host/LandesDaten.h"
+#include "host/ProcessingData.h"
+#include "host/ResultCollector.h"
+#include "ustq71/UStQ71DataProcessingService.h"
+
+namespace tavo::ustq71 {
+namespace {
+
+std::string readExample(const std::string& name)
+{
+    std::ifstream in(std::string(Q71_EXAMPLES_DIR) + "/" + name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Every value of every block, by ticket and path.
+std::map<std::string, std::string> werte(host::ProcessingData& daten)
+{
+    std::map<std::string, std::string> alle;
+    const auto* liste = dynamic_cast<const oxa2::OXANutzdatenListe*>(daten.getNutzdaten());
+    for (std::size_t i = 0; liste != nullptr && i < liste->size(); ++i) {
+        const oxa2::OXADaten& block = liste->at(i);
+        for (const auto& [id, wert] : block.getWerte()) {
+            alle[block.getNutzdatenTicket() + oxa2::textOfIdentifierIndexed(id)] = wert;
+        }
+        alle[block.getNutzdatenTicket() + "@Empfaenger"] = block.getEmpfaengerId() + ":" + block.getEmpfaenger();
+    }
+    return alle;
+}
+
+class ExampleDeliveryTest : public ::testing::Test {
+protected:
+    std::unique_ptr<host::ProcessingData> read(const std::string& xml, int expected = 0)
+    {
+        auto daten = std::make_unique<host::ProcessingData>(xml, std::make_unique<host::ControlData>());
+        EXPECT_EQ(service_.readData(daten.get(), nullptr), expected);
+        return daten;
+    }
+
+    host::HostLogger logger_;
+    host::ScopedLogging logging_{&logger_, nullptr};
+    oxa2::testing::FakeValidator validator_{&tavo_q71_2023::getMetaInstanz()};
+    UStQ71DataProcessingService service_{&validator_, nullptr, 0, 0, oxa2::kProcessingInfoList, nullptr};
+};
+
+TEST_F(ExampleDeliveryTest, RewrittenDeliveryReadsToTheSameValues)
+{
+    for (const char* name : {"ust2023-kleines-unternehmen.xml", "ust2023-typische-fehler.xml"}) {
+        const auto daten = read(readExample(name));
+        const auto vorher = werte(*daten);
+        EXPECT_GT(vorher.size(), 30u) << name;
+        host::LandesDaten land;
+        host::ResultCollector collector;
+        EXPECT_EQ(service_.processData(daten.get(), &land, &collector), 0) << name;
+        ASSERT_EQ(service_.writeData(daten.get(), nullptr, 0), 0) << name;
+        const auto wieder = read(daten->rewrittenDelivery());
+        EXPECT_EQ(werte(*wieder), vorher) << name << "\n" << daten->rewrittenDelivery();
+    }
+}
+
+TEST_F(ExampleDeliveryTest, NoticeFieldsAndHeaderOfTheExample)
+{
+    const auto daten = read(readExample("ust2023-kleines-unternehmen.xml"));
+    const auto& erkl = dynamic_cast<const oxa2::OXAErklDaten&>(
+        dynamic_cast<oxa2::OXANutzdatenListe*>(daten->getNutzdaten())->at(0));
+    EXPECT_EQ(erkl.getCopyright(), "(c) 2024 Muster-Software GmbH");
+    EXPECT_EQ(erkl.getBescheid(), "2");
+    EXPECT_EQ(erkl.getStNr(), "2893008150815");
+    EXPECT_EQ(erkl.getZeitraum(), "2023");
+    EXPECT_EQ(erkl.getVersion(), "2023");
+    EXPECT_EQ(erkl.getProduktName(), "Muster-Buchhaltung");
+}
+
+TEST_F(ExampleDeliveryTest, ByteOrderMarkAndLineEndsChangeNothing)
+{
+    const std::string xml = readExample("ust2023-kleines-unternehmen.xml");
+    const auto ohne = read(xml);
+    std::string crlf;
+    for (const char c : xml) {
+        if (c == '\n') {
+            crlf += '\r';
+        }
+        crlf += c;
+    }
+    const auto mitBom = read("\xEF\xBB\xBF" + xml);
+    const auto mitCrLf = read(crlf);
+    EXPECT_EQ(werte(*mitBom), werte(*ohne));
+    EXPECT_EQ(werte(*mitCrLf), werte(*ohne));
+}
+
+}  // namespace
+}  // namespace tavo::ustq71

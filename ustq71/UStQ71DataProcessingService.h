@@ -1,0 +1,49 @@
+#pragma once
+
+#include "comp/tavooxa2/KorvelDataProcessingService.h"
+#include "korvelrules/engine/IQYValidator.h"
+
+namespace tavo::ustq71 {
+
+// The data-processing service of the annual VAT return: reads a delivery,
+// runs the form's pipeline on it, writes it back and prints it. No exception
+// leaves an operation: failures are logged and answered with a code.
+class UStQ71DataProcessingService : public oxa2::KorvelDataProcessingService {
+public:
+    // The validator and the print template stay owned by the caller; the
+    // host context is owned from now on.
+    UStQ71DataProcessingService(const korvelrules_51_0::IQYValidator* validator, const unsigned char* druckvorlage,
+                                int druckvorlageGroesseGepackt, int druckvorlageGroesse,
+                                const oxa2::ProcessingInfoList& processingInfo,
+                                plugin2::iface::IHostContext* hostContext);
+    ~UStQ71DataProcessingService() override;
+
+    int readData(plugin2::iface::IProcessingData* daten, plugin2::iface::IResultCollector* results) override;
+    int readDataVariant(plugin2::iface::IProcessingData* daten, plugin2::iface::IResultCollector* results) override;
+    int writeData(plugin2::iface::IProcessingData* daten, plugin2::iface::IResultCollector* results,
+                  int optionen) override;
+    int processData(plugin2::iface::IProcessingData* daten, plugin2::iface::ILandesDaten* landesDaten,
+                    plugin2::iface::IResultCollector* results) override;
+    int printData(plugin2::iface::IProcessingData* daten, plugin2::iface::ILandesDaten* landesDaten,
+                  plugin2::iface::IPrintService* printService) override;
+
+    const korvelrules_51_0::IQYValidator* getValidator() const { return validator_; }
+    const unsigned char* getDruckvorlage() const { return druckvorlage_; }
+    int getDruckvorlageGroesseGepackt() const { return druckvorlageGroesseGepackt_; }
+    int getDruckvorlageGroesse() const { return druckvorlageGroesse_; }
+
+private:
+    int doReadData(plugin2::iface::IProcessingData* daten);
+    int doWriteData(plugin2::iface::IProcessingData* daten);
+    int doProcessData(plugin2::iface::IProcessingData* daten, plugin2::iface::ILandesDaten* landesDaten,
+                      plugin2::iface::IResultCollector* results);
+    int doPrintData(plugin2::iface::IProcessingData* daten, plugin2::iface::ILandesDaten* landesDaten,
+                    plugin2::iface::IPrintService* printService);
+
+    const korvelrules_51_0::IQYValidator* validator_;
+    const unsigned char* druckvorlage_;
+    int druckvorlageGroesseGepackt_;
+    int druckvorlageGroesse_;
+};
+
+}  // namespace tavo::ustq71

@@ -1,0 +1,95 @@
+#include "ustq71/UStQ71ProcessingSteps.h"
+
+#include <memory>
+#include <stdexcept>
+#include <utility>
+
+#include "comp/tavooxa2/DeclarationChecks.h"
+#include "comp/tavooxa2/DeliveryChecks.h"
+#include "comp/tavooxa2/Enrichments.h"
+#include "comp/tavooxa2/MetaZugriff.h"
+#include "comp/tavooxa2/OXADaten.h"
+#include "comp/tavooxa2/OxaValidator.h"
+#include "korvelrules/runtime/IMetaDatenartVZApp.h"
+#include "ustq71/UStQ71Ordnungsmerkmal.h"
+#include "util/Number.h"
+#include "util/TextRewrite.h"
+
+namespace tavo::ustq71 {
+
+namespace {
+
+using oxa2::createIdentifierByName;
+
+std::unique_ptr<oxa2::INutzdatenProcessingStep> buildBlockSteps(const korvelrules_51_0::IQYValidator& validator,
+                                                                const korvelrules_51_0::IMetaDatenartVZApp& meta,
+                                                                const oxa2::DataProcessingInfo& info,
+                                                                const std::string& vz)
+{
+    auto steps = std::make_unique<oxa2::NutzdatenProcessingSteps>();
+    steps->add(std::make_unique<oxa2::CheckNdhZusatzInfo>());
+    steps->add(std::make_unique<oxa2::CheckMurnDaten>(&meta, false, false, std::vector<std::string>()));
+    if (vz == "2021") {
+        steps->add(std::make_unique<oxa2::CheckAuthentification>(createIdentifierByName(meta, "E3000013")));
+    }
+    auto vorsatz = std::make_unique<oxa2::ErklProcessingSteps>("Spezielle Vorsatz-Checks fuer die USt Q71");
+    vorsatz->add(std::make_unique<oxa2::CheckErklEmpfaenger>(info));
+    vorsatz->add(std::make_unique<oxa2::CheckRueckuebermittlungE>());
+    vorsatz->add(std::make_unique<oxa2::CheckSchluesselRueckuebermittlungE>());
+    steps->add(std::make_unique<oxa2::ErklProcessingStepAdapter>(std::move(vorsatz)));
+    steps->add(std::make_unique<oxa2::CheckEingefuegtKennzeichen>(&meta));
+    steps->add(std::make_unique<oxa2::AnreichernContent>(&oxa2::OXADaten::getEmpfaenger,
+                                                         createIdentifierByName(meta, "Bundesfinanzamtsnummer")));
+    steps->add(std::make_unique<oxa2::OxaValidator>(&validator));
+    steps->add(std::make_unique<oxa2::AnreichernMappingInfos>(&meta));
+    auto anreicherungen = std::make_unique<oxa2::ErklProcessingSteps>("Anreicherungen für die USt Q71");
+    anreicherungen->add(std::make_unique<oxa2::AnreichernTeleNummer>(true));
+    anreicherungen->add(
+        std::make_unique<oxa2::AnreichernErklOrdnungsbegriff>(std::make_unique<UStQ71Ordnungsmerkmal>(&meta), true));
+    steps->add(std::make_unique<oxa2::ErklProcessingStepAdapter>(std::move(anreicherungen)));
+    if (util::toInt(vz, 0) > 2021) {
+        steps->add(std::make_unique<oxa2::AnreichernFixedContent>("X", createIdentifierByName(meta, "Informationsteil")));
+        steps->add(
+            std::make_unique<oxa2::AnreichernFixedContent>("X", createIdentifierByName(meta, "HinweisUStBescheid")));
+    }
+    return steps;
+}
+
+const korvelrules_51_0::IMetaDatenartVZApp& requireMeta(const korvelrules_51_0::IQYValidator& validator)
+{
+    const korvelrules_51_0::IMetaDatenartVZApp* meta = validator.getMeta();
+    if (meta == nullptr) {
+        throw std::runtime_error("Der Validator liefert keine Meta-Informationen");
+    }
+    return *meta;
+}
+
+}  // namespace
+
+UStQ71ProcessingSteps::UStQ71ProcessingSteps(const korvelrules_51_0::IQYValidator& validator,
+                                             const oxa2::DataProcessingInfo& info)
+    : root_("USt-Q71-Verarbeitung")
+{
+    const korvelrules_51_0::IMetaDatenartVZApp& meta = requireMeta(validator);
+    const std::string vz = util::extractDigits(oxa2::metaText(meta.getWert("VZ")));
+    root_.add(std::make_unique<oxa2::CheckMaxNumSammeldaten>(info, 0));
+    root_.add(std::make_unique<oxa2::CheckNutzdatenTickets>());
+    root_.add(std::make_unique<oxa2::CheckPrintWriteAccess>());
+    root_.add(std::make_unique<oxa2::LoopNutzdaten>(buildBlockSteps(validator, meta, info, vz)));
+    root_.add(std::make_unique<oxa2::AnreichernEmpfaenger>());
+}
+
+UStQ71ProcessingSteps::~UStQ71ProcessingSteps() = default;
+
+int UStQ71ProcessingSteps::process(plugin2::iface::IProcessingData* daten, oxa2::ProcessingContext* context,
+                                   plugin2::iface::IResultCollector* results)
+{
+    return root_.process(daten, context, results);
+}
+
+int UStQ71ProcessingSteps::countSteps(const std::string& className) const
+{
+    return root_.countSteps(className);
+}
+
+}  // namespace tavo::ustq71
