@@ -31,7 +31,14 @@ public:
     {
         writer_.writeStartElement(getTransferNamespace(), name);
     }
-    ~ElementScope() { writer_.writeEndElement(); }
+    ~ElementScope()
+    {
+        // While another failure unwinds, a second one must not end the process.
+        try {
+            writer_.writeEndElement();
+        } catch (...) {
+        }
+    }
     ElementScope(const ElementScope&) = delete;
     ElementScope& operator=(const ElementScope&) = delete;
 
