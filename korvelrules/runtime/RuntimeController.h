@@ -270,6 +270,28 @@ public:
     ValidType isUeberschneidungsfreiMit(const IterationState& state, const FieldReference& erste,
                                         const std::vector<FieldReference>& refs) const;
 
+    // Value lists: the values of the occurrences of A against the collected values of B
+    // (numbers when A's first field is a number field, else the stored texts). The forms
+    // with a set take the collection and whether it is complete directly.
+    ValidType einerDerWerteIn(const IterationState& state, const std::vector<FieldReference>& a,
+                              const std::vector<FieldReference>& b) const;
+    ValidType einerDerWerteIn(const IterationState& state, const std::vector<FieldReference>& a,
+                              const std::set<std::string>& texte, bool vollstaendig) const;
+    ValidType einerDerWerteIn(const IterationState& state, const std::vector<FieldReference>& a,
+                              const std::set<OXARationalNumber, ZahlOrdnung>& zahlen, bool vollstaendig) const;
+    ValidType keinerDerWerteIn(const IterationState& state, const std::vector<FieldReference>& a,
+                               const std::vector<FieldReference>& b) const;
+    ValidType keinerDerWerteIn(const IterationState& state, const std::vector<FieldReference>& a,
+                               const std::set<std::string>& texte, bool vollstaendig) const;
+    ValidType keinerDerWerteIn(const IterationState& state, const std::vector<FieldReference>& a,
+                               const std::set<OXARationalNumber, ZahlOrdnung>& zahlen, bool vollstaendig) const;
+    ValidType alleWerteIn(const IterationState& state, const std::vector<FieldReference>& a,
+                          const std::vector<FieldReference>& b) const;
+    ValidType alleWerteIn(const IterationState& state, const std::vector<FieldReference>& a,
+                          const std::set<std::string>& texte, bool vollstaendig) const;
+    ValidType alleWerteIn(const IterationState& state, const std::vector<FieldReference>& a,
+                          const std::set<OXARationalNumber, ZahlOrdnung>& zahlen, bool vollstaendig) const;
+
     ValidType zeilenNichtAufsteigend(const IterationState& state, const std::vector<FieldReference>& refs) const;
     // False, and the rule is skipped, when the USB index fields were given wrongly.
     bool isUsbIndexKorrekt();

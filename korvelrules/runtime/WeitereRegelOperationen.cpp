@@ -1,15 +1,18 @@
 // The rule operations that this form's rules do not call but the engine's rule interface
 // offers: rounding, counting, value lists, date ranges and gap tests.
 #include <cstdint>
+#include <typeinfo>
 #include <set>
 #include <vector>
 
 #include <boost/date_time/posix_time/posix_time.hpp>
 
+#include "korvelrules/engine/IMetaDataValidierung.h"
 #include "korvelrules/engine/ValidierungsModus.h"
 #include "korvelrules/formats/DatumBereich.h"
 #include "korvelrules/formats/DatumsMuster.h"
 #include "korvelrules/formats/FormatDefinitionVordefiniert.h"
+#include "korvelrules/formats/FormatDefinitionZahl.h"
 #include "korvelrules/formats/TeilbekanntesDatum.h"
 #include "korvelrules/runtime/CheckRunState.h"
 #include "korvelrules/runtime/RuntimeController.h"
@@ -455,6 +458,236 @@ ValidType RuntimeController::isUeberschneidungsfreiMit(const IterationState& sta
         }
     }
     return WAHR;
+}
+
+namespace {
+
+// The values of the B references of a value-list operation, as numbers or as texts.
+struct WerteSammlung {
+    bool zahlen = false;
+    std::set<std::string> texte;
+    std::set<OXARationalNumber, ZahlOrdnung> werte;
+    bool vollstaendig = true;
+    // An occurrence of B that is not usable decides the operation.
+    bool unverwendbar = false;
+};
+
+// The values compare as numbers when A's first field has exactly the number format.
+bool istZahlenfeld(const RuntimeController& ctx, const std::vector<FieldReference>& a)
+{
+    if (a.empty()) {
+        return false;
+    }
+    const IFormatDefinition* format = ctx.getMeta()->getFormatDefinition(a.front().getName());
+    return format != nullptr && typeid(*format) == typeid(FormatDefinitionZahl);
+}
+
+// Every position but a field's last one lowered to the run state's maxima; whether any changed.
+bool senkeAufLaufzustand(const RuntimeController& ctx, ValueReference& wert)
+{
+    const std::size_t positionen = wert.getPositionen();
+    const std::size_t ende = wert.isFeld() && positionen > 0 ? positionen - 1 : positionen;
+    bool geaendert = false;
+    for (std::size_t i = 0; i < ende; ++i) {
+        geaendert =
+            wert.restrictBis(i, ctx.getCheckRunState()->getMaxIndexOderUsb(static_cast<int>(i))) || geaendert;
+    }
+    return geaendert;
+}
+
+WerteSammlung sammle(const RuntimeController& ctx, const IterationState& state,
+                     const std::vector<FieldReference>& b, bool zahlen, bool gesenkt)
+{
+    WerteSammlung sammlung;
+    sammlung.zahlen = zahlen;
+    for (const auto& ref : b) {
+        ValueReference wert(ref, state);
+        if (gesenkt) {
+            sammlung.vollstaendig = !senkeAufLaufzustand(ctx, wert) && sammlung.vollstaendig;
+        } else {
+            ctx.bindeAnLaufzustand(wert);
+            wert.useOccurrences(*ctx.getCheckRunState());
+        }
+        sammlung.vollstaendig = sammlung.vollstaendig && !mitFilter(ref);
+        sammlung.unverwendbar = besuche(wert, [&](const RtInternalIdentifier& id) {
+            const int status = ctx.getFeldStatus(id, false);
+            if (status == RuntimeController::kNichtVerwendbar) {
+                return gesenkt;
+            }
+            if (status == RuntimeController::kOhneWert) {
+                sammlung.vollstaendig = sammlung.vollstaendig && !gesenkt;
+                return false;
+            }
+            const std::string text = ctx.getCheckRunState()->getWert(id);
+            if (zahlen) {
+                sammlung.werte.insert(OXARationalNumber(text));
+            } else {
+                sammlung.texte.insert(text);
+            }
+            return false;
+        });
+        if (sammlung.unverwendbar) {
+            break;
+        }
+    }
+    return sammlung;
+}
+
+bool enthaelt(const RuntimeController& ctx, const WerteSammlung& sammlung, const RtInternalIdentifier& id)
+{
+    if (sammlung.zahlen) {
+        return sammlung.werte.count(ctx.getZahl(id)) > 0;
+    }
+    return sammlung.texte.count(ctx.getCheckRunState()->getWert(id)) > 0;
+}
+
+ValidType wennUnvollstaendig(ValidType ergebnis, const WerteSammlung& sammlung)
+{
+    return ergebnis != WAHR && !sammlung.vollstaendig ? UNBESTIMMT : ergebnis;
+}
+
+ValidType einerDerWerteInSammlung(const RuntimeController& ctx, const IterationState& state,
+                                  const std::vector<FieldReference>& a, const WerteSammlung& sammlung)
+{
+    if (a.empty()) {
+        return FALSCH;
+    }
+    if (sammlung.unverwendbar) {
+        return WAHR;
+    }
+    bool zweifel = false;
+    for (const auto& ref : a) {
+        ValueReference wert(ref, state);
+        zweifel = senkeAufLaufzustand(ctx, wert) || zweifel;
+        zweifel = zweifel || mitFilter(ref);
+        const bool gefunden = besuche(wert, [&](const RtInternalIdentifier& id) {
+            const int status = ctx.getFeldStatus(id, false);
+            if (status == RuntimeController::kOhneWert) {
+                zweifel = true;
+                return false;
+            }
+            return status == RuntimeController::kNichtVerwendbar || enthaelt(ctx, sammlung, id);
+        });
+        if (gefunden) {
+            return WAHR;
+        }
+    }
+    return wennUnvollstaendig(zweifel ? UNBESTIMMT : FALSCH, sammlung);
+}
+
+ValidType keinerDerWerteInSammlung(const RuntimeController& ctx, const IterationState& state,
+                                   const std::vector<FieldReference>& a, const WerteSammlung& sammlung)
+{
+    for (const auto& ref : a) {
+        ValueReference wert(ref, state);
+        const bool gefunden = besuche(wert, [&](const RtInternalIdentifier& id) {
+            return ctx.getFeldStatus(id, false) == RuntimeController::kMitWert && enthaelt(ctx, sammlung, id);
+        });
+        if (gefunden) {
+            return wennUnvollstaendig(mitFilter(ref) ? UNBESTIMMT : FALSCH, sammlung);
+        }
+    }
+    return WAHR;
+}
+
+ValidType alleWerteInSammlung(const RuntimeController& ctx, const IterationState& state,
+                              const std::vector<FieldReference>& a, const WerteSammlung& sammlung)
+{
+    if (ctx.isAlleLeer(state, a) == WAHR || sammlung.unverwendbar) {
+        return WAHR;
+    }
+    for (const auto& ref : a) {
+        ValueReference wert(ref, state);
+        const bool fehlt = besuche(wert, [&](const RtInternalIdentifier& id) {
+            return ctx.getFeldStatus(id, false) == RuntimeController::kMitWert && !enthaelt(ctx, sammlung, id);
+        });
+        if (fehlt) {
+            return wennUnvollstaendig(mitFilter(ref) ? UNBESTIMMT : FALSCH, sammlung);
+        }
+    }
+    return WAHR;
+}
+
+WerteSammlung gegeben(const std::set<std::string>& texte, bool vollstaendig)
+{
+    WerteSammlung sammlung;
+    sammlung.texte = texte;
+    sammlung.vollstaendig = vollstaendig;
+    return sammlung;
+}
+
+WerteSammlung gegeben(const std::set<OXARationalNumber, ZahlOrdnung>& zahlen, bool vollstaendig)
+{
+    WerteSammlung sammlung;
+    sammlung.zahlen = true;
+    sammlung.werte = zahlen;
+    sammlung.vollstaendig = vollstaendig;
+    return sammlung;
+}
+
+} // namespace
+
+ValidType RuntimeController::einerDerWerteIn(const IterationState& state, const std::vector<FieldReference>& a,
+                                             const std::vector<FieldReference>& b) const
+{
+    if (a.empty()) {
+        return FALSCH;
+    }
+    return einerDerWerteInSammlung(*this, state, a, sammle(*this, state, b, istZahlenfeld(*this, a), true));
+}
+
+ValidType RuntimeController::einerDerWerteIn(const IterationState& state, const std::vector<FieldReference>& a,
+                                             const std::set<std::string>& texte, bool vollstaendig) const
+{
+    return einerDerWerteInSammlung(*this, state, a, gegeben(texte, vollstaendig));
+}
+
+ValidType RuntimeController::einerDerWerteIn(const IterationState& state, const std::vector<FieldReference>& a,
+                                             const std::set<OXARationalNumber, ZahlOrdnung>& zahlen,
+                                             bool vollstaendig) const
+{
+    return einerDerWerteInSammlung(*this, state, a, gegeben(zahlen, vollstaendig));
+}
+
+ValidType RuntimeController::keinerDerWerteIn(const IterationState& state, const std::vector<FieldReference>& a,
+                                              const std::vector<FieldReference>& b) const
+{
+    return keinerDerWerteInSammlung(*this, state, a, sammle(*this, state, b, istZahlenfeld(*this, a), false));
+}
+
+ValidType RuntimeController::keinerDerWerteIn(const IterationState& state, const std::vector<FieldReference>& a,
+                                              const std::set<std::string>& texte, bool vollstaendig) const
+{
+    return keinerDerWerteInSammlung(*this, state, a, gegeben(texte, vollstaendig));
+}
+
+ValidType RuntimeController::keinerDerWerteIn(const IterationState& state, const std::vector<FieldReference>& a,
+                                              const std::set<OXARationalNumber, ZahlOrdnung>& zahlen,
+                                              bool vollstaendig) const
+{
+    return keinerDerWerteInSammlung(*this, state, a, gegeben(zahlen, vollstaendig));
+}
+
+ValidType RuntimeController::alleWerteIn(const IterationState& state, const std::vector<FieldReference>& a,
+                                         const std::vector<FieldReference>& b) const
+{
+    if (isAlleLeer(state, a) == WAHR) {
+        return WAHR;
+    }
+    return alleWerteInSammlung(*this, state, a, sammle(*this, state, b, istZahlenfeld(*this, a), true));
+}
+
+ValidType RuntimeController::alleWerteIn(const IterationState& state, const std::vector<FieldReference>& a,
+                                         const std::set<std::string>& texte, bool vollstaendig) const
+{
+    return alleWerteInSammlung(*this, state, a, gegeben(texte, vollstaendig));
+}
+
+ValidType RuntimeController::alleWerteIn(const IterationState& state, const std::vector<FieldReference>& a,
+                                         const std::set<OXARationalNumber, ZahlOrdnung>& zahlen,
+                                         bool vollstaendig) const
+{
+    return alleWerteInSammlung(*this, state, a, gegeben(zahlen, vollstaendig));
 }
 
 ValidType RuntimeController::zeilenNichtAufsteigend(const IterationState& state,

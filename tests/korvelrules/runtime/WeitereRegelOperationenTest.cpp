@@ -1,6 +1,7 @@
 // The further rule operations of the rule context, each as a table of cases over a small form.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -322,6 +323,71 @@ TEST(WeitereRegelOperationenTest, RowsAndGapsOfTheRepeatedGroup)
         EXPECT_EQ(ergebnis, std::string(f.nichtAufsteigend) + "/" + f.zweiteEbeneLuecke)
             << f.werte.size() << " rows, row " << f.zeile;
     }
+}
+
+TEST(WeitereRegelOperationenTest, ValuesInTheValuesOfOtherFields)
+{
+    // A: the single text field E3000801 (or the amount E3000601); B: the rows of /FV/Liste.
+    const std::vector<FieldReference> text = {feld("E3000801", 3)};
+    const std::vector<FieldReference> betrag = {feld("E3000601", 3)};
+    const std::vector<FieldReference> dreiTexte = {feldBereich("E3300202", 3, 1, 1, 3)};
+    const std::vector<FieldReference> alleTexte = {feldBereich("E3300202", 3, 1, 1, 99)};
+    const std::vector<FieldReference> zweiBetraege = {feldBereich("E3300201", 3, 1, 1, 2)};
+    struct Fall {
+        const char* a;
+        std::vector<std::string> b;
+        const std::vector<FieldReference>& refsA;
+        const std::vector<FieldReference>& refsB;
+        const char* einer;
+        const char* keiner;
+        const char* alle;
+    };
+    const Fall faelle[] = {
+        {"b", {"a", "b", "c"}, text, dreiTexte, "WAHR", "FALSCH", "WAHR"},
+        {"x", {"a", "b", "c"}, text, dreiTexte, "FALSCH", "WAHR", "FALSCH"},
+        // A empty: doubt for "one of", nothing to test for the others.
+        {"", {"a", "b", "c"}, text, dreiTexte, "UNBESTIMMT", "WAHR", "WAHR"},
+        // B narrowed from 99 rows: the collection may be incomplete, except for "none of".
+        {"x", {"a", "b", "c"}, text, alleTexte, "UNBESTIMMT", "WAHR", "UNBESTIMMT"},
+        {"b", {"a", "b", "c"}, text, alleTexte, "WAHR", "FALSCH", "WAHR"},
+        // An empty row of B: the collection may be incomplete for "one of" and "all in".
+        {"x", {"a", "", "c"}, text, dreiTexte, "UNBESTIMMT", "WAHR", "UNBESTIMMT"},
+        // A row of B that is not usable (a tab is no allowed character) decides "one of" and "all in".
+        {"x", {"a", "b\tc", "c"}, text, dreiTexte, "WAHR", "WAHR", "WAHR"},
+        // A number field compares numbers: 2,00 is 2 in either spelling of B.
+        {"2,00", {"1,00", "2,00"}, betrag, zweiBetraege, "WAHR", "FALSCH", "WAHR"},
+        {"3,00", {"1,00", "2,00"}, betrag, zweiBetraege, "FALSCH", "WAHR", "FALSCH"},
+    };
+    for (const Fall& f : faelle) {
+        const bool istBetrag = &f.refsA == &betrag;
+        std::vector<Wert> werte = zeilen(istBetrag ? "E3300201" : "E3300202", f.b);
+        if (*f.a != '\0') {
+            werte.push_back({istBetrag ? "/USt2A/Allg/E3000601" : "/USt2A/Allg/E3000801", {1, 1, 1}, f.a});
+        }
+        Lauf lauf(werte);
+        const auto ergebnis = lauf.berechne<std::string>([&](RuntimeController& ctx) {
+            const IterationState s = zustand(3);
+            return std::string(name(ctx.einerDerWerteIn(s, f.refsA, f.refsB))) + "/" +
+                   name(ctx.keinerDerWerteIn(s, f.refsA, f.refsB)) + "/" + name(ctx.alleWerteIn(s, f.refsA, f.refsB));
+        });
+        EXPECT_EQ(ergebnis, std::string(f.einer) + "/" + f.keiner + "/" + f.alle) << "A " << f.a;
+    }
+
+    Lauf lauf({{"/USt2A/Allg/E3000801", {1, 1, 1}, "b"}, {"/USt2A/Allg/E3000601", {1, 1, 1}, "2,00"}});
+    const auto mitMengen = lauf.berechne<std::vector<std::string>>([&](RuntimeController& ctx) {
+        const IterationState s = zustand(3);
+        const std::set<OXARationalNumber, ZahlOrdnung> zahlen = {OXARationalNumber("2")};
+        return std::vector<std::string>{
+            name(ctx.einerDerWerteIn(s, text, std::set<std::string>{"b"}, true)),
+            name(ctx.einerDerWerteIn(s, text, std::set<std::string>{"y"}, true)),
+            name(ctx.einerDerWerteIn(s, text, std::set<std::string>{"y"}, false)),
+            name(ctx.keinerDerWerteIn(s, text, std::set<std::string>{"b"}, false)),
+            name(ctx.alleWerteIn(s, betrag, zahlen, true)),
+            name(ctx.einerDerWerteIn(s, {}, std::set<std::string>{"b"}, true)),
+        };
+    });
+    EXPECT_EQ(mitMengen,
+              (std::vector<std::string>{"WAHR", "FALSCH", "UNBESTIMMT", "UNBESTIMMT", "WAHR", "FALSCH"}));
 }
 
 TEST(WeitereRegelOperationenTest, UsbIndexAndGaplessEntities)
