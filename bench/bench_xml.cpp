@@ -13,6 +13,7 @@
 #include <xercesc/util/XMLUni.hpp>
 
 #include "platform/xerces/XercesAlias.h"
+#include "tests/support/TransferQuery.h"
 #include "util/xml/XmlQuery.h"
 #include "util/xml/XmlReader.h"
 #include "util/xml/XmlResultSet.h"
@@ -44,23 +45,6 @@ std::string delivery(std::size_t size)
         xml += block(number);
     }
     return xml + "</DatenTeil></Korvel>";
-}
-
-XmlQuery deliveryQuery()
-{
-    XmlQuery header("NutzdatenHeader", -1);
-    for (const char* path : {"@version", "NutzdatenTicket[1]", "Empfaenger[1]", "Empfaenger[1]/@id",
-                             "Hersteller[1]/ProduktName[1]", "Hersteller[1]/ProduktVersion[1]", "DatenLieferant[1]",
-                             "Zusatz/Info"}) {
-        header.addChild(XmlQuery(path, -1));
-    }
-    XmlQuery blocks("/Korvel[1]/DatenTeil[1]/Nutzdatenblock", -1);
-    blocks.addChild(header);
-    blocks.addChild(XmlQuery("Nutzdaten", -1));
-    XmlQuery root;
-    root.addChild(blocks);
-    root.addChild(XmlQuery("/Korvel[1]/DatenTeil[1]", -1));
-    return root;
 }
 
 // 200,000 siblings of distinct names under the document element.
@@ -102,7 +86,7 @@ void Query(benchmark::State& state)
 {
     const int which = static_cast<int>(state.range(0));
     const std::string& xml = sample(which);
-    const XmlQuery root = which == kDeep ? XmlQuery("//e") : deliveryQuery();
+    const XmlQuery root = which == kDeep ? XmlQuery("//e") : q71support::transferQuery();
     for (auto _ : state) {
         XmlResultSet result;
         queryXml(result, xml.data(), xml.size(), root, "", nullptr, "UTF-8");

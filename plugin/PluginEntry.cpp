@@ -7,6 +7,7 @@
 #include "comp/tavooxa2/ProcessingInfo.h"
 #include "comp/tavooxa2/ProcessingInfoService.h"
 #include "comp/tavooxa2/SchemaResolverService.h"
+#include "comp/tavooxa2/SelectListService.h"
 #include "generated/tavo_q71_2023/QYValidator_tavo_q71_2023.h"
 #include "plugin/PluginRegistration.h"
 #include "plugin/SchemaResolverFactory.h"
@@ -97,7 +98,8 @@ tavo_plugin_get_dataprocessing_service_ust_q71(iface::IHostContext* context)
     }
 }
 
-Q71_PLUGIN_EXPORT iface::ISchemaResolverService* tavo_plugin_get_schema_resolver_service_ust_q71(iface::IHostContext* context)
+Q71_PLUGIN_EXPORT iface::ISchemaResolverService*
+tavo_plugin_get_schema_resolver_service_ust_q71(iface::IHostContext* context)
 {
     std::unique_ptr<tavo::oxa2::BaseResolverService> service;
     try {
@@ -115,6 +117,18 @@ Q71_PLUGIN_EXPORT iface::ISchemaResolverService* tavo_plugin_get_schema_resolver
         return nullptr;  // the service takes its context along
     }
     return service.release();
+}
+
+Q71_PLUGIN_EXPORT iface::ISelectListService* tavo_plugin_get_selectlistservice_ust_q71(iface::IHostContext* context)
+{
+    try {
+        return new tavo::oxa2::SelectListService(tavo::plugin::getValidator(), context);
+    } catch (...) {
+        // Only the validator or the allocation can fail, both before the service owns the context.
+        logCurrentFailure("tavo_plugin_get_selectlistservice_ust_q71");
+        delete context;
+        return nullptr;
+    }
 }
 
 }  // extern "C"

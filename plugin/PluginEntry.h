@@ -35,4 +35,10 @@ tavo_plugin_get_dataprocessing_service_ust_q71(tavo::plugin2::iface::IHostContex
 Q71_PLUGIN_EXPORT tavo::plugin2::iface::ISchemaResolverService*
 tavo_plugin_get_schema_resolver_service_ust_q71(tavo::plugin2::iface::IHostContext* context);
 
+// A new select-list service over the shared validator's metadata, owned by
+// the host; it owns the context. Null when the service cannot be made (the
+// context is then deleted).
+Q71_PLUGIN_EXPORT tavo::plugin2::iface::ISelectListService*
+tavo_plugin_get_selectlistservice_ust_q71(tavo::plugin2::iface::IHostContext* context);
+
 }  // extern "C"

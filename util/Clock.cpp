@@ -1,11 +1,14 @@
 #include "util/Clock.h"
 
+#include <atomic>
 #include <chrono>
 #include <ctime>
 
 namespace tavo::util {
 
-LocalClockReading readLocalClock()
+namespace {
+
+LocalClockReading readSystemClock()
 {
     const auto now = std::chrono::system_clock::now();
     const auto sinceEpoch = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch());
@@ -20,6 +23,20 @@ LocalClockReading readLocalClock()
     localtime_r(&t, &local);
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
             local.tm_min,         local.tm_sec,     static_cast<int>(millis.count())};
+}
+
+std::atomic<LocalClockSource> g_source{&readSystemClock};
+
+} // namespace
+
+LocalClockReading readLocalClock()
+{
+    return g_source.load()();
+}
+
+LocalClockSource setLocalClockSource(LocalClockSource source)
+{
+    return g_source.exchange(source != nullptr ? source : &readSystemClock);
 }
 
 } // namespace tavo::util

@@ -121,18 +121,36 @@ CodePoint readCodePoint(std::size_t& pos, const std::string& text)
     return static_cast<CodePoint>(value);
 }
 
-void writeCodePoint(std::string& out, CodePoint c)
+void appendUtf8(std::string& out, char32_t c)
 {
     if (c < 0x80) {
         out += static_cast<char>(c);
     } else if (c < 0x800) {
         out += static_cast<char>(0xC0 | (c >> 6));
         out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
+    } else if (c < 0x10000) {
         out += static_cast<char>(0xE0 | (c >> 12));
         out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
     }
+}
+
+void writeCodePoint(std::string& out, CodePoint c)
+{
+    appendUtf8(out, c);
+}
+
+std::string asciiLower(std::string text)
+{
+    for (char& c : text) {
+        c = asciiLower(c);
+    }
+    return text;
 }
 
 void writeCodePoint(std::ostream& out, CodePoint c)

@@ -15,9 +15,19 @@ inline constexpr std::size_t npos = std::string::npos;
 /// sequences and four-byte forms give 0xFFFF and advance by one byte; at or past the end pos becomes npos.
 CodePoint readCodePoint(std::size_t& pos, const std::string& text);
 
+/// Appends the 1 to 4 UTF-8 bytes of a code point up to U+10FFFF: the one encoder of the library.
+void appendUtf8(std::string& out, char32_t c);
+
 /// Appends the 1 to 3 UTF-8 bytes of c.
 void writeCodePoint(std::ostream& out, CodePoint c);
 void writeCodePoint(std::string& out, CodePoint c);
+
+/// ASCII 'A' to 'Z' as 'a' to 'z'; every other byte unchanged.
+inline char asciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+std::string asciiLower(std::string text);
 
 /// pos plus the sequence length the lead byte at pos announces; npos at or past the end.
 std::size_t nextCodePointOffset(std::size_t pos, const std::string& text);

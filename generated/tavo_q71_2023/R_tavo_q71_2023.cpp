@@ -88,50 +88,104 @@ void R_tavo_q71_2023::iteriereEntitaet(RuntimeController* ctx, const char* entit
 }
 
 // The list of all rules of an entity is its error list followed by its hint list.
-void R_tavo_q71_2023::regelliste_Gesamt_Fehler(RuntimeController* ctx, const std::vector<int>& v) { fuehreAus(ctx, kRegeln_Gesamt_Fehler, v); }
-void R_tavo_q71_2023::regelliste_Gesamt_Hinweise(RuntimeController* ctx, const std::vector<int>& v) { fuehreAus(ctx, kRegeln_Gesamt_Hinweise, v); }
+void R_tavo_q71_2023::regelliste_Gesamt_Fehler(RuntimeController* ctx, const std::vector<int>& v)
+{
+    fuehreAus(ctx, kRegeln_Gesamt_Fehler, v);
+}
+void R_tavo_q71_2023::regelliste_Gesamt_Hinweise(RuntimeController* ctx, const std::vector<int>& v)
+{
+    fuehreAus(ctx, kRegeln_Gesamt_Hinweise, v);
+}
 void R_tavo_q71_2023::regelliste_Gesamt_Alle(RuntimeController* ctx, const std::vector<int>& v)
 {
     fuehreAus(ctx, kRegeln_Gesamt_Fehler, v);
     fuehreAus(ctx, kRegeln_Gesamt_Hinweise, v);
 }
-void R_tavo_q71_2023::regelliste_USt2A_Fehler(RuntimeController* ctx, const std::vector<int>& v) { fuehreAus(ctx, kRegeln_USt2A_Fehler, v); }
-void R_tavo_q71_2023::regelliste_USt2A_Hinweise(RuntimeController* ctx, const std::vector<int>& v) { fuehreAus(ctx, kRegeln_USt2A_Hinweise, v); }
+void R_tavo_q71_2023::regelliste_USt2A_Fehler(RuntimeController* ctx, const std::vector<int>& v)
+{
+    fuehreAus(ctx, kRegeln_USt2A_Fehler, v);
+}
+void R_tavo_q71_2023::regelliste_USt2A_Hinweise(RuntimeController* ctx, const std::vector<int>& v)
+{
+    fuehreAus(ctx, kRegeln_USt2A_Hinweise, v);
+}
 void R_tavo_q71_2023::regelliste_USt2A_Alle(RuntimeController* ctx, const std::vector<int>& v)
 {
     fuehreAus(ctx, kRegeln_USt2A_Fehler, v);
     fuehreAus(ctx, kRegeln_USt2A_Hinweise, v);
 }
-void R_tavo_q71_2023::regelliste_UN_Fehler(RuntimeController* ctx, const std::vector<int>& v) { fuehreAus(ctx, kRegeln_UN_Fehler, v); }
-void R_tavo_q71_2023::regelliste_UN_Hinweise(RuntimeController* ctx, const std::vector<int>& v) { fuehreAus(ctx, kRegeln_UN_Hinweise, v); }
+void R_tavo_q71_2023::regelliste_UN_Fehler(RuntimeController* ctx, const std::vector<int>& v)
+{
+    fuehreAus(ctx, kRegeln_UN_Fehler, v);
+}
+void R_tavo_q71_2023::regelliste_UN_Hinweise(RuntimeController* ctx, const std::vector<int>& v)
+{
+    fuehreAus(ctx, kRegeln_UN_Hinweise, v);
+}
 void R_tavo_q71_2023::regelliste_UN_Alle(RuntimeController* ctx, const std::vector<int>& v)
 {
     fuehreAus(ctx, kRegeln_UN_Fehler, v);
     fuehreAus(ctx, kRegeln_UN_Hinweise, v);
 }
-void R_tavo_q71_2023::regelliste_FV_Fehler(RuntimeController* ctx, const std::vector<int>& v) { fuehreAus(ctx, kRegeln_FV_Fehler, v); }
+void R_tavo_q71_2023::regelliste_FV_Fehler(RuntimeController* ctx, const std::vector<int>& v)
+{
+    fuehreAus(ctx, kRegeln_FV_Fehler, v);
+}
 void R_tavo_q71_2023::regelliste_FV_Alle(RuntimeController* ctx, const std::vector<int>& v)
 {
     fuehreAus(ctx, kRegeln_FV_Fehler, v);
     fuehreAus(ctx, kRegeln_FV_Hinweise, v);
 }
-void R_tavo_q71_2023::regelliste_Vorsatz_Fehler(RuntimeController* ctx, const std::vector<int>& v) { fuehreAus(ctx, kRegeln_Vorsatz_Fehler, v); }
+void R_tavo_q71_2023::regelliste_Vorsatz_Fehler(RuntimeController* ctx, const std::vector<int>& v)
+{
+    fuehreAus(ctx, kRegeln_Vorsatz_Fehler, v);
+}
 void R_tavo_q71_2023::regelliste_Vorsatz_Alle(RuntimeController* ctx, const std::vector<int>& v)
 {
     fuehreAus(ctx, kRegeln_Vorsatz_Fehler, v);
     fuehreAus(ctx, kRegeln_Vorsatz_Hinweise, v);
 }
 
-void R_tavo_q71_2023::iteriereEntitaet_USt2A_Fehler(RuntimeController* ctx) { iteriereEntitaet(ctx, "USt2A", &R_tavo_q71_2023::regelliste_USt2A_Fehler); }
-void R_tavo_q71_2023::iteriereEntitaet_USt2A_Hinweise(RuntimeController* ctx) { iteriereEntitaet(ctx, "USt2A", &R_tavo_q71_2023::regelliste_USt2A_Hinweise); }
-void R_tavo_q71_2023::iteriereEntitaet_USt2A_Alle(RuntimeController* ctx) { iteriereEntitaet(ctx, "USt2A", &R_tavo_q71_2023::regelliste_USt2A_Alle); }
-void R_tavo_q71_2023::iteriereEntitaet_UN_Fehler(RuntimeController* ctx) { iteriereEntitaet(ctx, "UN", &R_tavo_q71_2023::regelliste_UN_Fehler); }
-void R_tavo_q71_2023::iteriereEntitaet_UN_Hinweise(RuntimeController* ctx) { iteriereEntitaet(ctx, "UN", &R_tavo_q71_2023::regelliste_UN_Hinweise); }
-void R_tavo_q71_2023::iteriereEntitaet_UN_Alle(RuntimeController* ctx) { iteriereEntitaet(ctx, "UN", &R_tavo_q71_2023::regelliste_UN_Alle); }
-void R_tavo_q71_2023::iteriereEntitaet_FV_Fehler(RuntimeController* ctx) { iteriereEntitaet(ctx, "FV", &R_tavo_q71_2023::regelliste_FV_Fehler); }
-void R_tavo_q71_2023::iteriereEntitaet_FV_Alle(RuntimeController* ctx) { iteriereEntitaet(ctx, "FV", &R_tavo_q71_2023::regelliste_FV_Alle); }
-void R_tavo_q71_2023::iteriereEntitaet_Vorsatz_Fehler(RuntimeController* ctx) { iteriereEntitaet(ctx, "Vorsatz", &R_tavo_q71_2023::regelliste_Vorsatz_Fehler); }
-void R_tavo_q71_2023::iteriereEntitaet_Vorsatz_Alle(RuntimeController* ctx) { iteriereEntitaet(ctx, "Vorsatz", &R_tavo_q71_2023::regelliste_Vorsatz_Alle); }
+void R_tavo_q71_2023::iteriereEntitaet_USt2A_Fehler(RuntimeController* ctx)
+{
+    iteriereEntitaet(ctx, "USt2A", &R_tavo_q71_2023::regelliste_USt2A_Fehler);
+}
+void R_tavo_q71_2023::iteriereEntitaet_USt2A_Hinweise(RuntimeController* ctx)
+{
+    iteriereEntitaet(ctx, "USt2A", &R_tavo_q71_2023::regelliste_USt2A_Hinweise);
+}
+void R_tavo_q71_2023::iteriereEntitaet_USt2A_Alle(RuntimeController* ctx)
+{
+    iteriereEntitaet(ctx, "USt2A", &R_tavo_q71_2023::regelliste_USt2A_Alle);
+}
+void R_tavo_q71_2023::iteriereEntitaet_UN_Fehler(RuntimeController* ctx)
+{
+    iteriereEntitaet(ctx, "UN", &R_tavo_q71_2023::regelliste_UN_Fehler);
+}
+void R_tavo_q71_2023::iteriereEntitaet_UN_Hinweise(RuntimeController* ctx)
+{
+    iteriereEntitaet(ctx, "UN", &R_tavo_q71_2023::regelliste_UN_Hinweise);
+}
+void R_tavo_q71_2023::iteriereEntitaet_UN_Alle(RuntimeController* ctx)
+{
+    iteriereEntitaet(ctx, "UN", &R_tavo_q71_2023::regelliste_UN_Alle);
+}
+void R_tavo_q71_2023::iteriereEntitaet_FV_Fehler(RuntimeController* ctx)
+{
+    iteriereEntitaet(ctx, "FV", &R_tavo_q71_2023::regelliste_FV_Fehler);
+}
+void R_tavo_q71_2023::iteriereEntitaet_FV_Alle(RuntimeController* ctx)
+{
+    iteriereEntitaet(ctx, "FV", &R_tavo_q71_2023::regelliste_FV_Alle);
+}
+void R_tavo_q71_2023::iteriereEntitaet_Vorsatz_Fehler(RuntimeController* ctx)
+{
+    iteriereEntitaet(ctx, "Vorsatz", &R_tavo_q71_2023::regelliste_Vorsatz_Fehler);
+}
+void R_tavo_q71_2023::iteriereEntitaet_Vorsatz_Alle(RuntimeController* ctx)
+{
+    iteriereEntitaet(ctx, "Vorsatz", &R_tavo_q71_2023::regelliste_Vorsatz_Alle);
+}
 
 std::string R_tavo_q71_2023::veranlagungszeitraum() const
 {

@@ -7,21 +7,17 @@
 
 namespace korvelrules_51_0 {
 
-namespace {
-
-std::string mikrosekundenSeit(ValidationLogger::Zeitpunkt start) {
-    return std::to_string((steadyClockNanos() - start) / 1000) + " microsec";
-}
-
-} // namespace
-
 std::int64_t steadyClockNanos() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
-ValidationLogger::ValidationLogger(ILogger* logger) : logger_(logger) {}
+ValidationLogger::ValidationLogger(ILogger* logger, Uhr uhr) : logger_(logger), uhr_(uhr) {}
+
+std::string ValidationLogger::mikrosekundenSeit(Zeitpunkt start) const {
+    return std::to_string((uhr_() - start) / 1000) + " microsec";
+}
 
 ValidationLogger::~ValidationLogger() = default;
 
@@ -56,7 +52,7 @@ bool ValidationLogger::isErrorEnabled() const { return logger_->isErrorEnabled()
 bool ValidationLogger::isFatalEnabled() const { return logger_->isFatalEnabled(); }
 
 ValidationLogger::Zeitpunkt ValidationLogger::getStartzeit() const {
-    return logger_->isTraceEnabled() ? steadyClockNanos() : 0;
+    return logger_->isTraceEnabled() ? uhr_() : 0;
 }
 
 void ValidationLogger::logDauer(const std::string& name, Zeitpunkt start) {

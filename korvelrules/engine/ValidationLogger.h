@@ -19,9 +19,12 @@ class ValidationLogger {
 public:
     // Time points of the steady clock in nanoseconds; 0 is the zero time point.
     using Zeitpunkt = std::int64_t;
+    // Where the time points come from.
+    using Uhr = Zeitpunkt (*)();
 
-    // The logger is not owned and must outlive this object.
-    explicit ValidationLogger(ILogger* logger);
+    // The logger is not owned and must outlive this object. The clock is the steady clock
+    // unless a caller (a test) hands in another.
+    explicit ValidationLogger(ILogger* logger, Uhr uhr = &steadyClockNanos);
     ValidationLogger(const ValidationLogger&) = delete;
     ValidationLogger& operator=(const ValidationLogger&) = delete;
     virtual ~ValidationLogger();
@@ -56,7 +59,10 @@ public:
     ILogger* getLogger() const { return logger_; }
 
 private:
+    std::string mikrosekundenSeit(Zeitpunkt start) const;
+
     ILogger* logger_;
+    Uhr uhr_;
 };
 
 } // namespace korvelrules_51_0

@@ -44,17 +44,6 @@ std::vector<boost::any> parameter(const std::string& text)
     return std::vector<boost::any>{boost::any(text)};
 }
 
-std::string letzterSchritt(const std::string& pfad)
-{
-    const std::size_t strich = pfad.rfind('/');
-    return strich == std::string::npos ? pfad : pfad.substr(strich + 1);
-}
-
-std::size_t schrittAnzahl(const std::string& pfad)
-{
-    return static_cast<std::size_t>(std::count(pfad.begin(), pfad.end(), '/'));
-}
-
 template <typename Meta>
 std::unordered_map<std::string, int> positionen(const boost::any& liste)
 {
@@ -73,35 +62,6 @@ std::unordered_map<std::string, int> positionen(const boost::any& liste)
     return positionen;
 }
 
-int positionIn(const std::unordered_map<std::string, int>& positionen, const std::string& name)
-{
-    const auto it = positionen.find(name);
-    return it == positionen.end() ? -1 : it->second;
-}
-
-// Equally named siblings must carry exactly the indices 1 to n at their own level.
-void pruefeLuecken(const std::vector<std::unique_ptr<Entity>>& kinder)
-{
-    std::vector<std::string> namen;
-    std::unordered_map<std::string, std::vector<long>> letzteIndices;
-    for (const auto& kind : kinder) {
-        auto [it, neu] = letzteIndices.try_emplace(kind->name);
-        if (neu) {
-            namen.push_back(kind->name);
-        }
-        it->second.push_back(kind->indices.empty() ? 0 : kind->indices.back());
-    }
-    for (const std::string& name : namen) {
-        std::vector<long>& indices = letzteIndices[name];
-        std::sort(indices.begin(), indices.end());
-        for (std::size_t k = 0; k < indices.size(); ++k) {
-            if (indices[k] != static_cast<long>(k + 1)) {
-                throw std::invalid_argument("The given data contains gaps (see " + name + ").");
-            }
-        }
-    }
-}
-
 void fuegeVorErstemGroesserEin(std::string& text, const std::string& einschub)
 {
     const std::size_t position = text.find('>');
@@ -112,12 +72,14 @@ void fuegeVorErstemGroesserEin(std::string& text, const std::string& einschub)
 
 } // namespace
 
-void escapeXml(const std::string& text, std::string& out)
+void escapeXml(const std::string& text, std::string& out, bool attribut)
 {
-    static constexpr char kSonderzeichen[] = "&\"'<>";
+    // Besides the five special characters: a carriage return, which a parser reads back as a
+    // line feed, and in attribute values tab and line feed, which it reads back as blanks.
+    const char* const sonderzeichen = attribut ? "&\"'<>\r\t\n" : "&\"'<>\r";
     std::size_t anfang = 0;
     for (;;) {
-        const std::size_t treffer = text.find_first_of(kSonderzeichen, anfang);
+        const std::size_t treffer = text.find_first_of(sonderzeichen, anfang);
         if (treffer == std::string::npos) {
             out.append(text, anfang, std::string::npos);
             return;
@@ -136,18 +98,24 @@ void escapeXml(const std::string& text, std::string& out)
         case '<':
             out += "&lt;";
             break;
-        default:
+        case '>':
             out += "&gt;";
+            break;
+        case '\r':
+            out += "&#13;";
+            break;
+        case '\t':
+            out += "&#9;";
+            break;
+        default:
+            out += "&#10;";
             break;
         }
         anfang = treffer + 1;
     }
 }
 
-Entity::Entity(std::string name_, std::vector<long> indices_, std::string tag_, bool blatt_)
-    : name(std::move(name_)), indices(std::move(indices_)), tag(std::move(tag_)), blatt(blatt_)
-{
-}
+Entity::Entity(KXMLPfad* name_, bool blatt_) : name(name_), blatt(blatt_) {}
 
 Entity::~Entity() = default;
 
@@ -159,7 +127,16 @@ bool EntityComparator::operator()(const std::unique_ptr<Entity>& a, const std::u
     if (a->position != b->position) {
         return a->position < b->position;
     }
-    return std::lexicographical_compare(a->indices.begin(), a->indices.end(), b->indices.begin(), b->indices.end());
+    const std::vector<long>& x = a->indices();
+    const std::vector<long>& y = b->indices();
+    return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end());
+}
+
+std::size_t KXMLWriterInternal::GruppenHash::operator()(const GruppenSchluessel& schluessel) const
+{
+    std::size_t hash = std::hash<const void*>()(schluessel.eltern);
+    hash = hash * 31 + std::hash<const void*>()(schluessel.name);
+    return hash * 31 + std::hash<long>()(schluessel.index);
 }
 
 KXMLWriterInternal::KXMLWriterInternal(const IMetaDatenartVZApp& meta)
@@ -171,91 +148,117 @@ KXMLWriterInternal::KXMLWriterInternal(const IMetaDatenartVZApp& meta)
       murnAnnotation_(!meta.getWertParams(keys::Annotation, parameter(kxmlwriter::MurnDV)).empty()),
       version_(text(meta.getWert(keys::AppVersion)))
 {
+    wurzelReihenfolge_.container = positionen<IMetaContainer>(meta.getWert(keys::ContainerListe));
 }
 
 KXMLWriterInternal::~KXMLWriterInternal() = default;
 
-KXMLWriterInternal::Art KXMLWriterInternal::artVon(const std::string& name)
+KXMLPfad* KXMLWriterInternal::pfadVon(const std::string& pfad, KXMLPfad* eltern)
 {
-    const auto bekannt = arten_.find(name);
-    if (bekannt != arten_.end()) {
+    auto [it, neu] = pfade_.try_emplace(pfad);
+    if (neu) {
+        it->second.pfad = pfad;
+        const std::size_t strich = pfad.rfind('/');
+        it->second.tagAnfang = strich == std::string::npos ? 0 : strich + 1;
+        it->second.eltern = eltern;
+    }
+    return &it->second;
+}
+
+const KXMLWriterInternal::Feld& KXMLWriterInternal::feldVon(const std::string& name)
+{
+    const auto bekannt = felder_.find(name);
+    if (bekannt != felder_.end()) {
         return bekannt->second;
     }
-    Art art = Art::Schreiben;
+    Feld feld;
     if (zeiger<IMetaContainer>(meta_.getWertParams(keys::MetaContainer, parameter(name))) != nullptr) {
-        art = Art::Gruppe;
+        feld.art = Art::Gruppe;
     } else {
-        const IMetaFeld* feld = zeiger<IMetaFeld>(meta_.getWertParams(keys::MetaFeld, parameter(name)));
+        const IMetaFeld* meta = zeiger<IMetaFeld>(meta_.getWertParams(keys::MetaFeld, parameter(name)));
         // A field found by its name rather than its path has no place in the tree.
-        if (feld == nullptr || text(feld->getWert(keys::PfadName)) != name) {
+        if (meta == nullptr || text(meta->getWert(keys::PfadName)) != name) {
             throw std::invalid_argument("The field identifier '" + name + "' is not modelled in the meta data.");
         }
-        if (flag(feld->getWert(keys::TransientField))) {
-            art = Art::Transient;
+        if (flag(meta->getWert(keys::TransientField))) {
+            feld.art = Art::Transient;
         }
     }
-    arten_.emplace(name, art);
-    return art;
+    if (feld.art == Art::Schreiben) {
+        KXMLPfad* eltern = nullptr;
+        for (std::size_t strich = name.find('/', 1); strich != std::string::npos; strich = name.find('/', strich + 1)) {
+            eltern = pfadVon(name.substr(0, strich), eltern);
+            feld.stufen.push_back(eltern);
+        }
+        feld.stufen.push_back(pfadVon(name, eltern));
+    }
+    return felder_.emplace(name, std::move(feld)).first->second;
 }
 
-void KXMLWriterInternal::fuegeHinzu(const std::string& name, const std::vector<long>& indices, std::string wert,
+void KXMLWriterInternal::fuegeHinzu(const Feld& feld, const std::vector<long>& indices, std::string wert,
                                     std::string referenzId)
 {
-    const std::size_t ersterStrich = name.find('/', 1);
-    const std::string ersterSchritt = name.substr(0, ersterStrich);
-    const auto schluessel = std::make_pair(ersterSchritt, indices[0]);
-    auto oben = obersteNachSchluessel_.find(schluessel);
-    if (oben == obersteNachSchluessel_.end()) {
-        std::string tag = rootGroupLevelAsRoot_ && ersterSchritt != kAnhaengePfad ? rootElementName_
-                                                                                   : ersterSchritt.substr(1);
-        oberste_.push_back(std::make_unique<Entity>(ersterSchritt, std::vector<long>{indices[0]}, std::move(tag),
-                                                    false));
-        oben = obersteNachSchluessel_.emplace(schluessel, oberste_.back().get()).first;
-    }
-    Entity* gruppe = oben->second;
-    for (;;) {
-        const std::size_t naechsterStrich = name.find('/', gruppe->name.size() + 1);
-        if (naechsterStrich == std::string::npos) {
-            auto blatt = std::make_unique<Entity>(name, indices, letzterSchritt(name), true);
-            blatt->wert = std::move(wert);
-            blatt->referenzId = std::move(referenzId);
-            gruppe->kinder.push_back(std::move(blatt));
-            return;
+    KXMLPfad* oben = feld.stufen.front();
+    Entity*& wurzel = gruppen_[GruppenSchluessel{nullptr, oben, indices[0]}];
+    if (wurzel == nullptr) {
+        oberste_.push_back(std::make_unique<Entity>(oben, false));
+        wurzel = oberste_.back().get();
+        wurzel->gruppenIndices.assign(1, indices[0]);
+        if (rootGroupLevelAsRoot_ && oben->pfad != kAnhaengePfad) {
+            wurzel->tag = &rootElementName_;
         }
-        std::string pfad = name.substr(0, naechsterStrich);
-        std::vector<long> gruppenIndices(indices.begin(), indices.begin() + gruppe->indices.size() + 1);
-        auto key = std::make_pair(std::move(pfad), std::move(gruppenIndices));
-        auto kind = gruppe->gruppen.find(key);
-        if (kind == gruppe->gruppen.end()) {
-            gruppe->kinder.push_back(
-                std::make_unique<Entity>(key.first, key.second, letzterSchritt(key.first), false));
-            kind = gruppe->gruppen.emplace(std::move(key), gruppe->kinder.back().get()).first;
-        }
-        gruppe = kind->second;
     }
+    Entity* gruppe = wurzel;
+    for (std::size_t stufe = 1; stufe + 1 < feld.stufen.size(); ++stufe) {
+        Entity*& kind = gruppen_[GruppenSchluessel{gruppe, feld.stufen[stufe], indices[stufe]}];
+        if (kind == nullptr) {
+            gruppe->kinder.push_back(std::make_unique<Entity>(feld.stufen[stufe], false));
+            kind = gruppe->kinder.back().get();
+            kind->gruppenIndices.assign(indices.begin(), indices.begin() + static_cast<long>(stufe) + 1);
+        }
+        gruppe = kind;
+    }
+    auto blatt = std::make_unique<Entity>(feld.stufen.back(), true);
+    blatt->blattIndices = &indices;
+    blatt->wert = std::move(wert);
+    blatt->referenzId = std::move(referenzId);
+    gruppe->kinder.push_back(std::move(blatt));
 }
 
-const KXMLWriterInternal::Reihenfolge& KXMLWriterInternal::reihenfolgeVon(const std::string& gruppenPfad)
+const KXMLPfad::Reihenfolge& KXMLWriterInternal::reihenfolgeVon(KXMLPfad& gruppe)
 {
-    const auto bekannt = reihenfolgen_.find(gruppenPfad);
-    if (bekannt != reihenfolgen_.end()) {
-        return bekannt->second;
+    if (gruppe.reihenfolge) {
+        return *gruppe.reihenfolge;
     }
     const IMetaContainer* container =
-        zeiger<IMetaContainer>(meta_.getWertParams(keys::MetaContainer, parameter(gruppenPfad)));
+        zeiger<IMetaContainer>(meta_.getWertParams(keys::MetaContainer, parameter(gruppe.pfad)));
     if (container == nullptr) {
-        throw std::invalid_argument("The group '" + gruppenPfad + "' is not modelled in the meta data.");
+        throw std::invalid_argument("The group '" + gruppe.pfad + "' is not modelled in the meta data.");
     }
-    Reihenfolge reihenfolge;
-    reihenfolge.container = positionen<IMetaContainer>(container->getWert(keys::ContainerListe));
-    reihenfolge.felder = positionen<IMetaFeld>(container->getWert(keys::FelderListe));
-    return reihenfolgen_.emplace(gruppenPfad, std::move(reihenfolge)).first->second;
+    gruppe.reihenfolge = std::make_unique<KXMLPfad::Reihenfolge>();
+    gruppe.reihenfolge->container = positionen<IMetaContainer>(container->getWert(keys::ContainerListe));
+    gruppe.reihenfolge->felder = positionen<IMetaFeld>(container->getWert(keys::FelderListe));
+    return *gruppe.reihenfolge;
 }
 
-void KXMLWriterInternal::ordne(std::vector<std::unique_ptr<Entity>>& kinder, const Reihenfolge& reihenfolge)
+int KXMLWriterInternal::positionVon(Entity& entity)
+{
+    KXMLPfad& name = *entity.name;
+    int& position = entity.blatt ? name.positionAlsBlatt : name.positionAlsGruppe;
+    if (position == -2) {
+        const KXMLPfad::Reihenfolge& reihenfolge =
+            name.eltern != nullptr ? reihenfolgeVon(*name.eltern) : wurzelReihenfolge_;
+        const auto& liste = entity.blatt ? reihenfolge.felder : reihenfolge.container;
+        const auto it = liste.find(name.pfad);
+        position = it == liste.end() ? -1 : it->second;
+    }
+    return position;
+}
+
+void KXMLWriterInternal::ordne(std::vector<std::unique_ptr<Entity>>& kinder)
 {
     for (const auto& kind : kinder) {
-        kind->position = positionIn(kind->blatt ? reihenfolge.felder : reihenfolge.container, kind->name);
+        kind->position = positionVon(*kind);
     }
     std::stable_sort(kinder.begin(), kinder.end(), EntityComparator());
     pruefeLuecken(kinder);
@@ -263,10 +266,42 @@ void KXMLWriterInternal::ordne(std::vector<std::unique_ptr<Entity>>& kinder, con
 
 void KXMLWriterInternal::ordneRekursiv(Entity& gruppe)
 {
-    ordne(gruppe.kinder, reihenfolgeVon(gruppe.name));
+    ordne(gruppe.kinder);
     for (const auto& kind : gruppe.kinder) {
         if (!kind->blatt) {
             ordneRekursiv(*kind);
+        }
+    }
+}
+
+// Equally named siblings must carry exactly the indices 1 to n at their own level.
+void KXMLWriterInternal::pruefeLuecken(const std::vector<std::unique_ptr<Entity>>& kinder)
+{
+    lueckenPuffer_.clear();
+    for (const auto& kind : kinder) {
+        lueckenPuffer_.emplace_back(kind->name, kind->indices().back());
+    }
+    std::sort(lueckenPuffer_.begin(), lueckenPuffer_.end());
+    std::vector<const KXMLPfad*> fehlerhaft;
+    for (std::size_t anfang = 0; anfang < lueckenPuffer_.size();) {
+        std::size_t ende = anfang;
+        bool luecke = false;
+        while (ende < lueckenPuffer_.size() && lueckenPuffer_[ende].first == lueckenPuffer_[anfang].first) {
+            luecke = luecke || lueckenPuffer_[ende].second != static_cast<long>(ende - anfang + 1);
+            ++ende;
+        }
+        if (luecke) {
+            fehlerhaft.push_back(lueckenPuffer_[anfang].first);
+        }
+        anfang = ende;
+    }
+    if (fehlerhaft.empty()) {
+        return;
+    }
+    // Name the first of them in the order in which they would be written.
+    for (const auto& kind : kinder) {
+        if (std::find(fehlerhaft.begin(), fehlerhaft.end(), kind->name) != fehlerhaft.end()) {
+            throw std::invalid_argument("The given data contains gaps (see " + kind->name->pfad + ").");
         }
     }
 }
@@ -282,22 +317,21 @@ std::string KXMLWriterInternal::write(const IDaten& daten, IMurnDaten* murn, con
             continue;
         }
         const std::string& name = identifier->getName();
-        if (artVon(name) != Art::Schreiben) {
+        const Feld& feld = feldVon(name);
+        if (feld.art != Art::Schreiben) {
             continue;
         }
         const std::vector<long>& indices = identifier->getIndices();
-        if (indices.size() < schrittAnzahl(name)) {
+        if (indices.size() < feld.stufen.size()) {
             throw std::invalid_argument("The field identifier '" + name + "' has fewer indices than path steps.");
         }
         if (std::any_of(indices.begin(), indices.end(), [](long index) { return index < 1; })) {
             throw std::invalid_argument("The field identifier '" + name + "' has an index below 1.");
         }
-        fuegeHinzu(name, indices, it->getWert(), mitMurn ? murn->getWert(identifier) : std::string());
+        fuegeHinzu(feld, indices, it->getWert(), mitMurn ? murn->getWert(identifier) : std::string());
     }
 
-    Reihenfolge wurzel;
-    wurzel.container = positionen<IMetaContainer>(meta_.getWert(keys::ContainerListe));
-    ordne(oberste_, wurzel);
+    ordne(oberste_);
     for (const auto& entity : oberste_) {
         ordneRekursiv(*entity);
     }
@@ -305,13 +339,12 @@ std::string KXMLWriterInternal::write(const IDaten& daten, IMurnDaten* murn, con
     std::string haupt;
     std::string anhaenge;
     for (const auto& entity : oberste_) {
-        if (letzterSchritt(entity->name) == kxmlwriter::Anhaenge) {
+        if (entity->name->hatTag(kxmlwriter::Anhaenge)) {
             anhaenge = schreibeAnhaenge(*entity);
         } else {
             schreibe(*entity, haupt);
         }
     }
-
     std::string murnAttribute;
     if (mitMurn) {
         const std::string murnId = murn->getMurnId();
@@ -360,9 +393,9 @@ std::string KXMLWriterInternal::schreibeAnhaenge(const Entity& anhaenge) const
     // In this convention the attachments live one level down, under /Anhaenge/Anhaenge,
     // which becomes the written "Anhaenge" element. Values beside it cannot be written.
     for (const auto& kind : anhaenge.kinder) {
-        if (kind->blatt || letzterSchritt(kind->name) != kxmlwriter::Anhaenge || kind->indices.back() != 1) {
+        if (kind->blatt || !kind->name->hatTag(kxmlwriter::Anhaenge) || kind->indices().back() != 1) {
             throw std::invalid_argument("The given data contains attachments outside '/Anhaenge/Anhaenge' (see " +
-                                        kind->name + ").");
+                                        kind->name->pfad + ").");
         }
         schreibe(*kind, out);
     }
@@ -371,15 +404,22 @@ std::string KXMLWriterInternal::schreibeAnhaenge(const Entity& anhaenge) const
 
 void KXMLWriterInternal::schreibe(const Entity& entity, std::string& out) const
 {
+    const auto tag = [&entity, &out]() {
+        if (entity.tag != nullptr) {
+            out += *entity.tag;
+        } else {
+            out.append(entity.name->pfad, entity.name->tagAnfang, std::string::npos);
+        }
+    };
     out += '<';
-    out += entity.tag;
+    tag();
     if (entity.blatt && !entity.referenzId.empty()) {
         schreibeAttribut("referenzId", entity.referenzId, out);
     }
     out += '>';
     if (entity.blatt) {
         if (escapeValues_) {
-            escapeXml(entity.wert, out);
+            escapeXml(entity.wert, out, false);
         } else {
             out += entity.wert;
         }
@@ -389,7 +429,7 @@ void KXMLWriterInternal::schreibe(const Entity& entity, std::string& out) const
         }
     }
     out += "</";
-    out += entity.tag;
+    tag();
     out += '>';
 }
 
@@ -399,7 +439,7 @@ void KXMLWriterInternal::schreibeAttribut(const char* name, const std::string& w
     out += name;
     out += "=\"";
     if (escapeValues_) {
-        escapeXml(wert, out);
+        escapeXml(wert, out, true);
     } else {
         out += wert;
     }

@@ -3,7 +3,6 @@
 // metadata, checked for gaps and written as text. Built and destroyed by every write.
 
 #include <cstddef>
-#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -17,26 +16,52 @@ class IMetaDatenartVZApp;
 class IMurnDaten;
 class XMLWriterModus;
 
+// A path that occurs in one write (a group or a field), held once however many
+// occurrences it has; nodes of the tree point at it.
+struct KXMLPfad {
+    std::string pfad;
+    // Where the element name (the last step) begins.
+    std::size_t tagAnfang = 0;
+    // The group path this one lies in; null for a top-level group.
+    KXMLPfad* eltern = nullptr;
+    // The place among its siblings in the metadata's list of its kind, -1 when not listed;
+    // looked up on first use, for leaves and groups apart.
+    int positionAlsBlatt = -2;
+    int positionAlsGruppe = -2;
+    // For groups: where the metadata places their children.
+    struct Reihenfolge {
+        std::unordered_map<std::string, int> container;
+        std::unordered_map<std::string, int> felder;
+    };
+    std::unique_ptr<Reihenfolge> reihenfolge;
+
+    bool hatTag(const char* tag) const { return pfad.compare(tagAnfang, std::string::npos, tag) == 0; }
+};
+
 // One node of the output tree: a group element or a leaf with its value.
 class Entity {
 public:
-    Entity(std::string name, std::vector<long> indices, std::string tag, bool blatt);
+    Entity(KXMLPfad* name, bool blatt);
     virtual ~Entity();
     Entity(const Entity&) = delete;
     Entity& operator=(const Entity&) = delete;
 
-    std::string name;
-    std::vector<long> indices;
-    std::string tag;
+    // One per path step down to the node: a leaf's are its identifier's (the data must not
+    // change during the write), a group's its own.
+    const std::vector<long>& indices() const { return blatt ? *blattIndices : gruppenIndices; }
+
+    KXMLPfad* name;
     bool blatt;
-    // Leaves: the value and the receipt reference read from the data when the tree is built.
+    const std::vector<long>* blattIndices = nullptr;
+    std::vector<long> gruppenIndices;
+    // Written instead of the last path step (the root element name of a top-level group).
+    const std::string* tag = nullptr;
+    // Leaves: the value and the receipt reference, read from the data when the tree is built.
     std::string wert;
     std::string referenzId;
-    // Groups: the children in the order in which they are written, and the child groups by
-    // (path, indices) so that the values of one occurrence meet in one node.
+    // Groups: the children in the order in which they are written.
     std::vector<std::unique_ptr<Entity>> kinder;
-    std::map<std::pair<std::string, std::vector<long>>, Entity*> gruppen;
-    // Place of the node among its siblings, taken from the metadata before sorting.
+    // The place among the siblings, set before they are sorted.
     int position = -1;
 };
 
@@ -57,19 +82,34 @@ public:
     std::string write(const IDaten& daten, IMurnDaten* murn, const XMLWriterModus& modus);
 
 private:
-    // Where the metadata places the children of one group.
-    struct Reihenfolge {
-        std::unordered_map<std::string, int> container;
-        std::unordered_map<std::string, int> felder;
-    };
     enum class Art { Gruppe, Schreiben, Transient };
+    // What a value's name means, found once per name: whether it is written, and the paths
+    // of the groups it lies in, the field's own last.
+    struct Feld {
+        Art art = Art::Schreiben;
+        std::vector<KXMLPfad*> stufen;
+    };
+    struct GruppenSchluessel {
+        const Entity* eltern;
+        const KXMLPfad* name;
+        long index;
+        bool operator==(const GruppenSchluessel& other) const
+        {
+            return eltern == other.eltern && name == other.name && index == other.index;
+        }
+    };
+    struct GruppenHash {
+        std::size_t operator()(const GruppenSchluessel& schluessel) const;
+    };
 
-    Art artVon(const std::string& name);
-    void fuegeHinzu(const std::string& name, const std::vector<long>& indices, std::string wert,
-                    std::string referenzId);
-    const Reihenfolge& reihenfolgeVon(const std::string& gruppenPfad);
-    void ordne(std::vector<std::unique_ptr<Entity>>& kinder, const Reihenfolge& reihenfolge);
+    const Feld& feldVon(const std::string& name);
+    KXMLPfad* pfadVon(const std::string& pfad, KXMLPfad* eltern);
+    void fuegeHinzu(const Feld& feld, const std::vector<long>& indices, std::string wert, std::string referenzId);
+    const KXMLPfad::Reihenfolge& reihenfolgeVon(KXMLPfad& gruppe);
+    int positionVon(Entity& entity);
+    void ordne(std::vector<std::unique_ptr<Entity>>& kinder);
     void ordneRekursiv(Entity& gruppe);
+    void pruefeLuecken(const std::vector<std::unique_ptr<Entity>>& kinder);
     void schreibe(const Entity& entity, std::string& out) const;
     void schreibeAttribut(const char* name, const std::string& wert, std::string& out) const;
     std::string schreibeAnhaenge(const Entity& anhaenge) const;
@@ -83,13 +123,17 @@ private:
     std::string version_;
     bool escapeValues_ = false;
 
-    std::unordered_map<std::string, Reihenfolge> reihenfolgen_;
-    std::unordered_map<std::string, Art> arten_;
+    KXMLPfad::Reihenfolge wurzelReihenfolge_;
+    std::unordered_map<std::string, KXMLPfad> pfade_;
+    std::unordered_map<std::string, Feld> felder_;
     std::vector<std::unique_ptr<Entity>> oberste_;
-    std::map<std::pair<std::string, long>, Entity*> obersteNachSchluessel_;
+    std::unordered_map<GruppenSchluessel, Entity*, GruppenHash> gruppen_;
+    std::vector<std::pair<const KXMLPfad*, long>> lueckenPuffer_;
 };
 
-// Appends text with the five XML special characters replaced by their entities.
-void escapeXml(const std::string& text, std::string& out);
+// Appends text with the five XML special characters and the carriage return replaced by
+// references, in attribute values also tab and line feed, so that a parser reads back
+// exactly the text.
+void escapeXml(const std::string& text, std::string& out, bool attribut);
 
 } // namespace korvelrules_51_0

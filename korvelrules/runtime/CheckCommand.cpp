@@ -229,7 +229,7 @@ void CheckCommand::pruefeFeld(const IIdentifier& f, const MetaFeld& feld, IErgeb
     }
     RtInternalIdentifier id(feld.getUniqueName(), alsInt(f.getIndices()), f.getUsb());
     if (feld.isOhnePruefung()) {
-        sammlung.emplace(std::move(id), Gesammelt{kWertX, kWertX, &feld});
+        sammlung.try_emplace(std::move(id), Gesammelt{kWertX, kWertX, &feld});
         return;
     }
     std::string wert = daten->getWert(&f);
@@ -249,7 +249,7 @@ void CheckCommand::pruefeFeld(const IIdentifier& f, const MetaFeld& feld, IErgeb
         ++warnungen_;
     }
     std::string gespeichert = feld.getFormatDefinition()->convert(wert, darstellung_, false, defdaten_);
-    const auto eingefuegt = sammlung.emplace(id, Gesammelt{std::move(wert), std::move(gespeichert), &feld});
+    const auto eingefuegt = sammlung.try_emplace(std::move(id), Gesammelt{std::move(wert), std::move(gespeichert), &feld});
     if (eingefuegt.second && feld.getMaxUsb() != kKeineUsb) {
         state_.getUsbNumbering().addUsbIndexWert(eingefuegt.first->first, eingefuegt.first->second.wert);
     }
@@ -276,7 +276,7 @@ void CheckCommand::ergaenzeContainer(Sammlung& sammlung)
         std::string pfad = gesammelt.feld != nullptr ? gesammelt.feld->getPfadName() : id.getName();
         for (auto container = containerOf(id, pfad); container; container = containerOf(*container, pfad)) {
             pfad = container->getName();
-            if (!sammlung.emplace(*container, Gesammelt{kWertX, kWertX, nullptr}).second) {
+            if (!sammlung.try_emplace(*container, Gesammelt{kWertX, kWertX, nullptr}).second) {
                 break;
             }
         }

@@ -108,7 +108,7 @@ void CheckRunState::addWert(const RtInternalIdentifier& id, const std::string& r
         vorkommen_[entityName(metaPfad(id.getName(), feld))][id.getUsb()].insert(indices.front());
     }
     occurrenceIndex_.add(id);
-    werte_.emplace(id, std::make_pair(rohwert, wert));
+    werte_.try_emplace(id, rohwert, wert);
 }
 
 void CheckRunState::addFormalFehler(const IIdentifier* id)

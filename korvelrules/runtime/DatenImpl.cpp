@@ -5,6 +5,7 @@
 
 #include "korvelrules/engine/IIdentifier.h"
 #include "korvelrules/engine/IndexConstants.h"
+#include "korvelrules/runtime/RunIdentifiers.h"
 
 namespace korvelrules_51_0 {
 
@@ -13,20 +14,6 @@ namespace {
 RtExternalIdentifier schluesselVon(const IIdentifier* id)
 {
     return RtExternalIdentifier(id->getName(), id->getIndices(), id->getUsb());
-}
-
-std::vector<std::string> teile(const std::string& name)
-{
-    std::vector<std::string> ergebnis;
-    std::size_t anfang = 0;
-    while (true) {
-        const auto pos = name.find('/', anfang);
-        ergebnis.push_back(name.substr(anfang, pos == std::string::npos ? std::string::npos : pos - anfang));
-        if (pos == std::string::npos) {
-            return ergebnis;
-        }
-        anfang = pos + 1;
-    }
 }
 
 void schreibeIndex(std::ostream& out, const std::vector<long>& indices, std::size_t i)
@@ -55,7 +42,7 @@ std::string DatenImpl::getPfad(const IIdentifier* id) const
     if (id == nullptr) {
         return std::string();
     }
-    const auto parts = teile(id->getName());
+    const auto parts = splitText(id->getName(), '/');
     const auto& indices = id->getIndices();
     std::ostringstream out;
     out.imbue(std::locale::classic());

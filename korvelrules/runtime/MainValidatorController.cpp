@@ -6,6 +6,8 @@
 #include <sstream>
 #include <vector>
 
+#include <boost/multiprecision/cpp_int.hpp>
+
 #include "korvelrules/engine/IApplikationsBed.h"
 #include "korvelrules/engine/EngineConstants.h"
 #include "korvelrules/engine/IDaten.h"
@@ -181,10 +183,13 @@ std::string MainValidatorController::indexPlatzhalter(const IterationState& stat
         if (state.getIndices().empty()) {
             return kUnbekannt;
         }
+        // The offset may have any number of digits: computed exactly, never wrapped.
         const std::size_t zeichen = p.find_first_of("+-", 1);
-        const long long m = std::stoll(p.substr(zeichen + 1).substr(0, 12));
-        const long long ergebnis = p[zeichen] == '-' ? state.getLetzterIndex() - m : state.getLetzterIndex() + m;
-        return ergebnis < 0 ? "0" : std::to_string(ergebnis);
+        const boost::multiprecision::cpp_int m(p.substr(zeichen + 1));
+        const boost::multiprecision::cpp_int letzter = state.getLetzterIndex();
+        const boost::multiprecision::cpp_int ergebnis =
+            p[zeichen] == '-' ? boost::multiprecision::cpp_int(letzter - m) : boost::multiprecision::cpp_int(letzter + m);
+        return ergebnis < 0 ? std::string("0") : ergebnis.str();
     }
     const std::string r = p.substr(1);
     if (istGanzzahl(r)) {

@@ -5,6 +5,7 @@
 #include "korvelrules/engine/EngineConstants.h"
 #include "korvelrules/runtime/IMetaFeld.h"
 #include "korvelrules/runtime/MetaTables.h"
+#include "korvelrules/runtime/RunIdentifiers.h"
 
 namespace korvelrules_51_0 {
 
@@ -23,20 +24,10 @@ std::string letzteKomponente(const std::string& pfad)
 
 std::vector<std::string> teileListe(const char* liste)
 {
-    std::vector<std::string> teile;
     if (liste == nullptr || *liste == '\0') {
-        return teile;
+        return {};
     }
-    std::string text(liste);
-    std::size_t anfang = 0;
-    while (true) {
-        const auto komma = text.find(',', anfang);
-        teile.push_back(text.substr(anfang, komma == std::string::npos ? std::string::npos : komma - anfang));
-        if (komma == std::string::npos) {
-            return teile;
-        }
-        anfang = komma + 1;
-    }
+    return splitText(liste, ',');
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "korvelrules/runtime/MetaDataValidierungIntern.h"
 #include "korvelrules/runtime/MetaFeld.h"
 #include "korvelrules/runtime/MetaTables.h"
+#include "korvelrules/runtime/RunIdentifiers.h"
 
 namespace korvelrules_51_0 {
 
@@ -44,14 +45,6 @@ const char* const kAppSchluessel[] = {keys::Datenart,
                                       nullptr};
 
 std::string text(const char* t) { return t != nullptr ? std::string(t) : std::string(); }
-
-// The text after the leading '/' up to the next '/'.
-std::string ersteKomponente(const std::string& pfad)
-{
-    const std::size_t anfang = (!pfad.empty() && pfad[0] == '/') ? 1 : 0;
-    const auto ende = pfad.find('/', anfang);
-    return pfad.substr(anfang, ende == std::string::npos ? std::string::npos : ende - anfang);
-}
 
 std::string ohneLetzteKomponente(const std::string& pfad)
 {
@@ -181,7 +174,7 @@ void MetaDatenartVZApp::init(const MetaAppDef& app, const MetaFeldDef* const* fe
             c->setMaxIndices(eltern, record->maxIndex);
         } else {
             wurzelContainer_.push_back(c);
-            wurzelContainerNachName_[ersteKomponente(pfad)] = c;
+            wurzelContainerNachName_[entityName(pfad)] = c;
             c->setUsbIndexFeldPfad(text(record->usbIndexFeld));
             c->setMaxIndices(nullptr, record->maxIndex);
         }
@@ -353,7 +346,7 @@ const MetaContainer* MetaDatenartVZApp::getContainerNachPfad(const std::string& 
 
 const MetaContainer* MetaDatenartVZApp::getWurzelContainerVon(const std::string& pfad) const
 {
-    const auto it = wurzelContainerNachName_.find(ersteKomponente(pfad));
+    const auto it = wurzelContainerNachName_.find(entityName(pfad));
     return it == wurzelContainerNachName_.end() ? nullptr : it->second;
 }
 

@@ -22,6 +22,7 @@
 #include "korvelrules/runtime/MetaDataValidierungIntern.h"
 #include "korvelrules/runtime/MetaDatenartVZApp.h"
 #include "korvelrules/runtime/MetaTables.h"
+#include "korvelrules/runtime/ValidType.h"
 
 namespace korvelrules_51_0 {
 
@@ -30,8 +31,6 @@ namespace {
 constexpr char kEnumerationFreitextBezeichnung[] = "EnumerationFreitextBezeichnung";
 constexpr char kInterneNr[] = "InterneNr";
 constexpr int kFehlerPflichtfeld = 85;
-// The rule value FALSCH of a tax-office field checked without tax-office data.
-constexpr int kValidierungFalsch = 0;
 
 const char* const kFeldSchluessel[] = {keys::Name,
                                        keys::PfadName,
@@ -374,18 +373,13 @@ boost::any MetaFeld::getWertParams(const std::string& schluessel, const std::vec
         }
         if (definitionData == nullptr && (feldtyp_ == "Steuernummer" || feldtyp_ == "Laenderkuerzel" ||
                                           feldtyp_ == "Bundesfinanzamtsnummer" || feldtyp_ == "Bundessteuernummer")) {
-            return kValidierungFalsch;
+            return FALSCH;
         }
         const char dezimaltrenner = boost::any_cast<char>(app_->getWert(keys::Dezimaltrenner));
         const DarstellungsOptionen options(dezimaltrenner, DarstellungsInformation(), getBezugsjahr());
-        const RtExternalIdentifier id(pfadName_, {1, 1}, 1);
         ErgebnisFacade ergebnis;
-        LoggerImpl logger;
-        ValidationLogger validationLogger(&logger);
-        DatenImpl daten;
-        const FormatCheckContext context(wert, &id, &ergebnis, false, &options, definitionData, &validationLogger,
-                                         &daten);
-        if (format_->check(context, app_->getRegelmengenMeta()) == kFormatFehler) {
+        if (pruefeEinzeln(wert, RtExternalIdentifier(pfadName_, {1, 1}, 1), options, definitionData, ergebnis) ==
+            kFormatFehler) {
             throw std::runtime_error("Der Wert '" + wert + "' ist fuer das Feld '" + pfadName_ + "' nicht gueltig.");
         }
         return true;
@@ -410,17 +404,24 @@ boost::any MetaFeld::getWertParams(const std::string& schluessel, const std::vec
     return getWert(schluessel);
 }
 
-std::string MetaFeld::pruefeFormal(const std::string& wert, const DarstellungsOptionen& options,
-                                   IDefdatenSteuernummer* definitionData) const
+int MetaFeld::pruefeEinzeln(const std::string& wert, const IIdentifier& id, const DarstellungsOptionen& options,
+                            IDefdatenSteuernummer* definitionData, ErgebnisFacade& ergebnis) const
 {
-    const RtExternalIdentifier id(nameText_, {1, 1}, kKeineUsb);
-    ErgebnisFacade ergebnis;
     LoggerImpl logger;
     ValidationLogger validationLogger(&logger);
     DatenImpl daten;
     const FormatCheckContext context(wert, &id, &ergebnis, false, &options, definitionData, &validationLogger,
                                      &daten);
-    if (format_->check(context, app_->getRegelmengenMeta()) != kFormatFehler || ergebnis.getEintraege().empty()) {
+    return format_->check(context, app_->getRegelmengenMeta());
+}
+
+std::string MetaFeld::pruefeFormal(const std::string& wert, const DarstellungsOptionen& options,
+                                   IDefdatenSteuernummer* definitionData) const
+{
+    ErgebnisFacade ergebnis;
+    if (pruefeEinzeln(wert, RtExternalIdentifier(nameText_, {1, 1}, kKeineUsb), options, definitionData, ergebnis) !=
+            kFormatFehler ||
+        ergebnis.getEintraege().empty()) {
         return std::string();
     }
     return ergebnis.getEintraege().front().text;

@@ -20,6 +20,8 @@
 namespace korvelrules_51_0 {
 
 class DarstellungsOptionen;
+class ErgebnisFacade;
+class IIdentifier;
 class IFormatDefinition;
 class IMetaContainer;
 class MetaDatenartVZApp;
@@ -80,6 +82,9 @@ private:
                                                          const std::string& indexWert) const;
     int displayLaenge(const std::string& schluessel, const DarstellungsInformation& information) const;
     const IMetaFeld* sbKzIndexFeld() const;
+    // One format check outside a run, with throwaway data and logger.
+    int pruefeEinzeln(const std::string& wert, const IIdentifier& id, const DarstellungsOptionen& options,
+                      IDefdatenSteuernummer* definitionData, ErgebnisFacade& ergebnis) const;
 
     // Lazy values, each with its own flag.
     mutable std::once_flag enumLaengenFlag_;

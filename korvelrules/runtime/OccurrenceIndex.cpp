@@ -6,12 +6,23 @@ namespace korvelrules_51_0 {
 
 void OccurrenceIndex::add(const RtInternalIdentifier& id)
 {
-    const std::vector<int> schicht = id.toLayerIndices();
-    if (ebenen_.size() < schicht.size()) {
-        ebenen_.resize(schicht.size());
+    const std::size_t laenge = id.getIndices().size() + 1;
+    if (ebenen_.size() < laenge) {
+        ebenen_.resize(laenge);
     }
-    for (std::size_t laenge = 1; laenge <= schicht.size(); ++laenge) {
-        ebenen_[laenge - 1].emplace(schicht.begin(), schicht.begin() + static_cast<std::ptrdiff_t>(laenge));
+    // Most prefixes are known already: look before inserting, so that only new ones allocate.
+    std::vector<int> prefix;
+    prefix.reserve(laenge);
+    prefix.push_back(id.getUsb());
+    for (std::size_t k = 0;; ++k) {
+        auto& ebene = ebenen_[k];
+        if (ebene.find(prefix) == ebene.end()) {
+            ebene.insert(prefix);
+        }
+        if (k == id.getIndices().size()) {
+            return;
+        }
+        prefix.push_back(id.getIndices()[k]);
     }
 }
 

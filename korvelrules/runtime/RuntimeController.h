@@ -63,6 +63,7 @@ public:
 
     // ---- accessors and forwarders ----------------------------------------------
     CheckRunState* getCheckRunState() const { return laufzustand_; }
+    CheckRunState* getLaufzustand() const { return laufzustand_; }
     IMetaDataValidierung* getMeta() const { return meta_; }
     IErgebnis* getErgebnis() const { return ergebnis_; }
     ValidationLogger* getLogger() const { return logger_; }

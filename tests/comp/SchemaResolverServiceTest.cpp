@@ -1,10 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <stdexcept>
 #include <string>
+#include <vector>
+
+#include <boost/any.hpp>
 
 #include "comp/tavooxa2/EmbeddedSchemas.h"
 #include "comp/tavooxa2/SchemaResolverService.h"
+#include "comp/tavooxa2/SelectListService.h"
+#include "generated/tavo_q71_2023/Meta_tavo_q71_2023.h"
 #include "host/SchemaValidator.h"
+#include "korvelrules/engine/RtExternalIdentifier.h"
+#include "korvelrules/runtime/DatenImpl.h"
+#include "korvelrules/runtime/IMetaContainer.h"
+#include "korvelrules/runtime/IMetaFeld.h"
+#include "korvelrules/runtime/IXMLWriter.h"
 #include "support/CountingContext.h"
 
 namespace tavo::oxa2 {
@@ -104,6 +117,92 @@ TEST(EmbeddedSchemasTest, EachStreamIsZlibOfTheRecordedSizes)
         EXPECT_THROW(host::inflateZlib(d, kSchemaGroessenGepackt[i], kSchemaGroessen[i] - 1), std::runtime_error);
         EXPECT_THROW(host::inflateZlib(d, kSchemaGroessenGepackt[i], kSchemaGroessen[i] + 1), std::runtime_error);
     }
+}
+
+}  // namespace
+}  // namespace tavo::oxa2
+
+namespace tavo::oxa2 {
+namespace {
+
+namespace k = korvelrules_51_0;
+
+// A value of the right shape for a field, by its kind.
+std::string beispielWert(const k::IMetaFeld& feld)
+{
+    const auto text = [&feld](const char* schluessel) {
+        const auto* wert = boost::any_cast<std::string>(&feld.getWert(schluessel));
+        return wert != nullptr ? *wert : std::string();
+    };
+    const std::string typ = getFeldtyp(feld);
+    if (typ == "Ja" || typ == "JaNein") {
+        return text("WertWahr");
+    }
+    if (typ == "Zahl" || typ == "GeldBetragMitCent" || typ == "GeldBetragOhneCent") {
+        const auto* stellen = boost::any_cast<int>(&feld.getWert("Nachkommastellen"));
+        return stellen != nullptr && *stellen > 0 ? "1,00" : "1";
+    }
+    if (typ == "Enumeration") {
+        return boost::any_cast<const std::vector<std::string>&>(feld.getWert("EnumerationWerte")).front();
+    }
+    const std::map<std::string, std::string> vordefiniert = {
+        {"IBAN", "DE02120300000000202051"}, {"BIC", "BYLADEM1001"},       {"Steuernummer", "9198011310010"},
+        {"IDNr", "04452397687"},            {"EMail", "a@b.example"},     {"Bundesfinanzamtsnummer", "9198"},
+        {"Datum", "01.03.2023"},            {"DatumBereich", "01.01-31.12"}, {"String", "Text & <Zeichen>"},
+    };
+    const auto it = vordefiniert.find(typ);
+    if (it == vordefiniert.end()) {
+        throw std::runtime_error("no sample value for the field kind " + typ);
+    }
+    return it->second;
+}
+
+// Every field of the form, two occurrences of each repeated group, written by
+// the form's own payload writer: the declaration schema takes what the writer
+// writes, in its order.
+TEST(EmbeddedSchemasTest, TheDeclarationSchemaTakesEveryFieldTheWriterWrites)
+{
+    const auto& form = tavo_q71_2023::getMetaInstanz();
+    std::vector<const k::IMetaFeld*> felder;
+    for (const k::IMetaContainer* c :
+         boost::any_cast<const std::vector<const k::IMetaContainer*>&>(form.getWert("ContainerListe"))) {
+        walkMetaContainer(*c, felder);
+    }
+    k::DatenImpl daten;
+    std::size_t wiederholt = 0;
+    for (const k::IMetaFeld* feld : felder) {
+        const auto& pfad = boost::any_cast<const std::string&>(feld->getWert("PfadName"));
+        const std::size_t stufen = static_cast<std::size_t>(std::count(pfad.begin(), pfad.end(), '/'));
+        const bool inWiederholung = pfad.find("/Ang_Grdst/") != std::string::npos ||
+                                    pfad.find("/Aufst_aller_vertr_Unt/Einz/") != std::string::npos;
+        for (long n = 1; n <= (inWiederholung ? 2 : 1); ++n) {
+            std::vector<long> indices(stufen, 1);
+            indices[stufen - 2] = n;
+            const k::RtExternalIdentifier id(pfad, indices, -2);
+            daten.addWert(&id, beispielWert(*feld));
+        }
+        wiederholt += inWiederholung ? 1 : 0;
+    }
+    ASSERT_EQ(wiederholt, 10U);
+
+    const auto* writer = boost::any_cast<const k::IXMLWriter*>(form.getWert("XMLWriter"));
+    ASSERT_NE(writer, nullptr);
+    k::XMLWriterModus modus;
+    modus.escapeValues = true;
+    const std::string payload = writer->write(&daten, nullptr, nullptr, modus, 0);
+    ASSERT_NE(payload.find("<Einz><E3300201>"), std::string::npos) << payload;
+
+    const std::string delivery =
+        "<Korvel xmlns=\"http://www.example.invalid/korvelxml/schema/v11\" version=\"11\">"
+        "<TransferHeader version=\"11\"><Verfahren>KorvelErklaerung</Verfahren></TransferHeader>"
+        "<DatenTeil><Nutzdatenblock><NutzdatenHeader version=\"11\"><NutzdatenTicket>1</NutzdatenTicket>"
+        "<Empfaenger id=\"F\">9198</Empfaenger></NutzdatenHeader><Nutzdaten>" +
+        payload + "</Nutzdaten></Nutzdatenblock></DatenTeil></Korvel>";
+    BaseResolverService resolver(nullptr, "korvel11_Q71_2023_extern.xsd", nullptr, nullptr);
+    resolver.registerSchemas(kSchemaDaten, kSchemaNamen, kSchemaGroessenGepackt, kSchemaGroessen);
+    host::SchemaValidator validator(resolver);
+    const auto findings = validator.validate(delivery);
+    EXPECT_TRUE(findings.empty()) << findings.front();
 }
 
 }  // namespace

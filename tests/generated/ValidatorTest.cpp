@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -58,12 +59,16 @@ struct Kopf {
     }
 };
 
-// The findings of the rules, without those of the formal check.
+// The findings of the 16 rules of the header data; the other rules of the form (those
+// of the main form and the attachments) have tests of their own.
 std::vector<Befund> regelBefunde(const std::vector<Befund>& alle)
 {
+    static const std::set<std::string> kKopfRegeln = {
+        "10079", "10080", "10100", "10110", "10130", "10423", "10425", "10427",
+        "10433", "10434", "10435", "10436", "10437", "10438", "109000004", "109000005"};
     std::vector<Befund> result;
     std::copy_if(alle.begin(), alle.end(), std::back_inserter(result),
-                 [](const Befund& b) { return b.regelPfad != "formalePruefung"; });
+                 [](const Befund& b) { return kKopfRegeln.count(b.regelId) == 1; });
     return result;
 }
 
@@ -321,6 +326,7 @@ TEST(ValidatorTest, TimingLinesFollowTheListOrder)
             namen.push_back(zeile.substr(0, ende));
         }
     }
+    // Only the header rules, in their lists' order; other rules may run between them.
     const std::vector<std::string> erwartet = {
         "mvk_Vorsatzdaten_AbsName_Pflichtfeld_tavo(0)", "mvk_Vorsatzdaten_AbsStr_Pflichtfeld_tavo(0)",
         "mvk_Vorsatzdaten_AbsOrt_Pflichtfeld_tavo(0)",  "mvk_Vorsatzdaten_Unterfallart_Pflichtfeld(0)",
@@ -331,7 +337,11 @@ TEST(ValidatorTest, TimingLinesFollowTheListOrder)
         "mvk_Vorsatzdaten_Zeitraum_VZ",                 "mvk_Vorsatzdaten_OrdNrArt_NeuaufnahmeStNr",
         "mvk_Vorsatzdaten_OrdNrArt_Steuernummer",       "mvk_Rueckuebermittlung_Bescheid_nicht_gewuenscht",
     };
-    EXPECT_EQ(namen, erwartet);
+    std::vector<std::string> kopf;
+    std::copy_if(namen.begin(), namen.end(), std::back_inserter(kopf), [&erwartet](const std::string& n) {
+        return std::find(erwartet.begin(), erwartet.end(), n) != erwartet.end();
+    });
+    EXPECT_EQ(kopf, erwartet);
 }
 
 // Without header data the rules of the entity Vorsatz do not run, but the Gesamt rules

@@ -92,7 +92,7 @@ class FormDefinitionTest(unittest.TestCase):
         first = formgen.generate(FORM, None, "generated/tavo_q71_2023/")
         second = formgen.generate(FORM, None, "generated/tavo_q71_2023/")
         self.assertEqual(first, second)
-        self.assertEqual(set(first), set(formgen.OUTPUTS))
+        self.assertEqual(set(first), set(formgen.OUTPUTS) | {"R_tavo_q71_2023_Regeln_vorsatz.cpp"})
 
 
 class MalformedDefinitionTest(unittest.TestCase):
@@ -315,7 +315,7 @@ class RuleShapeTest(unittest.TestCase):
         cls.copy = FormCopy()
         cls.copy.add_rules("shapes.rules", SHAPES, SHAPE_IDS)
         cls.files = formgen.generate(cls.copy.form, None, "generated/tavo_q71_2023/")
-        cls.source = cls.files["R_tavo_q71_2023_Regeln.cpp"]
+        cls.source = cls.files["R_tavo_q71_2023_Regeln_shapes.cpp"] + cls.files["R_tavo_q71_2023_Listen.cpp"]
 
     @classmethod
     def tearDownClass(cls):

@@ -87,6 +87,25 @@ TEST(ProcessCommandTest, TextOutputStartsWithTheThreeCodes)
     std::remove(out.c_str());
 }
 
+TEST(ProcessCommandTest, ExamplesPassOrReportTheirMistakes)
+{
+    const ProcessRun gut = process({example("ust2023-kleines-unternehmen.xml"), "--hints"});
+    EXPECT_EQ(gut.exitCode, 0) << gut.out << gut.err;
+    EXPECT_EQ(gut.out, "read: 0\nprocess: 0\nwrite: 0\n");
+
+    const ProcessRun fehler = process({example("ust2023-typische-fehler.xml"), "--hints", "--json"});
+    EXPECT_EQ(fehler.exitCode, 1) << fehler.out << fehler.err;
+    EXPECT_EQ(fehler.out.rfind("{\"read\": 0, \"process\": 610001002, \"write\": 0, \"findings\": [", 0), 0u)
+        << fehler.out;
+    for (const char* finding :
+         {"\"kind\": \"error\", \"ticket\": \"USt2023-0002\", \"feld\": \"/Vorsatz[1]/Zeitraum[1]\", "
+          "\"ersterIndex\": \"1\", \"letzterIndex\": \"1\", \"usb\": \"\", \"regelPfad\": "
+          "\"/Vorsatz/Vorsatzdaten_Zeitraum_VZ\", \"regelId\": \"109000005\"",
+          "\"feld\": \"/Vorsatz[1]/AbsName[1]\"", "\"feld\": \"/Vorsatz[1]/StNr[1]\""}) {
+        EXPECT_NE(fehler.out.find(finding), std::string::npos) << finding << "\n" << fehler.out;
+    }
+}
+
 TEST(JsonStringTest, EscapesWhatJsonRequires)
 {
     const struct {

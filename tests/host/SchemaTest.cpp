@@ -352,3 +352,26 @@ TEST(TavoHostSchemaTest, UnknownNameFailsAndExtraArgumentsAreUsageErrors)
 
 }  // namespace
 }  // namespace tavo::host
+
+namespace tavo::host {
+namespace {
+
+TEST(TavoHostSelectlistTest, TakesAtMostOneFieldAndHasHelp)
+{
+    EXPECT_EQ(testing::runTavoHostInProcess({"selectlist", "a", "b"}, kPluginPath).exitCode, kExitUsage);
+    const testing::CommandResult help = testing::runTavoHostInProcess({"selectlist", "-h"}, kPluginPath);
+    EXPECT_EQ(help.exitCode, kExitOk);
+    EXPECT_EQ(help.out.rfind("usage: tavo-host selectlist", 0), 0U) << help.out;
+}
+
+TEST(PluginExportsTest, BothFactoryExportsAreVisible)
+{
+    const PluginLibrary library(kPluginPath);
+    for (const char* name :
+         {"tavo_plugin_get_schema_resolver_service_ust_q71", "tavo_plugin_get_selectlistservice_ust_q71"}) {
+        EXPECT_NE(library.findSymbol(name), nullptr) << name;
+    }
+}
+
+}  // namespace
+}  // namespace tavo::host

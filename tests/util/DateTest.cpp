@@ -1,5 +1,7 @@
 #include "util/TavoDate.h"
 
+#include "util/Clock.h"
+
 #include <boost/date_time/gregorian/gregorian.hpp>
 #include <boost/lexical_cast/bad_lexical_cast.hpp>
 #include <boost/numeric/conversion/converter_policies.hpp>
@@ -213,13 +215,35 @@ TEST(TavoDate, ParsesTransmissionTimestamps)
     }
 }
 
+namespace {
+// Two readings one millisecond apart across a change of day: fields taken from two readings would
+// mix the days.
+int g_clockReadings = 0;
+LocalClockReading countedClock()
+{
+    ++g_clockReadings;
+    return g_clockReadings == 1 ? LocalClockReading{2023, 12, 31, 23, 59, 59, 999}
+                                : LocalClockReading{2024, 1, 1, 0, 0, 0, 0};
+}
+} // namespace
+
 TEST(TavoDate, ReadsTheClockOnce)
 {
+    g_clockReadings = 0;
+    const LocalClockSource previous = setLocalClockSource(&countedClock);
     const TavoDate now;
-    EXPECT_GE(now.getYear(), 2024);
-    EXPECT_GE(now.getMonth(), 1);
-    EXPECT_LE(now.getMonth(), 12);
-    EXPECT_GE(now.getMillisecond(), 0);
-    EXPECT_LT(now.getMillisecond(), 1000);
-    EXPECT_LT(now.getSecond(), 61);
+    setLocalClockSource(previous);
+    EXPECT_EQ(g_clockReadings, 1);
+    EXPECT_EQ(now.toString(), "23:59:59 31.12.2023");
+    EXPECT_EQ(now.getMillisecond(), 999);
+
+    g_clockReadings = 0;
+    setLocalClockSource(&countedClock);
+    const SimpleDate today;
+    const SimpleTime time;
+    setLocalClockSource(nullptr);
+    EXPECT_EQ(g_clockReadings, 2);
+    EXPECT_EQ(today.toString(), "31.12.2023");
+    EXPECT_EQ(time.toString(), "00:00:00");
+    EXPECT_GE(SimpleDate().getYear(), 2024) << "the system clock is back";
 }

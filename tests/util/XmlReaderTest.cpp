@@ -414,9 +414,19 @@ TEST(XmlReaderErrors, ParseErrorKeepsWhatWasRecordedBefore)
     const int a = root.addChild(XmlQuery("r/a", -1));
     const XmlResultSet result = query(xml, root);
     EXPECT_EQ(result.getErrorCode(), 3);
-    EXPECT_THAT(result.getErrorMessage(), HasSubstr("Fehler beim Einlesen der XML-Daten in Zeile 4 Spalte "));
-    EXPECT_THAT(result.getErrorMessage(), HasSubstr(". Nachricht: \""));
+    EXPECT_EQ(result.getErrorMessage(), "Fehler beim Einlesen der XML-Daten in Zeile 4 Spalte 4. Nachricht: "
+                                        "\"input ended before all started tags were ended; last tag started is 'c'\"");
     EXPECT_EQ(result.getValue(a), "1");
+}
+
+TEST(XmlReaderErrors, AnExpectedEncodingWithoutConverterIsAParserFailure)
+{
+    const XmlResultSet result = query("<a>1</a>", XmlQuery("a"), "X-UNBEKANNT");
+    EXPECT_EQ(result.getErrorCode(), 2);
+    EXPECT_EQ(result.getErrorMessage(), "Fehler beim Einlesen der XML-Daten. Code: 81 Nachricht: "
+                                        "\"unable to create converter for 'X-UNBEKANNT' encoding\"");
+    EXPECT_EQ(result.getValueCount(0), 0u);
+    EXPECT_FALSE(result.hasEncodingDeclaration());
 }
 
 TEST(XmlReaderErrors, ReadXmlValueStopsAtTheFirstMatch)

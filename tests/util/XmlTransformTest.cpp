@@ -60,8 +60,8 @@ TEST(XmlTransform, MalformedTextThrowsWithTheReadError)
         transformXml("<a><b>x</a>", "a/b", "y");
         FAIL() << "no exception";
     } catch (const std::runtime_error& e) {
-        EXPECT_THAT(e.what(), HasSubstr("Fehler beim Transformieren der XML-Daten (XPath: a/b): "
-                                        "Fehler beim Einlesen der XML-Daten in Zeile 1 Spalte "));
+        EXPECT_STREQ(e.what(), "Fehler beim Transformieren der XML-Daten (XPath: a/b): Fehler beim Einlesen der "
+                               "XML-Daten in Zeile 1 Spalte 10. Nachricht: \"expected end of tag 'b'\"");
     }
 }
 

@@ -103,4 +103,16 @@ XmlChText transcodeFromUtf8(const std::string& text, tavoxerces::XMLTranscoder* 
     return holder;
 }
 
+std::shared_ptr<tavoxerces::XMLTranscoder> makeTranscoder(const std::string& encoding)
+{
+    constexpr XMLSize_t kBlockSize = 4096;
+    tavoxerces::XMLTransService::Codes code = tavoxerces::XMLTransService::Ok;
+    try {
+        return std::shared_ptr<tavoxerces::XMLTranscoder>(
+            tavoxerces::XMLPlatformUtils::fgTransService->makeNewTranscoderFor(encoding.c_str(), code, kBlockSize));
+    } catch (const tavoxerces::OutOfMemoryException&) {
+        return nullptr;
+    }
+}
+
 } // namespace tavo::util::xml

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include <xercesc/util/XercesDefs.hpp>
@@ -41,5 +42,9 @@ private:
 };
 
 XmlChText transcodeFromUtf8(const std::string& text, tavoxerces::XMLTranscoder* transcoder);
+
+/// The parser's transcoder for an encoding name (block size 4096); null when the parser has none
+/// for it or runs out of memory.
+std::shared_ptr<tavoxerces::XMLTranscoder> makeTranscoder(const std::string& encoding);
 
 } // namespace tavo::util::xml

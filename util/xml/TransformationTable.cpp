@@ -5,6 +5,7 @@
 #include "util/xml/XmlQuery.h"
 #include "util/xml/XmlReader.h"
 #include "util/xml/XmlResultSet.h"
+#include "util/xml/XmlStreamWriter.h"
 
 namespace tavo::util::xml {
 
@@ -14,22 +15,7 @@ std::string escapedContent(const std::string& text)
 {
     std::string out;
     out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        default:
-            out += c;
-            break;
-        }
-    }
+    appendXmlEscaped(out, text, false);
     return out;
 }
 

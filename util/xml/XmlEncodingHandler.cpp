@@ -2,30 +2,20 @@
 
 #include <xercesc/util/TransService.hpp>
 
+#include "util/Utf8.h"
 #include "util/xml/Transcode.h"
 
 namespace tavo::util::xml {
 
-namespace {
-
-// Encoding names are ASCII; other bytes are compared as they are.
-std::string normalizedEncoding(const std::string& text)
+std::string normalizedEncodingName(const std::string& text)
 {
     const char* const blanks = " \t\r\n";
     const std::size_t first = text.find_first_not_of(blanks);
     if (first == std::string::npos) {
         return std::string();
     }
-    std::string name = text.substr(first, text.find_last_not_of(blanks) - first + 1);
-    for (char& c : name) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return name;
+    return asciiLower(text.substr(first, text.find_last_not_of(blanks) - first + 1));
 }
-
-} // namespace
 
 WrongEncodingException::WrongEncodingException(const std::string& message) : std::runtime_error(message) {}
 
@@ -52,7 +42,7 @@ void XmlEncodingHandler::XMLDecl(const XMLCh* const, const XMLCh* const encoding
         return;
     }
     foundEncoding_ = transcodeToUtf8(encoding, -1, transcoder_.get(), TranscodeFailure::kFallback);
-    if (normalizedEncoding(foundEncoding_) != normalizedEncoding(expectedEncoding_)) {
+    if (normalizedEncodingName(foundEncoding_) != normalizedEncodingName(expectedEncoding_)) {
         throw WrongEncodingException("Falsches Encoding der XML-Daten: \"" + foundEncoding_ +
                                      "\". Erwartetes Encoding ist \"" + expectedEncoding_ + "\"");
     }

@@ -11,6 +11,10 @@
 
 namespace tavo::util::xml {
 
+/// An encoding name as compared: without surrounding blanks, tabs, CRs and LFs, ASCII letters in
+/// lower case (encoding names are ASCII; other bytes are compared as they are).
+std::string normalizedEncodingName(const std::string& text);
+
 /// The document declares another encoding than the caller expects.
 class WrongEncodingException : public std::runtime_error
 {

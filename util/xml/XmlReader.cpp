@@ -39,7 +39,6 @@ namespace {
 
 namespace xc = tavoxerces;
 
-constexpr std::size_t kTranscoderBlockSize = 4096;
 // Nothing is declared (DOCTYPE is refused), so no expansion is legitimate; the limit guards
 // against a parser path that might still get there.
 constexpr XMLSize_t kEntityExpansionLimit = 100;
@@ -105,13 +104,6 @@ class XmlReaderHandlerException : public std::runtime_error
 public:
     using std::runtime_error::runtime_error;
 };
-
-XmlResultSet::Transcoder makeTranscoder(const char* encoding)
-{
-    xc::XMLTransService::Codes code = xc::XMLTransService::Ok;
-    return XmlResultSet::Transcoder(
-        xc::XMLPlatformUtils::fgTransService->makeNewTranscoderFor(encoding, code, kTranscoderBlockSize));
-}
 
 } // namespace
 
@@ -733,12 +725,7 @@ Signature detectSignature(const char* source, std::size_t length)
 
 bool isUtf8Name(const std::string& encoding)
 {
-    std::string name;
-    for (const char c : encoding) {
-        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') {
-            name += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-        }
-    }
+    const std::string name = normalizedEncodingName(encoding);
     return name == "utf-8" || name == "utf8";
 }
 

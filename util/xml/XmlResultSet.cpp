@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include <xercesc/util/OutOfMemoryException.hpp>
-#include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/TransService.hpp>
 
 #include "util/LogText.h"
+#include "util/Utf8.h"
+#include "util/xml/Transcode.h"
 
 namespace tavo::util::xml {
 
@@ -16,7 +16,6 @@ namespace {
 // Enough for any code point with leading zeros; more digits are a malformed reference.
 constexpr std::size_t kMaxReferenceDigits = 32;
 constexpr std::size_t kReferenceExcerpt = 16;
-constexpr std::size_t kTranscoderBlockSize = 4096;
 constexpr char kReferenceError[] = "Fehler beim Aufloesen einer XML-Entitaet: ";
 
 bool startsWithAt(const char* data, std::size_t length, std::size_t at, const char* marker)
@@ -34,25 +33,6 @@ std::size_t findFrom(const char* data, std::size_t length, std::size_t from, con
         }
     }
     return std::string::npos;
-}
-
-void appendUtf8(std::string& out, char32_t cp)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 [[noreturn]] void throwMalformed(const char* data, std::size_t length, std::size_t at)
@@ -115,11 +95,7 @@ bool equalsIgnoringCase(const char* data, std::size_t length, std::size_t at, co
         return false;
     }
     for (std::size_t k = 0; k < n; ++k) {
-        char c = data[at + k];
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-        if (c != name[k]) {
+        if (asciiLower(data[at + k]) != name[k]) {
             return false;
         }
     }
@@ -172,13 +148,7 @@ XmlResultSet::XmlResultSet() = default;
 XmlResultSet::XmlResultSet(XmlResultRow entries, const std::string& encoding, bool encodingDeclared)
     : entries_(std::move(entries)), encodingDeclared_(encodingDeclared)
 {
-    tavoxerces::XMLTransService::Codes code = tavoxerces::XMLTransService::Ok;
-    try {
-        transcoder_.reset(tavoxerces::XMLPlatformUtils::fgTransService->makeNewTranscoderFor(
-            encoding.c_str(), code, kTranscoderBlockSize));
-    } catch (const tavoxerces::OutOfMemoryException&) {
-        transcoder_.reset();
-    }
+    transcoder_ = makeTranscoder(encoding);
     if (!transcoder_) {
         errorCode_ = 1;
         errorMessage_ = "Konnte Transcoder fuer \"" + encoding + "\" nicht initialisieren";

@@ -41,28 +41,8 @@ void XmlStreamWriter::append(const std::string& text)
 
 void XmlStreamWriter::appendEscaped(const std::string& text, bool attribute)
 {
-    const char* const special = attribute ? "&<>\"" : "&<>";
-    std::size_t done = 0;
-    for (std::size_t at = text.find_first_of(special); at != std::string::npos;
-         at = text.find_first_of(special, at + 1)) {
-        append(text.data() + done, at - done);
-        switch (text[at]) {
-        case '&':
-            append("&amp;", 5);
-            break;
-        case '<':
-            append("&lt;", 4);
-            break;
-        case '>':
-            append("&gt;", 4);
-            break;
-        default:
-            append("&quot;", 6);
-            break;
-        }
-        done = at + 1;
-    }
-    append(text.data() + done, text.size() - done);
+    appendXmlEscaped(*output_, text, attribute);
+    written_ = true;
 }
 
 void XmlStreamWriter::closePendingTag()
@@ -378,6 +358,32 @@ void XmlStreamWriter::writeProcessingInstruction(const std::string& target, cons
     }
     append(data.data() + done, data.size() - done);
     append("?>", 2);
+}
+
+void appendXmlEscaped(std::string& out, const std::string& text, bool attribute)
+{
+    const char* const special = attribute ? "&<>\"" : "&<>";
+    std::size_t done = 0;
+    for (std::size_t at = text.find_first_of(special); at != std::string::npos;
+         at = text.find_first_of(special, at + 1)) {
+        out.append(text, done, at - done);
+        switch (text[at]) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        default:
+            out += "&quot;";
+            break;
+        }
+        done = at + 1;
+    }
+    out.append(text, done, std::string::npos);
 }
 
 } // namespace tavo::util::xml

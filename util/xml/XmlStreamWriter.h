@@ -87,4 +87,8 @@ private:
     bool childEnded_ = false;
 };
 
+/// Appends text with "&", "<" and ">" (and '"' for an attribute value) written as entity
+/// references: the one escaper of XML content of the library.
+void appendXmlEscaped(std::string& out, const std::string& text, bool attribute);
+
 } // namespace tavo::util::xml

@@ -8,14 +8,17 @@ set(Q71_FORM_DIR ${PROJECT_SOURCE_DIR}/generated/tavo_q71_2023/form)
 set(Q71_DECLARATION_SCHEMA ${Q71_SCHEMA_OUT_DIR}/Q71-2023.xsd)
 set(Q71_SCHEMA_HEADER ${PROJECT_BINARY_DIR}/include/comp/tavooxa2/EmbeddedSchemas.h)
 set(Q71_SCHEMA_SOURCE ${PROJECT_BINARY_DIR}/generated-src/comp/tavooxa2/EmbeddedSchemas.cpp)
-file(GLOB Q71_FORM_FILES CONFIGURE_DEPENDS ${Q71_FORM_DIR}/*)
-file(GLOB Q71_FORMGEN_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/formgen/*.py)
+# The tables the schema is made of; the rules do not shape it.
+set(Q71_FORM_FILES ${Q71_FORM_DIR}/application.txt ${Q71_FORM_DIR}/containers.txt ${Q71_FORM_DIR}/formats.txt
+    ${Q71_FORM_DIR}/fields.txt ${Q71_FORM_DIR}/characters.txt)
+file(GLOB_RECURSE Q71_FORMGEN_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/formgen/*.py)
 
 add_custom_command(
   OUTPUT ${Q71_DECLARATION_SCHEMA}
   COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tools/schemas/gen_declaration_schema.py
           ${Q71_FORM_DIR} ${Q71_DECLARATION_SCHEMA}
-  DEPENDS ${PROJECT_SOURCE_DIR}/tools/schemas/gen_declaration_schema.py ${Q71_FORM_FILES} ${Q71_FORMGEN_FILES}
+  DEPENDS ${PROJECT_SOURCE_DIR}/tools/schemas/gen_declaration_schema.py
+          ${PROJECT_SOURCE_DIR}/tools/schemas/declaration_schema.py ${Q71_FORM_FILES} ${Q71_FORMGEN_FILES}
   COMMENT "Generating the declaration schema Q71-2023.xsd"
   VERBATIM)
 

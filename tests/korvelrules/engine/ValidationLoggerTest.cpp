@@ -12,7 +12,6 @@
 namespace korvelrules_51_0 {
 namespace {
 
-using ::testing::MatchesRegex;
 using ::testing::Return;
 using ::testing::StrictMock;
 
@@ -40,10 +39,18 @@ public:
     IDatenIterator* createIterator() const override { return nullptr; }
 };
 
+// A clock that counts its readings and moves on 2.5 microseconds with each.
+int g_uhrAblesungen = 0;
+ValidationLogger::Zeitpunkt zaehlendeUhr() {
+    ++g_uhrAblesungen;
+    return 1000000 + 2500 * static_cast<ValidationLogger::Zeitpunkt>(g_uhrAblesungen);
+}
+
 TEST(ValidationLogger, TraceOffWritesNothingAndReadsNoClock) {
     StrictMock<MockLogger> logger;
     EXPECT_CALL(logger, isTraceEnabled()).WillRepeatedly(Return(false));
-    ValidationLogger vl(&logger);
+    g_uhrAblesungen = 0;
+    ValidationLogger vl(&logger, &zaehlendeUhr);
     PfadDaten daten;
     const RtExternalIdentifier id("/USt2A/Feld", {1}, -2);
 
@@ -53,6 +60,7 @@ TEST(ValidationLogger, TraceOffWritesNothingAndReadsNoClock) {
     vl.regelWirdGeprueft("R1");
     vl.logDauer("Liste", 0);
     vl.logLaufzeit("mvk_R1", 3, 0);
+    EXPECT_EQ(g_uhrAblesungen, 0);
 }
 
 TEST(ValidationLogger, TraceOnWritesRuleLinesAtTheirLevels) {
@@ -73,16 +81,29 @@ TEST(ValidationLogger, TraceOnWritesRuleLinesAtTheirLevels) {
 TEST(ValidationLogger, TimingLinesNameTheIndexUnlessItIsOne) {
     StrictMock<MockLogger> logger;
     EXPECT_CALL(logger, isTraceEnabled()).WillRepeatedly(Return(true));
-    ValidationLogger vl(&logger);
+    g_uhrAblesungen = 0;
+    ValidationLogger vl(&logger, &zaehlendeUhr);
     const ValidationLogger::Zeitpunkt start = vl.getStartzeit();
-    EXPECT_GT(start, 0);
+    EXPECT_EQ(g_uhrAblesungen, 1);
 
-    EXPECT_CALL(logger, trace(MatchesRegex("mvk_R1: [0-9]+ microsec")));
-    EXPECT_CALL(logger, trace(MatchesRegex("mvk_R1\\(3\\): [0-9]+ microsec")));
-    EXPECT_CALL(logger, trace(MatchesRegex("Formale Pruefung: [0-9]+ microsec")));
+    // Each line reads the clock once more: 2, 5 and 7 microseconds (whole ones) after the start.
+    ::testing::InSequence order;
+    EXPECT_CALL(logger, trace("mvk_R1: 2 microsec"));
+    EXPECT_CALL(logger, trace("mvk_R1(3): 5 microsec"));
+    EXPECT_CALL(logger, trace("Formale Pruefung: 7 microsec"));
     vl.logLaufzeit("mvk_R1", 1, start);
     vl.logLaufzeit("mvk_R1", 3, start);
     vl.logDauer("Formale Pruefung", start);
+}
+
+TEST(ValidationLogger, TheSteadyClockIsTheDefault) {
+    StrictMock<MockLogger> logger;
+    EXPECT_CALL(logger, isTraceEnabled()).WillRepeatedly(Return(true));
+    ValidationLogger vl(&logger);
+    const ValidationLogger::Zeitpunkt before = steadyClockNanos();
+    const ValidationLogger::Zeitpunkt start = vl.getStartzeit();
+    EXPECT_GE(start, before);
+    EXPECT_LE(start, steadyClockNanos());
 }
 
 TEST(ValidationLogger, LevelsPassThrough) {

@@ -249,6 +249,20 @@ struct FehlerFall {
     std::string nutzdaten;
 };
 
+// Ten levels of ten references each: 10^10 characters if it were expanded.
+std::string entityBomb()
+{
+    std::string text = "<?xml version=\"1.0\"?><!DOCTYPE l [<!ENTITY e0 \"aaaaaaaaaa\">";
+    for (int stufe = 1; stufe < 10; ++stufe) {
+        text += "<!ENTITY e" + std::to_string(stufe) + " \"";
+        for (int k = 0; k < 10; ++k) {
+            text += "&e" + std::to_string(stufe - 1) + ";";
+        }
+        text += "\">";
+    }
+    return text + "]><Q71><A>&e9;</A></Q71>";
+}
+
 class RefusesMalformedPayload : public ::testing::TestWithParam<FehlerFall> {};
 
 TEST_P(RefusesMalformedPayload, WithXmlException)
@@ -273,14 +287,11 @@ INSTANTIATE_TEST_SUITE_P(
         FehlerFall{"UndeclaredEntity", "<Q71><A>&nbsp;</A></Q71>"},
         FehlerFall{"Doctype", "<!DOCTYPE Q71><Q71><A>1</A></Q71>"},
         FehlerFall{"DoctypeAfterComment", "<!-- c --><!DOCTYPE Q71><Q71><A>1</A></Q71>"},
-        FehlerFall{"DoctypeAfterDeclaration", "<?xml version=\"1.0\"?><!DOCTYPE Q71 [<!ENTITY e \"x\">]><Q71>&e;</Q71>"},
+        FehlerFall{"DoctypeAfterDeclaration",
+                   "<?xml version=\"1.0\"?><!DOCTYPE Q71 [<!ENTITY e \"x\">]><Q71>&e;</Q71>"},
         FehlerFall{"ExternalEntity",
                    "<!DOCTYPE Q71 [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><Q71><A>&e;</A></Q71>"},
-        FehlerFall{"EntityBomb", "<?xml version=\"1.0\"?><!DOCTYPE l [<!ENTITY a \"aaaaaaaaaa\">"
-                                 "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">"
-                                 "<!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\"><!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\">"
-                                 "<!ENTITY f \"&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;\"><!ENTITY g \"&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;\">"
-                                 "<!ENTITY h \"&g;&g;&g;&g;&g;&g;&g;&g;&g;&g;\">]><Q71><A>&h;</A></Q71>"},
+        FehlerFall{"EntityBomb", entityBomb()},
         FehlerFall{"ClosingTheWrapper", "<Q71/></Nutzdaten><x/>"},
         FehlerFall{"SecondDeclaration", "<Q71/><?xml version=\"1.0\"?>"}),
     [](const ::testing::TestParamInfo<FehlerFall>& info) { return std::string(info.param.name); });

@@ -3,6 +3,7 @@
 
 #include "korvelrules/formats/verifiers/BankVerifiers.h"
 #include "korvelrules/formats/verifiers/EMailVerifier.h"
+#include "korvelrules/formats/verifiers/EWAzVerifier.h"
 #include "korvelrules/formats/verifiers/FeldtypVordefiniertFactory.h"
 #include "korvelrules/formats/verifiers/IdentifikationsVerifiers.h"
 #include "korvelrules/formats/verifiers/UstIdNrValidators.h"
@@ -91,6 +92,11 @@ const Fall kUStIdNr[] = {
     {"UStIdNr", "CY10259033P", 0},       {"UStIdNr", "CY10259033Q", 905},     {"UStIdNr", "CY12259033P", 905},
     {"UStIdNr", "CZ25123891", 0},        {"UStIdNr", "CZ25123892", 905},      {"UStIdNr", "CZ95123891", 905},
     {"UStIdNr", "CZ7103192745", 0},      {"UStIdNr", "CZ7103192746", 905},    {"UStIdNr", "CZ12345678901", 905},
+    // Nine characters: a birth date (month plus 50 for women, years up to 53) and three digits, or
+    // a 6 and a weighted check digit.
+    {"UStIdNr", "CZ520229123", 0},       {"UStIdNr", "CZ535115123", 0},       {"UStIdNr", "CZ520230123", 905},
+    {"UStIdNr", "CZ540101123", 905},     {"UStIdNr", "CZ521301123", 905},     {"UStIdNr", "CZ612345670", 0},
+    {"UStIdNr", "CZ612345671", 905},     {"UStIdNr", "CZ6123456X0", 905},
     {"UStIdNr", "DE136695976", 0},       {"UStIdNr", "DE136695975", 905},     {"UStIdNr", "DE13669597", 902},
     {"UStIdNr", "DE036695976", 905},
     {"UStIdNr", "DK13585628", 0},        {"UStIdNr", "DK13585627", 905},      {"UStIdNr", "DK03585628", 905},
@@ -237,7 +243,18 @@ TEST(FeldtypVordefiniertFactory, FindsEveryTypeByItsExactName) {
     for (const char* name : namen)
         verschieden.insert(&factory.getFeldtyp(name));
     EXPECT_EQ(verschieden.size(), std::size(namen));
-    EXPECT_EQ(&factory.getFeldtyp("IBAN"), &factory.getFeldtyp("IBAN"));
+    // Each name reaches its own verifier, error key and display form.
+    EXPECT_EQ(&factory.getFeldtyp("IBAN"), &IBANVerifier::getInstance());
+    EXPECT_EQ(&factory.getFeldtyp("IBANinternational"), &IBANinternationalVerifier::getInstance());
+    EXPECT_EQ(&factory.getFeldtyp("EinheitswertAktenzeichen"), &EWAzVerifier::getInstance());
+    EXPECT_EQ(&factory.getFeldtyp("WirtschaftsIdentifikationsnummerU"), &WIdNrUVerifier::getInstance());
+    EXPECT_EQ(factory.getBeschreibung("deutscheUStIdNr").errorKey, "ungueltigeDeutscheUStIDNr");
+    EXPECT_EQ(factory.getBeschreibung("StrafAktenzeichen").errorKey, "ungueltigesStrafAktenzeichen");
+    std::set<std::string> mitAnzeigeform;
+    for (const char* name : namen)
+        if (factory.getBeschreibung(name).hatAnzeigeform)
+            mitAnzeigeform.insert(name);
+    EXPECT_EQ(mitAnzeigeform, (std::set<std::string>{"Steuernummer", "Bundessteuernummer", "EinheitswertAktenzeichen"}));
 }
 
 TEST(FeldtypVordefiniertFactory, RejectsNamesInOtherCase) {

@@ -1,0 +1,291 @@
+// Iteration domains, field references written as text and resolved against states, and
+// value references bound to states.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "korvelrules/runtime/FieldReference.h"
+#include "korvelrules/runtime/IterationDomain.h"
+#include "korvelrules/runtime/OccurrenceIndex.h"
+#include "korvelrules/runtime/ValueReference.h"
+
+namespace korvelrules_51_0 {
+namespace {
+
+using Lagen = std::vector<std::vector<int>>;
+
+Lagen alleZustaende(const IterationDomain& domain)
+{
+    Lagen ergebnis;
+    IterationState state;
+    for (IterationStateIterator it = domain.iterator(); it.hasNext();) {
+        it.next(state);
+        ergebnis.push_back(state.getIndices());
+    }
+    return ergebnis;
+}
+
+TEST(IterationDomainTest, EnumerationOrderLastPositionFastest)
+{
+    EXPECT_EQ(alleZustaende(IterationDomain({-2, 1, 1}, {-2, 1, 1})), (Lagen{{-2, 1, 1}}));
+    EXPECT_EQ(alleZustaende(IterationDomain({-2, 1, 1, 1, 1}, {-2, 1, 1, 3, 1})),
+              (Lagen{{-2, 1, 1, 1, 1}, {-2, 1, 1, 2, 1}, {-2, 1, 1, 3, 1}}));
+    EXPECT_EQ(alleZustaende(IterationDomain({1, 1}, {2, 3})),
+              (Lagen{{1, 1}, {1, 2}, {1, 3}, {2, 1}, {2, 2}, {2, 3}}));
+    // An empty range at any position: no state at all.
+    EXPECT_EQ(alleZustaende(IterationDomain({-2, 1, 2}, {-2, 1, 1})), Lagen{});
+    // A domain without positions has its one empty state.
+    EXPECT_EQ(alleZustaende(IterationDomain({}, {})), (Lagen{{}}));
+}
+
+TEST(IterationDomainTest, OccurrenceFilterSkipsAbsentPrefixesOnlyWhenSteppingOn)
+{
+    OccurrenceIndex vorkommen;
+    vorkommen.add(RtInternalIdentifier("E", {1, 1, 3, 1}, -2));
+    IterationDomain domain({-2, 1, 1, 1, 1}, {-2, 1, 1, 3, 1}, &vorkommen, -1);
+    // The first value is taken while descending, unfiltered.
+    EXPECT_EQ(alleZustaende(domain), (Lagen{{-2, 1, 1, 1, 1}, {-2, 1, 1, 3, 1}}));
+
+    OccurrenceIndex leer;
+    EXPECT_EQ(alleZustaende(IterationDomain({-2, 1, 1}, {-2, 1, 4}, &leer, -1)), (Lagen{{-2, 1, 1}}));
+    // A wildcard level: position level + 1 may differ from the stored prefixes, except
+    // where it is the prefix's last element.
+    OccurrenceIndex zwei;
+    zwei.add(RtInternalIdentifier("E", {7, 5}, -2));
+    EXPECT_EQ(alleZustaende(IterationDomain({-2, 1, 1}, {-2, 2, 6}, &zwei, 0)), (Lagen{{-2, 1, 1}, {-2, 1, 5}}));
+}
+
+TEST(IterationDomainTest, NextAfterTheLastStateThrows)
+{
+    IterationDomain domain({-2, 1}, {-2, 1});
+    IterationStateIterator it = domain.iterator();
+    IterationState state;
+    it.next(state);
+    EXPECT_FALSE(it.hasNext());
+    try {
+        it.next(state);
+        FAIL() << "expected NoSuchElement";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "NoSuchElement");
+    }
+}
+
+TEST(IterationDomainTest, IsIndexGueltigNarrowsInPlace)
+{
+    IterationDomain domain({-2, 1, 1}, {-2, 99, 1});
+    EXPECT_TRUE(domain.isIndexGueltig({0}));
+    EXPECT_EQ(domain.getBis()[1], 99);
+    EXPECT_TRUE(domain.isIndexGueltig({}));
+    EXPECT_TRUE(domain.isIndexGueltig({2}));
+    EXPECT_EQ(alleZustaende(domain), (Lagen{{-2, 2, 1}}));
+
+    IterationDomain zuGross({-2, 1, 1}, {-2, 99, 1});
+    EXPECT_FALSE(zuGross.isIndexGueltig({100}));
+    EXPECT_EQ(zuGross.getBis()[1], 99);
+    // Positions fixed before the failing one stay fixed.
+    IterationDomain teilweise({-2, 1, 1}, {-2, 99, 3});
+    EXPECT_FALSE(teilweise.isIndexGueltig({5, 4}));
+    EXPECT_EQ(teilweise.getVon()[1], 5);
+    EXPECT_EQ(teilweise.getBis()[1], 5);
+    // More indices than the domain has positions.
+    EXPECT_FALSE(IterationDomain({-2, 1}, {-2, 1}).isIndexGueltig({1, 1}));
+}
+
+TEST(IterationDomainTest, SizesNarrowingAndFirstState)
+{
+    IterationDomain domain({-2, 1, 1, 1}, {-2, 1, 99, 1});
+    EXPECT_EQ(domain.getAnzahl(), 99);
+    EXPECT_FALSE(domain.isGross());
+    EXPECT_FALSE(domain.restrictBis(0, -5)) << "a single value is no range";
+    EXPECT_TRUE(domain.restrictBis(2, 3));
+    EXPECT_EQ(domain.getBis()[2], 3);
+    EXPECT_FALSE(domain.restrictBis(2, 7)) << "never raised";
+    EXPECT_TRUE(domain.restrictBis(2, -1));
+    EXPECT_EQ(domain.getBis()[2], 1) << "never below the lower bound";
+    EXPECT_TRUE(IterationDomain({1, 1}, {11, 10}).isGross());
+    EXPECT_FALSE(IterationDomain({1, 5}, {50, 1}).isGross()) << "non-positive widths are left out";
+    EXPECT_TRUE(IterationDomain({1, 5, 1}, {50, 1, 3}).isGross());
+    EXPECT_EQ(IterationDomain({}, {}).getAnzahl(), 1);
+
+    OccurrenceIndex vorkommen;
+    IterationDomain klein({-2, 1}, {-2, 100});
+    klein.setOccurrences(&vorkommen);
+    EXPECT_EQ(klein.getOccurrences(), nullptr) << "100 combinations are not large";
+    IterationDomain gross({-2, 1}, {-2, 101});
+    gross.setOccurrences(&vorkommen);
+    EXPECT_EQ(gross.getOccurrences(), &vorkommen);
+
+    IterationState erster;
+    IterationDomain({-2, 1, 3}, {-2, 1, 2}).getIterationState(erster);
+    EXPECT_EQ(erster.getIndices(), (std::vector<int>{-2, 1, 3})) << "an empty domain names its lower bounds";
+    IterationDomain({-6, 4}, {-6, 4}).getIterationState(erster);
+    EXPECT_EQ(erster.getIndices(), (std::vector<int>{1, 4}));
+}
+
+// ---- references ------------------------------------------------------------------
+
+std::string intervalle(const FieldReference& ref)
+{
+    std::string s = std::to_string(ref.getUsb().von) + ":" + std::to_string(ref.getUsb().bis);
+    for (const auto& i : ref.getIndices()) {
+        s += " " + std::to_string(i.von) + ":" + std::to_string(i.bis);
+    }
+    return s;
+}
+
+TEST(FieldReferenceTest, ParsesTheReferenceTextSyntax)
+{
+    const FieldReference ref = parseFieldReference("E3300201@-2@1@1@e@1");
+    EXPECT_EQ(ref.getName(), "E3300201");
+    EXPECT_EQ(intervalle(ref), "-2:-2 1:1 1:1 -1:-1 1:1");
+    EXPECT_FALSE(ref.isRepeatable());
+    EXPECT_EQ(ref.getArt(), FieldReference::kContainer) << "parsed references keep the field flag 0";
+
+    const FieldReference bereich = parseFieldReference("  E1@-2@1-3@-6  ");
+    EXPECT_EQ(bereich.getName(), "E1");
+    EXPECT_EQ(intervalle(bereich), "-2:-2 1:3 -6:-6");
+    EXPECT_TRUE(bereich.isRepeatable());
+
+    const FieldReference attribut = parseFieldReference("E2@-2@1->kurz#\"DE\"");
+    EXPECT_EQ(attribut.getName(), "E2");
+    EXPECT_EQ(attribut.getAttribute(), "kurz");
+    EXPECT_EQ(attribut.getTemplate().getKind(), SemanticIndexTemplate::kSpec);
+    EXPECT_EQ(attribut.getTemplate().getSpec().getText(), "DE");
+
+    const FieldReference vorlage = parseFieldReference("E3@-2@-4#E9@-2@e");
+    EXPECT_EQ(vorlage.getTemplate().getKind(), SemanticIndexTemplate::kReferenz);
+    EXPECT_EQ(vorlage.getTemplate().getReference().getName(), "E9");
+    EXPECT_EQ(parseFieldReference("E4#").getTemplate().getKind(), SemanticIndexTemplate::kSpec);
+    EXPECT_EQ(parseFieldReference("E5").getUsb().von, -2);
+
+    for (const char* kaputt : {"E@x", "E@-2@1-", "E@-2@99999999999", "E@-2@@"}) {
+        EXPECT_THROW(parseFieldReference(kaputt), std::runtime_error) << kaputt;
+    }
+}
+
+TEST(FieldReferenceTest, BuilderDerivesRepeatableAndKind)
+{
+    FieldReference ref;
+    FieldReferenceBuilder().setName("AbsName").setIstFeld(1).setUsb(-2).addIndex(1).addIndex(1).build(ref);
+    EXPECT_EQ(intervalle(ref), "-2:-2 1:1 1:1");
+    EXPECT_TRUE(ref.isFeld());
+    EXPECT_FALSE(ref.isRepeatable());
+    const FieldReference gruppe =
+        FieldReferenceBuilder().setName("/FV").setIstFeld(0).setUsbBereich(1, 2).addIndex(1).build();
+    EXPECT_EQ(gruppe.getArt(), FieldReference::kContainer);
+    EXPECT_TRUE(gruppe.isRepeatable());
+    const FieldReference leer;
+    EXPECT_EQ(leer.getArt(), FieldReference::kLeer);
+    // Copies own their template.
+    FieldReference kopie = parseFieldReference("E3@-2@-4#\"x\"");
+    const FieldReference zweite = kopie;
+    kopie = FieldReference();
+    EXPECT_EQ(zweite.getTemplate().getSpec().getText(), "x");
+}
+
+TEST(FieldReferenceTest, ResolvesAgainstAState)
+{
+    const IterationState state({-2, 1, 1, 7, 1}, "");
+    const RtInternalIdentifier fest = resolveReference(parseFieldReference("AbsName@-2@1@1"), state);
+    EXPECT_EQ(fest, RtInternalIdentifier("AbsName", {1, 1}, -2));
+    const RtInternalIdentifier laufend = resolveReference(parseFieldReference("E3300201@-2@1@1@e@1"), state);
+    EXPECT_EQ(laufend, RtInternalIdentifier("E3300201", {1, 1, 7, 1}, -2));
+    const RtInternalIdentifier usb = resolveReference(parseFieldReference("E@e@1"), IterationState({3, 1}, ""));
+    EXPECT_EQ(usb.getUsb(), 3);
+
+    const RtInternalIdentifier semantisch =
+        resolveReference(parseFieldReference("E@-2@1@-6"), IterationState({-2, 1, -6}, "DE"));
+    EXPECT_EQ(semantisch.getIndices(), (std::vector<int>{1, -4}));
+    EXPECT_EQ(semantisch.getSemanticIndex(), SemanticIndexSpec(std::string("DE")));
+
+    const RtInternalIdentifier ueberVorlage =
+        resolveReference(parseFieldReference("E@-2@1@-6#I@-2@e"), IterationState({-2, 5}, ""));
+    ASSERT_TRUE(ueberVorlage.getSemanticIndex().isIdentifier());
+    EXPECT_EQ(*ueberVorlage.getSemanticIndex().getIdentifier(), RtInternalIdentifier("I", {5}, -2));
+
+    try {
+        resolveReference(parseFieldReference("E@-2@1-3"), state);
+        FAIL() << "a range cannot name one occurrence";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Internal error: the method must not be called for repeatable templates!");
+    }
+    try {
+        resolveReference(parseFieldReference("E@-2@e@e"), IterationState({-2, 1}, ""));
+        FAIL() << "the state is too short";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "given iteration state is insufficient to resolve all iterations in given layer spec");
+    }
+}
+
+TEST(FieldReferenceTest, FieldReferenceOfAnIdentifierRoundTrips)
+{
+    const RtInternalIdentifier id("E1", {1, 2, 3}, -2, SemanticIndexSpec(std::string("v")), "att");
+    const FieldReference ref = fieldReferenceOf(id);
+    EXPECT_EQ(intervalle(ref), "-2:-2 1:1 2:2 3:3");
+    EXPECT_TRUE(ref.isFeld());
+    EXPECT_EQ(resolveReference(ref, IterationState()), id);
+    EXPECT_FALSE(fieldReferenceOf(RtInternalIdentifier("/FV", {1}, -2)).isFeld());
+}
+
+// ---- value references ---------------------------------------------------------------
+
+std::vector<RtInternalIdentifier> alleVorkommen(const ValueReference& referenz)
+{
+    std::vector<RtInternalIdentifier> ergebnis;
+    RtInternalIdentifier id("", {}, -2);
+    for (ValueReferenceIterator it = referenz.iterator(); it.hasNext();) {
+        it.next(id);
+        ergebnis.push_back(id);
+    }
+    return ergebnis;
+}
+
+TEST(ValueReferenceTest, BindsTheCurrentIndicesOfTheState)
+{
+    const ValueReference fest(parseFieldReference("E@-2@1@e@1"), IterationState({-2, 1, 4}, ""));
+    EXPECT_EQ(fest.getDomain().getVon(), (std::vector<int>{-2, 1, 4, 1}));
+    EXPECT_EQ(alleVorkommen(fest), (std::vector<RtInternalIdentifier>{RtInternalIdentifier("E", {1, 4, 1}, -2)}));
+
+    ValueReference bereich(parseFieldReference("E@-2@1@1-99@1"), IterationState({-2, 1, 1, 1}, ""));
+    EXPECT_EQ(bereich.getAnzahl(), 99);
+    EXPECT_TRUE(bereich.isBereich(2));
+    EXPECT_FALSE(bereich.isUsbBereich());
+    EXPECT_TRUE(bereich.restrictBis(2, 3));
+    const auto vorkommen = alleVorkommen(bereich);
+    ASSERT_EQ(vorkommen.size(), 3u);
+    EXPECT_EQ(vorkommen.back(), RtInternalIdentifier("E", {1, 3, 1}, -2));
+    // A copy walks on its own.
+    ValueReference kopie = bereich;
+    kopie.fixPosition(2, 2);
+    EXPECT_EQ(alleVorkommen(kopie).size(), 1u);
+    EXPECT_EQ(alleVorkommen(bereich).size(), 3u);
+
+    RtInternalIdentifier erster("", {}, -2);
+    bereich.first(erster);
+    EXPECT_EQ(erster, RtInternalIdentifier("E", {1, 1, 1}, -2));
+    EXPECT_THROW(ValueReference(parseFieldReference("E@-2@e@e"), IterationState({-2, 1}, "")), std::runtime_error);
+}
+
+TEST(JointIterationTest, WalksReferencesInStepPerOuterRepetition)
+{
+    FieldReference aussen = parseFieldReference("/G@-2@1-2");
+    JointIteration gemeinsam(aussen, {parseFieldReference("A@-2@1-2@1-2"), parseFieldReference("B@-2@1-2@1")},
+                             IterationState());
+    std::vector<std::string> folge;
+    RtInternalIdentifier id("", {}, -2);
+    for (int i = 0; i < 8; ++i) {
+        gemeinsam.next(id);
+        std::string s = id.getName();
+        for (int index : id.getIndices()) {
+            s += std::to_string(index);
+        }
+        folge.push_back(s);
+    }
+    EXPECT_EQ(folge, (std::vector<std::string>{"A11", "A12", "B11", "A21", "A22", "B21", "", ""}));
+    EXPECT_EQ(id.getUsb(), -2);
+}
+
+} // namespace
+} // namespace korvelrules_51_0

@@ -1,0 +1,227 @@
+// Reporting of findings: a hand-written rule set shaped like the generated one runs
+// through a validation, and the placeholders of rule messages are expanded.
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "RuleContextFixture.h"
+#include "korvelrules/runtime/MainValidatorController.h"
+
+namespace ctxtest {
+namespace {
+
+// The shape of every generated rule: name the rule, build the domain and references, test
+// each state, report what is not WAHR, turn a runtime_error into a finding of the rule.
+template <typename Bedingung>
+void regel(RuntimeController& ctx, const char* pfad, int art, const char* feldName, const char* id,
+           const char* text, int ebenen, Bedingung bedingung)
+{
+    ctx.setAktuelleRegel(pfad, art, 0);
+    std::vector<int> vorlage(static_cast<std::size_t>(ebenen) + 1, 1);
+    vorlage[0] = -2;
+    IterationDomain domain(vorlage, vorlage);
+    try {
+        IterationStateIterator iterator = domain.iterator();
+        IterationState state;
+        while (iterator.hasNext()) {
+            iterator.next(state);
+            if (bedingung(ctx, state) != WAHR) {
+                ctx.addMeldung(feldName, state, id, text);
+            }
+        }
+    } catch (const std::runtime_error& e) {
+        IterationState erster;
+        domain.getIterationState(erster);
+        ctx.addAusnahmeMeldung(feldName, erster, id, e);
+    }
+}
+
+std::vector<Regelmenge::Regel> formRegeln()
+{
+    return {
+        [](RuntimeController& ctx) {
+            regel(ctx, "/Vorsatz/Vorsatzdaten_AbsName_Pflichtfeld_tavo", 0, "AbsName", "10100",
+                  "Der Absendername muss im Feld $AbsName@-2@1@1$ angegeben werden.", 2,
+                  [](RuntimeController& c, const IterationState& s) {
+                      return c.isAngegeben(s, {feld("AbsName", 2)});
+                  });
+        },
+        [](RuntimeController& ctx) {
+            regel(ctx, "/FV/Summe_Liste", 0, "E3000601", "31001",
+                  "Die Summe der Beträge in $E3300201@-2@1@1@1$ muss mit $E3000601@-2@1@1@1$ übereinstimmen.", 3,
+                  [](RuntimeController& c, const IterationState& s) {
+                      const OXARationalNumber summe = c.summe(s, {feldBereich("E3300201", 3, 1, 1, 99)});
+                      const OXARationalNumber gesamt = c.getZahl(s, feld("E3000601", 3));
+                      return c.vergleiche(1, summe, gesamt);
+                  });
+        },
+        [](RuntimeController& ctx) {
+            regel(ctx, "/USt2A/Datum_Zukunft", 1, "E3000701", "30100", "Das Datum liegt in der Zukunft.", 3,
+                  [](RuntimeController& c, const IterationState& s) {
+                      return c.vergleicheDatum(0, c.getDatum(s, feld("E3000701", 3)), c.getHeute());
+                  });
+        },
+        [](RuntimeController& ctx) {
+            regel(ctx, "/USt2A/Fehlerhafter_Operator", 0, "E3000801", "30200", "nie", 3,
+                  [](RuntimeController& c, const IterationState& s) {
+                      return c.vergleiche(7, c.getZahl(s, feld("E3000601", 3)), OXARationalNumber("1"));
+                  });
+        },
+        [](RuntimeController& ctx) {
+            regel(ctx, "/USt2A/Info", 2, "E3000801", "30300", "Info zu $E3000801@-2@1@1@1$: $E3000801@-2@1@1@1.Wert$",
+                  3, [](RuntimeController& c, const IterationState& s) {
+                      return c.isAlleLeer(s, {feld("E3000801", 3)});
+                  });
+        },
+    };
+}
+
+TEST(ReportingTest, FindingsOfAHandWrittenRuleSetReachTheResultSink)
+{
+    Lauf lauf({{"/USt2A/Allg/E3000601", {1, 1, 1}, "10,00"},
+               {"/USt2A/Allg/E3000701", {1, 1, 1}, "01.01.2025"},
+               {"/USt2A/Allg/E3000801", {1, 1, 1}, "Text"},
+               {"/FV/Liste/E3300201", {1, 1, 1}, "4,00"},
+               {"/FV/Liste/E3300201", {1, 2, 1}, "5,00"}});
+    lauf.pruefe(formRegeln());
+    const std::vector<Befund> befunde = lauf.befunde.regelBefunde();
+    ASSERT_EQ(befunde.size(), 5u);
+
+    EXPECT_EQ(befunde[0].art, 0);
+    EXPECT_EQ(befunde[0].regelPfad, "/Vorsatz/Vorsatzdaten_AbsName_Pflichtfeld_tavo");
+    EXPECT_EQ(befunde[0].regelId, "10100");
+    EXPECT_EQ(befunde[0].text, "Der Absendername muss im Feld $" +
+                                   lauf.daten.getPfad(&befunde[0].feld) + "$ angegeben werden.");
+    EXPECT_EQ(befunde[0].feld, RtExternalIdentifier("/Vorsatz/AbsName", {1, 1}, -2));
+
+    // 4 + 5 differs from 10.
+    EXPECT_EQ(befunde[1].regelId, "31001");
+    const RtExternalIdentifier liste("/FV/Liste/E3300201", {1, 1, 1}, -2);
+    const RtExternalIdentifier gesamt("/USt2A/Allg/E3000601", {1, 1, 1}, -2);
+    EXPECT_EQ(befunde[1].text, "Die Summe der Beträge in $" + lauf.daten.getPfad(&liste) +
+                                   "$ muss mit $" + lauf.daten.getPfad(&gesamt) + "$ übereinstimmen.");
+    EXPECT_EQ(befunde[1].feld, gesamt);
+
+    EXPECT_EQ(befunde[2].art, 1) << "a hint";
+    EXPECT_EQ(befunde[2].text, "Das Datum liegt in der Zukunft.");
+
+    EXPECT_EQ(befunde[3].art, 0);
+    EXPECT_EQ(befunde[3].regelId, "30200");
+    EXPECT_EQ(befunde[3].text, "Es trat ein Fehler beim Auswerten der Datenprüfung auf: "
+                               "Fehlerhafte Codeerzeugung: Unbekannter Vergleichsoperator <7>");
+    EXPECT_EQ(befunde[3].feld, RtExternalIdentifier("/USt2A/Allg/E3000801", {1, 1, 1}, -2));
+
+    // The rule after the failing one still ran.
+    EXPECT_EQ(befunde[4].art, 2) << "an info";
+    const RtExternalIdentifier text("/USt2A/Allg/E3000801", {1, 1, 1}, -2);
+    EXPECT_EQ(befunde[4].text, "Info zu $" + lauf.daten.getPfad(&text) + "$: Text");
+}
+
+TEST(ReportingTest, RulesStaySilentWhenTheirConditionsHold)
+{
+    Lauf lauf({{"/Vorsatz/AbsName", {1, 1}, "Muster GmbH"},
+               {"/USt2A/Allg/E3000601", {1, 1, 1}, "9,00"},
+               {"/USt2A/Allg/E3000701", {1, 1, 1}, "15.03.2024"},
+               {"/FV/Liste/E3300201", {1, 1, 1}, "4,00"},
+               {"/FV/Liste/E3300201", {1, 2, 1}, "5,00"}});
+    lauf.pruefe(formRegeln());
+    const std::vector<Befund> befunde = lauf.befunde.regelBefunde();
+    ASSERT_EQ(befunde.size(), 1u);
+    EXPECT_EQ(befunde[0].regelId, "30200") << "only the broken rule reports";
+}
+
+TEST(ReportingTest, DebugLinesNameTheKindOfFinding)
+{
+    Lauf lauf({});
+    lauf.logger.debugAn = true;
+    lauf.pruefe({[](RuntimeController& ctx) {
+        for (int art : {0, 1, 5}) {
+            ctx.setAktuelleRegel("/R", art, 0);
+            ctx.addMeldung("E3000801", zustand(3), "1", "t");
+        }
+    }});
+    std::vector<std::string> arten;
+    for (const auto& zeile : lauf.logger.zeilen) {
+        if (zeile.rfind("Fuege ", 0) == 0) {
+            arten.push_back(zeile.substr(0, zeile.find(':')));
+        }
+    }
+    EXPECT_EQ(arten, (std::vector<std::string>{"Fuege Fehler ein", "Fuege Hinweis ein", "Fuege Info ein"}));
+    ASSERT_EQ(lauf.befunde.alle.size(), 3u);
+    EXPECT_EQ(lauf.befunde.alle[2].art, 2);
+}
+
+// ---- placeholders ----------------------------------------------------------------
+
+std::string gerendert(Lauf& lauf, const IterationState& state, const std::string& text)
+{
+    return lauf.berechne<std::string>([&](RuntimeController& ctx) {
+        return static_cast<MainValidatorController&>(ctx).renderText(state, text);
+    });
+}
+
+TEST(PlaceholderTest, DollarsIndicesAndArithmetic)
+{
+    Lauf lauf({{"/USt2A/Allg/E3000601", {1, 1, 1}, "12,50"}});
+    const IterationState zwei({-2, 1, 2}, "");
+    const IterationState drei({-2, 4, 7}, "");
+    struct Fall {
+        IterationState state;
+        std::string text;
+        std::string erwartet;
+    };
+    const std::vector<Fall> faelle = {
+        {zwei, "ohne Platzhalter", "ohne Platzhalter"},
+        {zwei, "a$$b", "a$b"},
+        {zwei, "$#3-5$", "0"},
+        {zwei, "$#0+1$", "3"},
+        {zwei, "$#0-1$", "1"},
+        {zwei, "$#0-99999999999999999999$", "0"},
+        {zwei, "x $#99999999999999999999+99999999999999999999$", "x 100000000000000000001"},
+        {drei, "Zeile $#1$ von $#0$", "Zeile 7 von 4"},
+        // An index beyond the state renders "?".
+        {drei, "$#2$ $#5$", "? ?"},
+        {drei, "$ #Usb $", "0"},
+        {IterationState({-2, 1}, ""), "$#LfdNr.AnlageNBez$", "steuerpflichtige Person/Ehemann/Person A"},
+        {IterationState({-2, 2}, ""), "$#LfdNr.AnlageNBez$", "Ehefrau/Person B"},
+        {IterationState({-2, 3}, ""), "$#LfdNr.AnlageNBez$", "?"},
+        {IterationState(), "$#LfdNr.AnlageNBez$ $#0+1$ $#1$", "? ? ?"},
+        // A field reference in an index placeholder gives its last index.
+        {drei, "$#E3000601@-2@1@e$", "7"},
+        // Values: the raw value, or the format's zero value for a field without one.
+        {zwei, "$E3000601@-2@1@1@1.Wert$", "12,50"},
+        {zwei, "$E3000602@-2@1@1@1.Wert$", "0,00"},
+        {zwei, "$E3000801@-2@1@1@1.Wert$", ""},
+        // An odd number of '$' treats the last piece as a placeholder.
+        {zwei, "Rest $#0+1", "Rest 3"},
+    };
+    for (const auto& f : faelle) {
+        EXPECT_EQ(gerendert(lauf, f.state, f.text), f.erwartet) << f.text;
+    }
+}
+
+TEST(PlaceholderTest, FieldPlaceholdersKeepAFieldMarker)
+{
+    Lauf lauf({});
+    const RtExternalIdentifier ext("/FV/Liste/E3300201", {1, 5, 1}, -2);
+    EXPECT_EQ(gerendert(lauf, IterationState({-2, 1, 5, 1}, ""), "Feld $ E3300201@-2@1@e@1 $."),
+              "Feld $" + lauf.daten.getPfad(&ext) + "$.");
+    // A malformed reference is a failure of the rule, not of the run.
+    EXPECT_THROW(gerendert(lauf, zustand(3), "$E3300201@-2@x$"), std::runtime_error);
+}
+
+TEST(PlaceholderTest, HostileMessageTextsStayBounded)
+{
+    Lauf lauf({});
+    const std::string vieleDollar(100000, '$');
+    EXPECT_EQ(gerendert(lauf, zustand(3), vieleDollar), std::string(50000, '$'));
+    const std::string langerText(10 * 1024 * 1024, 'x');
+    EXPECT_EQ(gerendert(lauf, zustand(3), langerText).size(), langerText.size());
+    EXPECT_EQ(gerendert(lauf, zustand(3), std::string("a\0b$#0+1$", 9)), std::string("a\0b2", 4));
+}
+
+} // namespace
+} // namespace ctxtest
