@@ -23,8 +23,8 @@ struct FactoryExportNames {
 };
 extern const FactoryExportNames kFactoryExportNames;
 
-// The embedded print template: its zlib stream (none yet) and its compressed
-// and plain sizes.
+// The embedded print template: its zlib stream and its compressed and plain
+// sizes.
 extern const unsigned char* const kDruckvorlage;
 extern const int kDruckvorlageGroesseGepackt;
 extern const int kDruckvorlageGroesse;

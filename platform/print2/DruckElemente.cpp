@@ -154,11 +154,21 @@ std::size_t DruckText::passendeLaenge(const DruckZeichner& metrik, const std::st
 void DruckText::umbreche(const DruckZeichner& metrik)
 {
     zeilen_.clear();
+    // The page numbers are known only when the text is drawn: lay it out
+    // with room for three digits each.
+    const auto breite = [&](const std::string& zeile) {
+        if (zeile.find("${haru.") == std::string::npos) {
+            return metrik.textBreite(zeile, schriftgroesse_, fett_);
+        }
+        std::string gemessen = zeile;
+        ersetzeAlle(gemessen, kSeiteNummer, "999");
+        ersetzeAlle(gemessen, kSeitenGesamt, "999");
+        return metrik.textBreite(gemessen, schriftgroesse_, fett_);
+    };
     std::istringstream absaetze(text_);
     std::string absatz;
     while (std::getline(absaetze, absatz)) {
-        if (position_.breite <= 0 || drehung_ != 0 ||
-            metrik.textBreite(absatz, schriftgroesse_, fett_) <= position_.breite) {
+        if (position_.breite <= 0 || drehung_ != 0 || breite(absatz) <= position_.breite) {
             zeilen_.push_back(absatz);
             continue;
         }
@@ -171,7 +181,7 @@ void DruckText::umbreche(const DruckZeichner& metrik)
             }
             std::string wort = absatz.substr(pos, ende - pos);
             pos = ende + 1;
-            while (metrik.textBreite(wort, schriftgroesse_, fett_) > position_.breite) {
+            while (breite(wort) > position_.breite) {
                 // A word wider than the line is cut where it stops fitting.
                 const std::size_t teil = passendeLaenge(metrik, wort);
                 if (!zeile.empty()) {
@@ -182,7 +192,7 @@ void DruckText::umbreche(const DruckZeichner& metrik)
                 wort.erase(0, teil);
             }
             const std::string versuch = zeile.empty() ? wort : zeile + " " + wort;
-            if (zeile.empty() || metrik.textBreite(versuch, schriftgroesse_, fett_) <= position_.breite) {
+            if (zeile.empty() || breite(versuch) <= position_.breite) {
                 zeile = versuch;
                 continue;
             }

@@ -12,6 +12,7 @@
 #include "host/HostFileSystem.h"
 #include "host/HostLogger.h"
 #include "host/HostSettings.h"
+#include "host/PrintControl.h"
 #include "host/ProcessingData.h"
 #include "host/RecordingPrintService.h"
 #include "platform/print2/ObjectFactory.h"
@@ -258,4 +259,23 @@ TEST(PrintUtils, ConvertsTicketsOnlyWhenTheyAreNotAscii)
     EXPECT_EQ("Gr\xC3\xBC\xC3\x9F", PrintUtils::convertUtf8ToAnsi("Gr\xC3\xBC\xC3\x9F")) << "file names are UTF-8";
     EXPECT_TRUE(logger.lines().empty());
     EXPECT_EQ("2023_q71.xml*10.0", PrintUtils::makeDruckvorlageInformation("2023_q71.xml", "10.0"));
+}
+
+TEST(HostDruck, TakesTheTransmissionDataFromTheTransferHeader)
+{
+    const std::string lieferung =
+        "<Korvel><TransferHeader version=\"11\"><Vorgang>send-Auth</Vorgang><Testmerker>700000004</Testmerker>"
+        "<HerstellerID>74931</HerstellerID><EingangsDatum>20240115103000</EingangsDatum>"
+        "<DatenLieferant>A &amp; B</DatenLieferant></TransferHeader><DatenTeil/></Korvel>";
+    const auto daten = tavo::host::leseUebertragungsdaten(lieferung);
+    ASSERT_TRUE(daten);
+    EXPECT_EQ("74931", daten->getHerstellerId());
+    EXPECT_EQ("700000004", daten->getTestmerker());
+    EXPECT_EQ("send-Auth", daten->getVersandart());
+    EXPECT_TRUE(daten->isAuthentifiziert());
+    EXPECT_EQ("20240115103000", daten->getUebertragungszeitpunkt());
+    EXPECT_FALSE(tavo::host::leseUebertragungsdaten("<Korvel><DatenTeil/></Korvel>"));
+    const auto ohneAuth = tavo::host::leseUebertragungsdaten("<TransferHeader><Vorgang>send-NoSig</Vorgang></TransferHeader>");
+    ASSERT_TRUE(ohneAuth);
+    EXPECT_FALSE(ohneAuth->isAuthentifiziert());
 }

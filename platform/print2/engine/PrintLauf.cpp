@@ -331,6 +331,8 @@ void PrintLauf::leseVorlage(const TemplateKnoten& wurzel)
             b.obenErsteSeite = b.oben;
             zahl("obenErsteSeite", b.obenErsteSeite);
             zahl("unten", b.unten);
+            b.untenErsteSeite = b.unten;
+            zahl("untenErsteSeite", b.untenErsteSeite);
             fluss_.setBereich(b);
         }
     }
@@ -874,7 +876,7 @@ bool PrintLauf::pruefe(const TemplateKnoten& bedingung)
         if (praedikat) {
             praedikat->setParameters(
                 FormatConditionalAssignmentPredicate::Parameters(bedingung.attribute.begin(), bedingung.attribute.end()));
-        } else {
+        } else if (gemeldet_.insert("bedingung:" + klasse).second) {
             engineLog(3, "Bedingungsklasse " + klasse + " ist nicht registriert - die Bedingung gilt als nicht erfuellt");
         }
         it = bedingungen_.emplace(&bedingung, praedikat).first;

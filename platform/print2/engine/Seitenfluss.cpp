@@ -15,15 +15,19 @@ void Seitenfluss::neueSeite()
     y_ = seiten_.size() == 1 ? bereich_.obenErsteSeite : bereich_.oben;
 }
 
+double Seitenfluss::seitenende() const
+{
+    return PdfDokument::kHoeheMm - (seiten_.size() == 1 ? bereich_.untenErsteSeite : bereich_.unten);
+}
+
 bool Seitenfluss::platziere(const BaseIntrusivePtr<DruckZeile>& zeile, double davor, bool umbruch)
 {
     if (seiten_.empty()) {
         neueSeite();
     }
-    const double ende = PdfDokument::kHoeheMm - bereich_.unten;
     const double hoehe = zeile->unten();
     const bool seiteHatInhalt = !seiten_.back().fluss.empty();
-    if (seiteHatInhalt && (umbruch || y_ + davor + hoehe > ende)) {
+    if (seiteHatInhalt && (umbruch || y_ + davor + hoehe > seitenende())) {
         neueSeite();
         davor = 0;
     }
@@ -32,7 +36,7 @@ bool Seitenfluss::platziere(const BaseIntrusivePtr<DruckZeile>& zeile, double da
     }
     seiten_.back().fluss.push_back({zeile, bereich_.links, y_ + davor});
     y_ += davor + hoehe;
-    return y_ <= ende;
+    return y_ <= seitenende();
 }
 
 std::vector<Seitenfluss::Seite>& Seitenfluss::seiten()

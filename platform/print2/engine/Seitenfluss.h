@@ -17,6 +17,7 @@ public:
         double oben = 25;
         double obenErsteSeite = 25;
         double unten = 20;
+        double untenErsteSeite = 20;
     };
     struct Platzierung {
         BaseIntrusivePtr<DruckZeile> zeile;
@@ -40,6 +41,7 @@ public:
 
 private:
     void neueSeite();
+    double seitenende() const;
 
     Bereich bereich_;
     std::vector<Seite> seiten_;

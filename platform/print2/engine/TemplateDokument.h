@@ -5,11 +5,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/print2/Print2Export.h"
+
 namespace tavo::print2 {
 
 // One element of a print template: name, attributes in document order,
 // child elements and the element's own text.
-struct TemplateKnoten {
+struct PRINT2_EXPORT TemplateKnoten {
     std::string name;
     std::vector<std::pair<std::string, std::string>> attribute;
     std::vector<std::unique_ptr<TemplateKnoten>> kinder;
@@ -25,7 +27,7 @@ struct TemplateKnoten {
 // A parsed print template. The text is parsed with DTDs refused: a
 // DOCTYPE, NUL bytes, a text that is not well-formed, nesting deeper than the
 // engine allows or a root other than "tavoprint" are errors.
-class TemplateDokument {
+class PRINT2_EXPORT TemplateDokument {
 public:
     // Parses the text; on failure fehler() says why and wurzel() is null.
     explicit TemplateDokument(const std::string& text);
