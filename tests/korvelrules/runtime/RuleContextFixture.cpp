@@ -205,4 +205,14 @@ const char* name(ValidType v)
     return v == WAHR ? "WAHR" : v == FALSCH ? "FALSCH" : "UNBESTIMMT";
 }
 
+std::string zahl(const OXARationalNumber& z)
+{
+    std::string s = z.getZahl().toBruchString() + "[";
+    if (z.isFehlerhaft()) s += 'f';
+    if (z.isKannGroesserSein()) s += 'g';
+    if (z.isKannKleinerSein()) s += 'k';
+    if (z.isOhneWert()) s += 'o';
+    return s + "]";
+}
+
 } // namespace ctxtest

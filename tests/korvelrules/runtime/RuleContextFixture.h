@@ -133,4 +133,8 @@ IterationState zustand(int ebenen);
 
 const char* name(ValidType v);
 
+// A number as a fraction with its flags: f erroneous, g may be larger, k may be smaller,
+// o without value, such as "-47/20[g]".
+std::string zahl(const OXARationalNumber& z);
+
 } // namespace ctxtest

@@ -23,16 +23,6 @@ std::string flags(const OXAValue& v)
     return s;
 }
 
-std::string zahl(const OXARationalNumber& z)
-{
-    std::string s = z.getZahl().toBruchString() + "[";
-    if (z.isFehlerhaft()) s += 'f';
-    if (z.isKannGroesserSein()) s += 'g';
-    if (z.isKannKleinerSein()) s += 'k';
-    if (z.isOhneWert()) s += 'o';
-    return s + "]";
-}
-
 std::string text(const OXAString& t)
 {
     return "'" + t.getText() + "'[" + flags(t) + "]";
