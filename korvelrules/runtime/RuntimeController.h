@@ -254,6 +254,11 @@ public:
     ValidType isKeinerDerTexte(const RtInternalIdentifier& id, const std::vector<OXAString>& texte) const;
     ValidType isKeinerDerTexte(const IterationState& state, const FieldReference& ref,
                                const std::vector<OXAString>& texte) const;
+    // Whether the value of the first reference is a key of the stored-table rows whose
+    // category columns hold the listed texts; WAHR when something is unknown or empty, and
+    // for a field without a text format.
+    ValidType isWertInListe(const IterationState& state, const std::vector<FieldReference>& refs,
+                            const std::vector<OXAString>& kategorien) const;
     // Whether a filled field passes / fails the check of a predefined field type.
     ValidType istVordefinierterTyp(const IterationState& state, const FieldReference& ref,
                                    const std::string& typName) const;

@@ -11,6 +11,7 @@
 #include "korvelrules/engine/ValidierungsModus.h"
 #include "korvelrules/formats/DatumBereich.h"
 #include "korvelrules/formats/DatumsMuster.h"
+#include "korvelrules/formats/FormatDefinitionString.h"
 #include "korvelrules/formats/FormatDefinitionVordefiniert.h"
 #include "korvelrules/formats/FormatDefinitionZahl.h"
 #include "korvelrules/formats/TeilbekanntesDatum.h"
@@ -180,7 +181,8 @@ OXARationalNumber RuntimeController::anzahlGleich(const std::string& text, const
 OXARationalNumber RuntimeController::anzahlGleich(const OXARationalNumber& zahl, const IterationState& state,
                                                   const std::vector<FieldReference>& refs) const
 {
-    return zaehleGleiche(*this, state, refs, [&](const RtInternalIdentifier& id) { return getZahl(id).isGleich(zahl); });
+    return zaehleGleiche(*this, state, refs,
+                         [&](const RtInternalIdentifier& id) { return getZahl(id).isGleich(zahl); });
 }
 
 OXARationalNumber RuntimeController::hoechsteBelegteZeile(const IterationState& state,
@@ -353,6 +355,32 @@ ValidType RuntimeController::isKeinerDerTexte(const IterationState& state, const
                                               const std::vector<OXAString>& texte) const
 {
     return isKeinerDerTexte(createIdentifier(state, ref), texte);
+}
+
+ValidType RuntimeController::isWertInListe(const IterationState& state, const std::vector<FieldReference>& refs,
+                                           const std::vector<OXAString>& kategorien) const
+{
+    std::vector<std::string> texte;
+    for (const auto& kategorie : kategorien) {
+        if (kategorie.isUnbekannt() || kategorie.isFehlerhaft() || !kategorie.hasWert()) {
+            return WAHR;
+        }
+        texte.push_back(kategorie.getText());
+    }
+    if (refs.empty()) {
+        return WAHR;
+    }
+    const OXAString wert = getString(state, refs.front());
+    if (wert.isUnbekannt() || wert.isFehlerhaft() || !wert.hasWert()) {
+        return WAHR;
+    }
+    // Only text formats carry category values; any other format cannot be tested.
+    const auto* format =
+        dynamic_cast<const FormatDefinitionString*>(meta_->getFormatDefinition(refs.front().getName()));
+    if (format == nullptr) {
+        return WAHR;
+    }
+    return format->getCategoryValues(texte).count(wert.getText()) > 0 ? WAHR : FALSCH;
 }
 
 ValidType RuntimeController::istVordefinierterTyp(const IterationState& state, const FieldReference& ref,

@@ -237,6 +237,24 @@ TEST(WeitereRegelOperationenTest, PredefinedTypesOfFilledFields)
     }
 }
 
+TEST(WeitereRegelOperationenTest, ValuesInTheCategoriesOfAStoredTable)
+{
+    Lauf lauf({{"/USt2A/Allg/E3000801", {1, 1, 1}, "abc"}, {"/USt2A/Allg/E3000601", {1, 1, 1}, "2,00"}});
+    const auto ergebnisse = lauf.berechne<std::vector<std::string>>([](RuntimeController& ctx) {
+        const IterationState s = zustand(3);
+        const OXAString kategorie("K1", false, false);
+        return std::vector<std::string>{
+            // A text format without a stored table has no key of any category.
+            name(ctx.isWertInListe(s, {feld("E3000801", 3)}, {kategorie})),
+            name(ctx.isWertInListe(s, {feld("E3000801", 3)}, {kategorie, OXAString::unbekannterText()})),
+            name(ctx.isWertInListe(s, {feld("E3000801", 3)}, {OXAString("", false, false)})),
+            name(ctx.isWertInListe(s, {feld("AbsName", 2)}, {kategorie})),
+            name(ctx.isWertInListe(s, {feld("E3000601", 3)}, {kategorie})),
+        };
+    });
+    EXPECT_EQ(ergebnisse, (std::vector<std::string>{"FALSCH", "WAHR", "WAHR", "WAHR", "WAHR"}));
+}
+
 TEST(WeitereRegelOperationenTest, DatesWithPatternsAndTimesOfDay)
 {
     struct Fall {
