@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -234,6 +235,10 @@ public:
                                    const std::vector<FieldReference>& refs) const;
     OXARationalNumber anzahlGleich(const OXARationalNumber& zahl, const IterationState& state,
                                    const std::vector<FieldReference>& refs) const;
+    // The repetitions of each outer reference in which one of its inner references has a value;
+    // the erroneous zero when an occurrence is not usable.
+    OXARationalNumber anzahlAngegebeneGruppen(
+        const IterationState& state, const std::map<FieldReference, std::vector<FieldReference>>& gruppen) const;
     // The highest last index of an occurrence with a value.
     OXARationalNumber hoechsteBelegteZeile(const IterationState& state, const std::vector<FieldReference>& refs) const;
     // The sum of the products of the first and the last reference's occurrences, in step.

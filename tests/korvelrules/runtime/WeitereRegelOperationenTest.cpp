@@ -154,6 +154,32 @@ TEST(WeitereRegelOperationenTest, CountsOfGivenAndEqualValues)
     }
 }
 
+TEST(WeitereRegelOperationenTest, CountsOfGroupsWithAValue)
+{
+    FieldReference liste;
+    FieldReferenceBuilder().setName("/FV/Liste").setIstFeld(0).setUsb(-2).addIndex(1).addIndexBereich(1, 99).build(
+        liste);
+    struct Fall {
+        std::vector<Wert> werte;
+        std::vector<FieldReference> innen;
+        const char* erwartet;
+    };
+    const Fall faelle[] = {
+        // Rows 1 and 3 hold a text: two of the three registered rows, of 99 possible.
+        {zeilen("E3300202", {"a", "", "c"}), {dieseZeile("E3300202")}, "2[g]"},
+        // Every row holds an amount: each row counts once, whatever its other fields hold.
+        {zeilen("E3300202", {"a", "", "c"}), {dieseZeile("E3300202"), dieseZeile("E3300201")}, "3[g]"},
+        {zeilen("E3300201", {"1,00", " 2,00", "3,00"}), {dieseZeile("E3300201")}, "0[f]"},
+    };
+    for (const Fall& f : faelle) {
+        Lauf lauf(f.werte);
+        const auto ergebnis = lauf.berechne<std::string>([&](RuntimeController& ctx) {
+            return zahl(ctx.anzahlAngegebeneGruppen(zustand(3), {{liste, f.innen}}));
+        });
+        EXPECT_EQ(ergebnis, f.erwartet) << f.innen.size() << " inner references";
+    }
+}
+
 TEST(WeitereRegelOperationenTest, PresenceOfSingleValues)
 {
     Lauf lauf({});
