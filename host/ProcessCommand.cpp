@@ -7,12 +7,15 @@
 #include <stdexcept>
 
 #include "host/ControlData.h"
+#include "host/HostFileSystem.h"
 #include "host/HostProgress.h"
 #include "host/HostSettings.h"
 #include "host/LandesDaten.h"
 #include "host/PluginServices.h"
+#include "host/PrintControl.h"
 #include "host/ProcessingData.h"
 #include "host/ResultCollector.h"
+#include "platform/print2/PrintService.h"
 #include "platform/tavoapi/IPluginHost.h"
 #include "platform/tavoapi/IServices.h"
 
@@ -22,6 +25,7 @@ namespace iface = plugin2::iface;
 
 const char* const kProcessHelp =
     "usage: tavo-host process DELIVERY.xml [--out FILE] [--json] [--hints]\n"
+    "                         [--pdf FILE] [--preview] [--no-pdf-file]\n"
     "                         [--test-date yyyyMMddHHmmss] [--set KEY=VALUE]\n"
     "                         [--log-level N] [--plugin PATH]\n"
     "\n"
@@ -35,6 +39,10 @@ const char* const kProcessHelp =
     "  --out FILE        writes the rewritten delivery to FILE (when writing succeeds)\n"
     "  --json            prints one JSON object instead of text\n"
     "  --hints           runs the hint rules too (else the error rules only)\n"
+    "  --pdf FILE        prints the delivery after processing, one PDF per data block\n"
+    "                    (several blocks: '%t' in FILE stands for the data ticket)\n"
+    "  --preview         prints a preview\n"
+    "  --no-pdf-file     prints without writing a PDF file\n"
     "  --test-date DATE  the test date of the rules; marks the call as a test case\n"
     "  --set KEY=VALUE   a host setting (repeatable)\n"
     "  --log-level N     writes the plug-in's log lines from level N on (default 3)\n"
@@ -62,6 +70,7 @@ struct ProcessOptions {
     std::vector<std::string> settings;
     int logLevel = 3;
     std::string plugin;
+    DruckWunsch druck;
 };
 
 std::string requireValue(const std::vector<std::string>& args, std::size_t& i)
@@ -86,6 +95,12 @@ ProcessOptions parse(const std::vector<std::string>& args, const std::string& de
             o.json = true;
         } else if (arg == "--hints") {
             o.hints = true;
+        } else if (arg == "--pdf") {
+            o.druck.pdfPfad = requireValue(args, i);
+        } else if (arg == "--preview") {
+            o.druck.vorschau = true;
+        } else if (arg == "--no-pdf-file") {
+            o.druck.ohnePdfDatei = true;
         } else if (arg == "--test-date") {
             o.testDate = requireValue(args, i);
         } else if (arg == "--set") {
@@ -133,6 +148,8 @@ struct Results {
     int read = 0;
     int process = 0;
     int write = 0;
+    bool printed = false;
+    int print = 0;
 };
 
 const char* kindText(const Finding& f)
@@ -143,6 +160,9 @@ const char* kindText(const Finding& f)
 void printText(const Results& r, const ResultCollector& c, std::ostream& out)
 {
     out << "read: " << r.read << "\nprocess: " << r.process << "\nwrite: " << r.write << '\n';
+    if (r.printed) {
+        out << "print: " << r.print << '\n';
+    }
     for (const Finding& f : c.findings()) {
         const FehlerRecord& rec = f.record;
         out << kindText(f) << ": ticket " << rec.nutzdatenTicket << ", field " << rec.feld << ", indices "
@@ -174,8 +194,11 @@ std::string joined(const std::vector<BlockText>& texts)
 
 void printJson(const Results& r, const ResultCollector& c, std::ostream& out)
 {
-    out << "{\"read\": " << r.read << ", \"process\": " << r.process << ", \"write\": " << r.write
-        << ", \"findings\": [";
+    out << "{\"read\": " << r.read << ", \"process\": " << r.process << ", \"write\": " << r.write;
+    if (r.printed) {
+        out << ", \"print\": " << r.print;
+    }
+    out << ", \"findings\": [";
     const char* separator = "";
     for (const Finding& f : c.findings()) {
         const FehlerRecord& rec = f.record;
@@ -196,8 +219,12 @@ void printJson(const Results& r, const ResultCollector& c, std::ostream& out)
         << ", \"ordnungsbegriff\": " << jsonString(joined(c.ordnungsbegriffe())) << "}\n";
 }
 
-int exitCode(int process)
+int exitCode(const Results& r)
 {
+    if (r.printed && r.print != 0) {
+        return 2;
+    }
+    const int process = r.process;
     if (process == 0 || process == kNurHinweise) {
         return 0;
     }
@@ -260,7 +287,10 @@ int runProcessCommand(const std::vector<std::string>& args, const std::string& d
         settings.set(kTestDatumEinstellung, o.testDate);
         control.testfall = true;
     }
+    const bool drucken = !o.druck.pdfPfad.empty() || o.druck.ohnePdfDatei;
+    setzeDruckwunsch(control, o.druck);
     installSettings(&settings);
+    installFileSystem();
     ProgressRecorder progress;
     installProgress(&progress);
     struct Withdraw {
@@ -268,17 +298,26 @@ int runProcessCommand(const std::vector<std::string>& args, const std::string& d
         {
             installProgress(nullptr);
             withdrawSettings();
+            withdrawFileSystem();
         }
     } withdraw;
 
     PluginServices plugin(o.plugin);
     auto service = plugin.create<iface::IKorvelDataProcessingService>(iface::kServiceDataProcessing, "process");
-    ProcessingData daten(readFile(o.delivery), std::make_unique<ControlData>(control));
+    const std::string lieferung = readFile(o.delivery);
+    auto steuerung = std::make_unique<ControlData>(control);
+    steuerung->setUebertragungsdaten(leseUebertragungsdaten(lieferung));
+    ProcessingData daten(lieferung, std::move(steuerung));
     LandesDaten landesDaten;
     ResultCollector collector;
     Results r;
     r.read = service->readData(&daten, &collector);
     r.process = service->processData(&daten, &landesDaten, &collector);
+    if (drucken) {
+        print2::PrintService druckDienst;
+        r.printed = true;
+        r.print = service->printData(&daten, &landesDaten, &druckDienst);
+    }
     r.write = service->writeData(&daten, &collector, 0);
     if (!o.out.empty() && r.write == 0) {
         std::ofstream file(o.out, std::ios::binary);
@@ -292,7 +331,7 @@ int runProcessCommand(const std::vector<std::string>& args, const std::string& d
     } else {
         printText(r, collector, out);
     }
-    return exitCode(r.process);
+    return exitCode(r);
 }
 
 }  // namespace tavo::host

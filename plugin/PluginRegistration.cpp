@@ -1,5 +1,7 @@
 #include "plugin/PluginRegistration.h"
 
+#include "comp/tavooxa2/PrintUtils.h"
+#include "comp/tavooxa2/print/EingebetteteDruckvorlage.h"
 #include "generated/tavo_q71_2023/QYValidator_tavo_q71_2023.h"
 #include "util/Version.h"
 
@@ -16,15 +18,9 @@ const FactoryExportNames kFactoryExportNames = {
     "tavo_plugin_get_selectlistservice_ust_q71",
 };
 
-// The same texts as the product and file version of the library's version
-// resource, and the version of the utility library.
-const char* const kProductVersion = "41, 2, 4, 0";
-const char* const kFileVersion = "2024, 41, 2, 4";
-const char* const kUtilVersion = "39.2.0.0";
-
-const unsigned char* const kDruckvorlage = nullptr;
-const int kDruckvorlageGroesseGepackt = 18414;
-const int kDruckvorlageGroesse = 191124;
+const unsigned char* const kDruckvorlage = oxa2::kDruckvorlageDaten[0];
+const int kDruckvorlageGroesseGepackt = static_cast<int>(oxa2::kDruckvorlageGroessenGepackt[0]);
+const int kDruckvorlageGroesse = static_cast<int>(oxa2::kDruckvorlageGroessen[0]);
 
 namespace {
 
@@ -70,7 +66,7 @@ iface::PluginInfo buildPluginInfo(const tavo_q71_2023::QYValidator_tavo_q71_2023
 
 std::string makeDruckvorlageInformation(const std::string& name, const std::string& version)
 {
-    return name + "*" + version;
+    return oxa2::PrintUtils::makeDruckvorlageInformation(name, version);
 }
 
 void registerServices(iface::IPluginHost& host)

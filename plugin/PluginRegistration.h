@@ -23,13 +23,8 @@ struct FactoryExportNames {
 };
 extern const FactoryExportNames kFactoryExportNames;
 
-// Version texts handed to the host.
-extern const char* const kProductVersion;
-extern const char* const kFileVersion;
-extern const char* const kUtilVersion;
-
-// The embedded print template: its zlib stream (none yet) and its compressed
-// and plain sizes.
+// The embedded print template: its zlib stream and its compressed and plain
+// sizes.
 extern const unsigned char* const kDruckvorlage;
 extern const int kDruckvorlageGroesseGepackt;
 extern const int kDruckvorlageGroesse;

@@ -6,12 +6,14 @@
 #include "comp/tavooxa2/MetaZugriff.h"
 #include "comp/tavooxa2/OXAErklDaten.h"
 #include "comp/tavooxa2/OXANutzdatenListe.h"
+#include "comp/tavooxa2/PrintUtils.h"
 #include "comp/tavooxa2/ProcessingContext.h"
 #include "comp/tavooxa2/ResultCodes.h"
 #include "comp/tavooxa2/TransferXmlReader.h"
 #include "comp/tavooxa2/TransferXmlWriter.h"
 #include "korvelrules/runtime/IMetaDatenartVZApp.h"
 #include "platform/tavoapi/IProcessingData.h"
+#include "ustq71/UStQ71PrintKlassen.h"
 #include "ustq71/UStQ71ProcessingSteps.h"
 #include "util/LogText.h"
 #include "util/Logging.h"
@@ -141,11 +143,17 @@ int UStQ71DataProcessingService::doProcessData(plugin2::iface::IProcessingData* 
     return pipeline.process(daten, &context, results);
 }
 
-int UStQ71DataProcessingService::doPrintData(plugin2::iface::IProcessingData*, plugin2::iface::ILandesDaten*,
-                                             plugin2::iface::IPrintService*)
+int UStQ71DataProcessingService::doPrintData(plugin2::iface::IProcessingData* daten,
+                                             plugin2::iface::ILandesDaten* landesDaten,
+                                             plugin2::iface::IPrintService* printService)
 {
-    log(4, "printData wird noch nicht unterstuetzt");
-    return oxa2::code::kUnerwarteterFehler;
+    oxa2::EingebetteteDruckvorlage vorlage;
+    vorlage.daten = druckvorlage_;
+    vorlage.groesseGepackt = druckvorlageGroesseGepackt_;
+    vorlage.groesse = druckvorlageGroesse_;
+    return oxa2::PrintUtils::printData(getHostContext(), daten, landesDaten, printService,
+                                       getDataProcessingInfo().getProcessingInfoList(), validator_, vorlage,
+                                       getPrintKlassen());
 }
 
 }  // namespace tavo::ustq71

@@ -2,23 +2,37 @@
 
 #include <utility>
 
+#include "comp/tavooxa2/OXADaten.h"
 #include "comp/tavooxa2/ResultCodes.h"
+#include "util/TextSearch.h"
 
 namespace tavo::oxa2 {
 
 AnreichernContent::AnreichernContent(BlockText getter, OXAIdentifier ziel) : getter_(getter), ziel_(std::move(ziel)) {}
 AnreichernContent::~AnreichernContent() = default;
 
-int AnreichernContent::process(plugin2::iface::IControlData*, OXADaten*, ProcessingContext*, plugin2::iface::IResultCollector*)
+int AnreichernContent::process(plugin2::iface::IControlData*, OXADaten* block, ProcessingContext*,
+                               plugin2::iface::IResultCollector*)
 {
+    if (block == nullptr) {
+        return code::kOk;
+    }
+    const std::string wert = util::trim((block->*getter_)(), " \t\r\n");
+    if (!wert.empty()) {
+        block->addWert(&ziel_, wert);
+    }
     return code::kOk;
 }
 
 AnreichernFixedContent::AnreichernFixedContent(std::string wert, OXAIdentifier ziel) : wert_(std::move(wert)), ziel_(std::move(ziel)) {}
 AnreichernFixedContent::~AnreichernFixedContent() = default;
 
-int AnreichernFixedContent::process(plugin2::iface::IControlData*, OXADaten*, ProcessingContext*, plugin2::iface::IResultCollector*)
+int AnreichernFixedContent::process(plugin2::iface::IControlData*, OXADaten* block, ProcessingContext*,
+                                    plugin2::iface::IResultCollector*)
 {
+    if (block != nullptr && !wert_.empty()) {
+        block->addWert(&ziel_, wert_);
+    }
     return code::kOk;
 }
 

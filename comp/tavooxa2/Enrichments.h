@@ -20,8 +20,7 @@ class OXADaten;
 // A text getter of a block, such as OXADaten::getEmpfaenger.
 using BlockText = const std::string& (OXADaten::*)() const;
 
-// Writes a text of the block into a field.
-// Not built yet: until it is, it changes nothing.
+// Writes a text of the block, trimmed, into a field when it is not empty.
 class AnreichernContent : public INutzdatenProcessingStep {
 public:
     AnreichernContent(BlockText getter, OXAIdentifier ziel);
@@ -30,12 +29,11 @@ public:
                 plugin2::iface::IResultCollector* results) override;
 
 private:
-    [[maybe_unused]] BlockText getter_;
-    [[maybe_unused]] OXAIdentifier ziel_;
+    BlockText getter_;
+    OXAIdentifier ziel_;
 };
 
-// Writes a fixed value into a field.
-// Not built yet: until it is, it changes nothing.
+// Writes a fixed value into a field when it is not empty.
 class AnreichernFixedContent : public INutzdatenProcessingStep {
 public:
     AnreichernFixedContent(std::string wert, OXAIdentifier ziel);
@@ -44,8 +42,8 @@ public:
                 plugin2::iface::IResultCollector* results) override;
 
 private:
-    [[maybe_unused]] std::string wert_;
-    [[maybe_unused]] OXAIdentifier ziel_;
+    std::string wert_;
+    OXAIdentifier ziel_;
 };
 
 // Writes the mapping information into the block.

@@ -14,6 +14,18 @@ OXANutzdatenListe::~OXANutzdatenListe() = default;
 
 void OXANutzdatenListe::dump() const
 {
+    // The host calls this: nothing may escape.
+    try {
+        dumpBloecke();
+    } catch (...) {
+        if (plugin2::iface::IHostLogger* logger = util::getLogger()) {
+            logger->log(4, "OXANutzdatenListe  Die Nutzdatenliste konnte nicht protokolliert werden");
+        }
+    }
+}
+
+void OXANutzdatenListe::dumpBloecke() const
+{
     plugin2::iface::IHostLogger* logger = util::getLogger();
     if (logger == nullptr) {
         return;

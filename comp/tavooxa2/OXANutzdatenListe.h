@@ -28,6 +28,8 @@ public:
     const OXADaten& at(std::size_t index) const;
 
 private:
+    void dumpBloecke() const;
+
     std::vector<std::unique_ptr<OXADaten>> bloecke_;
 };
 

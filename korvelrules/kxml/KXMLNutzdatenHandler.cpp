@@ -120,8 +120,8 @@ void KXMLNutzdatenHandler::startElement(const XMLCh* const, const XMLCh* const l
     }
     sammeln_ = true;
     transcoder_.toUtf8(localname, tavoxerces::XMLString::stringLen(localname), name_);
-    std::string schritt = name_;
     const bool anhaenge = gleich(localname, kAnhaenge);
+    const std::string* schritt = &name_;
 
     if (erstesElement_) {
         behandleWurzel(attrs);
@@ -129,7 +129,7 @@ void KXMLNutzdatenHandler::startElement(const XMLCh* const, const XMLCh* const l
             return;
         }
         if (!anhaenge && !konfiguration_.rootPathName.empty()) {
-            schritt = konfiguration_.rootPathName;
+            schritt = &konfiguration_.rootPathName;
         }
     } else if (!anhaenge) {
         merkeAliasUndReferenz(attrs);
@@ -140,7 +140,7 @@ void KXMLNutzdatenHandler::startElement(const XMLCh* const, const XMLCh* const l
     if (offen_ == 0) {
         ersteEbeneAnhaenge_ = anhaenge;
     }
-    oeffne(schritt);
+    oeffne(*schritt);
 }
 
 void KXMLNutzdatenHandler::behandleWurzel(const tavoxerces::Attributes& attrs)
@@ -202,6 +202,13 @@ void KXMLNutzdatenHandler::behandleAnhaenge(const tavoxerces::Attributes& attrs)
 
 void KXMLNutzdatenHandler::merkeAliasUndReferenz(const tavoxerces::Attributes& attrs)
 {
+    if (attrs.getLength() == 0) {
+        hatAlias_ = false;
+        alias_.clear();
+        hatReferenzId_ = false;
+        referenzId_.clear();
+        return;
+    }
     const XMLCh* alias = attrs.getValue(kAlias);
     const XMLCh* referenzId = attrs.getValue(kReferenzId);
     hatAlias_ = alias != nullptr;

@@ -72,12 +72,14 @@ void fuegeVorErstemGroesserEin(std::string& text, const std::string& einschub)
 
 } // namespace
 
-void escapeXml(const std::string& text, std::string& out)
+void escapeXml(const std::string& text, std::string& out, bool attribut)
 {
-    static constexpr char kSonderzeichen[] = "&\"'<>";
+    // Besides the five special characters: a carriage return, which a parser reads back as a
+    // line feed, and in attribute values tab and line feed, which it reads back as blanks.
+    const char* const sonderzeichen = attribut ? "&\"'<>\r\t\n" : "&\"'<>\r";
     std::size_t anfang = 0;
     for (;;) {
-        const std::size_t treffer = text.find_first_of(kSonderzeichen, anfang);
+        const std::size_t treffer = text.find_first_of(sonderzeichen, anfang);
         if (treffer == std::string::npos) {
             out.append(text, anfang, std::string::npos);
             return;
@@ -96,8 +98,17 @@ void escapeXml(const std::string& text, std::string& out)
         case '<':
             out += "&lt;";
             break;
-        default:
+        case '>':
             out += "&gt;";
+            break;
+        case '\r':
+            out += "&#13;";
+            break;
+        case '\t':
+            out += "&#9;";
+            break;
+        default:
+            out += "&#10;";
             break;
         }
         anfang = treffer + 1;
@@ -408,7 +419,7 @@ void KXMLWriterInternal::schreibe(const Entity& entity, std::string& out) const
     out += '>';
     if (entity.blatt) {
         if (escapeValues_) {
-            escapeXml(entity.wert, out);
+            escapeXml(entity.wert, out, false);
         } else {
             out += entity.wert;
         }
@@ -428,7 +439,7 @@ void KXMLWriterInternal::schreibeAttribut(const char* name, const std::string& w
     out += name;
     out += "=\"";
     if (escapeValues_) {
-        escapeXml(wert, out);
+        escapeXml(wert, out, true);
     } else {
         out += wert;
     }

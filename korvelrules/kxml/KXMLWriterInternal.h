@@ -131,7 +131,9 @@ private:
     std::vector<std::pair<const KXMLPfad*, long>> lueckenPuffer_;
 };
 
-// Appends text with the five XML special characters replaced by their entities.
-void escapeXml(const std::string& text, std::string& out);
+// Appends text with the five XML special characters and the carriage return replaced by
+// references, in attribute values also tab and line feed, so that a parser reads back
+// exactly the text.
+void escapeXml(const std::string& text, std::string& out, bool attribut);
 
 } // namespace korvelrules_51_0

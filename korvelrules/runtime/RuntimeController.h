@@ -310,7 +310,6 @@ public:
 
 protected:
     const IFormatDefinition* formatVon(const std::string& name) const;
-    std::string entityVon(const std::string& name) const;
 
 private:
     template <typename V, typename R>

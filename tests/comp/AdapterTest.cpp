@@ -257,6 +257,7 @@ int CountingLandesDaten::geloescht = 0;
 
 TEST(DefdatenSteuernummerTest, RefillsItsObjectsAndReleasesTheHostsAtOnce)
 {
+    CountingLandesDaten::geloescht = 0;
     CountingLandesDaten land;
     land.setSperrliste(28, {{"28.*", "x"}});
     DefdatenSteuernummerImpl defdaten(&land);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "generated/tavo_q71_2023/MetaTabellen_tavo_q71_2023.h"
+#include "generated/tavo_q71_2023/QYValidator_tavo_q71_2023.h"
 #include "korvelrules/runtime/IMetaContainer.h"
 #include "korvelrules/runtime/IMetaFeld.h"
 #include "korvelrules/runtime/IXMLReader.h"
@@ -85,27 +87,39 @@ TEST(FormMetadataTest, ApplicationAnswersNameAndRecordKeys)
 
 TEST(FormMetadataTest, EveryContainerAndFieldLoads)
 {
-    const std::vector<std::string> wurzeln = {"/USt2A", "/UN", "/FV", "/Vorsatz"};
-    for (const std::string& pfad : wurzeln) {
-        EXPECT_NE(container(pfad), nullptr) << pfad;
+    EXPECT_EQ(kContainerAnzahl, 97u);
+    EXPECT_EQ(kFeldAnzahl, 218u);
+    for (std::size_t i = 0; i < kContainerAnzahl; ++i) {
+        const IMetaContainer* c = container(kContainer[i].pfad);
+        ASSERT_NE(c, nullptr) << kContainer[i].pfad;
+        EXPECT_EQ(alsText(c->getWert("PfadName")), kContainer[i].pfad);
     }
-    int felder = 0;
-    for (const std::string name :
-         {"E3000601", "E3011401", "Informationsteil", "HinweisUStBescheid", "E3201001", "E3300301", "Unterfallart",
-          "AdresseRueckuebermittlung"}) {
-        const IMetaFeld* f = feld(name);
-        ASSERT_NE(f, nullptr) << name;
-        ++felder;
+    EXPECT_EQ(kContainer[kContainerAnzahl].pfad, nullptr) << "the table ends with a null path";
+    for (std::size_t i = 0; i < kFeldAnzahl; ++i) {
+        const IMetaFeld* nachPfad = feld(kFelder[i].pfad);
+        ASSERT_NE(nachPfad, nullptr) << kFelder[i].pfad;
+        EXPECT_EQ(feld(kFelder[i].name), nachPfad) << "a path and a name find the same field";
+        EXPECT_EQ(alsText(nachPfad->getWert("Validierung")), std::to_string(i)) << "numbers run in table order";
     }
-    EXPECT_EQ(felder, 8);
-    // Numbers run 0..217 in table order: the first and the last row.
-    EXPECT_EQ(alsText(feld("E3000601")->getWert("Validierung")), "0");
-    EXPECT_EQ(alsText(feld("AdresseRueckuebermittlung")->getWert("Validierung")), "217");
+    EXPECT_EQ(kFelder[kFeldAnzahl].pfad, nullptr);
+    // The four entities begin where the table says.
     EXPECT_EQ(alsText(feld("E3201001")->getWert("Validierung")), "169") << "the first row of /UN";
     EXPECT_EQ(alsText(feld("E3300201")->getWert("Validierung")), "194") << "the first row of /FV";
     EXPECT_EQ(alsText(feld("Unterfallart")->getWert("Validierung")), "199") << "the first row of /Vorsatz";
-    EXPECT_EQ(feld("/USt2A/Ber_Erkl/E3000601"), feld("E3000601")) << "a path and a name find the same field";
     EXPECT_EQ(feld("/USt2A/Ber_Erkl/E9999999"), nullptr);
+}
+
+// The validator answers its properties from constants of its own; they agree with
+// the metadata built from the application record.
+TEST(FormMetadataTest, PropertiesAgreeWithTheApplicationRecord)
+{
+    const QYValidator_tavo_q71_2023 validator;
+    for (const char* key :
+         {"Datenart", "AppVersion", "Version", "Anwendung", "BranchUrsprung", "Dezimaltrenner", "VZbasiert", "A12DV",
+          "VZ"}) {
+        EXPECT_EQ(alsText(validator.getProperty(key)), alsText(getMetaInstanz().getWert(key))) << key;
+        EXPECT_EQ(validator.getProperty(key).type(), getMetaInstanz().getWert(key).type()) << key;
+    }
 }
 
 TEST(FormMetadataTest, ContainersAnswerTheirRepetitions)

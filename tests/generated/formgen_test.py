@@ -92,7 +92,7 @@ class FormDefinitionTest(unittest.TestCase):
         first = formgen.generate(FORM, None, "generated/tavo_q71_2023/")
         second = formgen.generate(FORM, None, "generated/tavo_q71_2023/")
         self.assertEqual(first, second)
-        self.assertEqual(set(first), set(formgen.OUTPUTS))
+        self.assertEqual(set(first), set(formgen.OUTPUTS) | {"R_tavo_q71_2023_Regeln_vorsatz.cpp"})
 
 
 class MalformedDefinitionTest(unittest.TestCase):
@@ -138,6 +138,7 @@ class MalformedDefinitionTest(unittest.TestCase):
         ("rules/vorsatz.rules", "  field: ID\n", "  field: IDs\n", "field: IDs", "unknown field IDs"),
         ("rules/vorsatz.rules", "  field: ID\n", "  feld: ID\n", "feld: ID", "unknown rule attribute 'feld'"),
         ("rules/vorsatz.rules", "rule 10080", "rule 10079", "rule 10079\n", "already defined"),
+        ("rules/vorsatz.rules", "  field: IDEhefrau\n", " field: IDEhefrau\n", " field: IDEhefrau", "two blanks"),
         ("rules/vorsatz.rules", "rule 10080", "rule 30002", "rules/pending.txt:30002", "must leave pending.txt"),
         ("rules/lists.txt", "10079 10080", "10079 10080 10079", "10079 10080 10079", "already in list"),
         ("rules/lists.txt", "30089", "30089 77777", "30089 77777", "listed but not defined"),
@@ -315,7 +316,7 @@ class RuleShapeTest(unittest.TestCase):
         cls.copy = FormCopy()
         cls.copy.add_rules("shapes.rules", SHAPES, SHAPE_IDS)
         cls.files = formgen.generate(cls.copy.form, None, "generated/tavo_q71_2023/")
-        cls.source = cls.files["R_tavo_q71_2023_Regeln.cpp"]
+        cls.source = cls.files["R_tavo_q71_2023_Regeln_shapes.cpp"] + cls.files["R_tavo_q71_2023_Listen.cpp"]
 
     @classmethod
     def tearDownClass(cls):

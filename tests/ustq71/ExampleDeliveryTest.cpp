@@ -1,4 +1,4 @@
-// The example deliveries through the form's real metadata, payload reader and
+// The example deliveries through the form's validator, payload reader and
 // writer: read, process, write and read again.
 #include <gtest/gtest.h>
 
@@ -7,12 +7,12 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
-#include "comp/FakeMeta.h"
 #include "comp/tavooxa2/OXAErklDaten.h"
 #include "comp/tavooxa2/OXANutzdatenListe.h"
 #include "comp/tavooxa2/ProcessingInfo.h"
-#include "generated/tavo_q71_2023/Meta_tavo_q71_2023.h"
+#include "generated/tavo_q71_2023/QYValidator_tavo_q71_2023.h"
 #include "host/ControlData.h"
 #include "host/HostLogger.h"
 #include "host/LandesDaten.h"
@@ -57,19 +57,23 @@ protected:
 
     host::HostLogger logger_;
     host::ScopedLogging logging_{&logger_, nullptr};
-    oxa2::testing::FakeValidator validator_{&tavo_q71_2023::getMetaInstanz()};
+    tavo_q71_2023::QYValidator_tavo_q71_2023 validator_;
     UStQ71DataProcessingService service_{&validator_, nullptr, 0, 0, oxa2::kProcessingInfoList, nullptr};
 };
 
 TEST_F(ExampleDeliveryTest, RewrittenDeliveryReadsToTheSameValues)
 {
-    for (const char* name : {"ust2023-kleines-unternehmen.xml", "ust2023-typische-fehler.xml"}) {
+    const struct {
+        const char* name;
+        int code;
+    } examples[] = {{"ust2023-kleines-unternehmen.xml", 0}, {"ust2023-typische-fehler.xml", 610001002}};
+    for (const auto& [name, code] : examples) {
         const auto daten = read(readExample(name));
         const auto vorher = werte(*daten);
         EXPECT_GT(vorher.size(), 30u) << name;
         host::LandesDaten land;
         host::ResultCollector collector;
-        EXPECT_EQ(service_.processData(daten.get(), &land, &collector), 0) << name;
+        EXPECT_EQ(service_.processData(daten.get(), &land, &collector), code) << name;
         ASSERT_EQ(service_.writeData(daten.get(), nullptr, 0), 0) << name;
         const auto wieder = read(daten->rewrittenDelivery());
         EXPECT_EQ(werte(*wieder), vorher) << name << "\n" << daten->rewrittenDelivery();
@@ -89,21 +93,41 @@ TEST_F(ExampleDeliveryTest, NoticeFieldsAndHeaderOfTheExample)
     EXPECT_EQ(erkl.getProduktName(), "Muster-Buchhaltung");
 }
 
+// What processing reports about a delivery: its codes, then every finding.
+std::vector<std::string> ergebnis(UStQ71DataProcessingService& service, const std::string& xml)
+{
+    host::ProcessingData daten(xml, std::make_unique<host::ControlData>());
+    host::LandesDaten land;
+    host::ResultCollector collector;
+    std::vector<std::string> zeilen;
+    zeilen.push_back(std::to_string(service.readData(&daten, nullptr)));
+    zeilen.push_back(std::to_string(service.processData(&daten, &land, &collector)));
+    zeilen.push_back(std::to_string(service.writeData(&daten, nullptr, 0)));
+    for (const host::Finding& f : collector.findings()) {
+        zeilen.push_back(f.record.feld + " " + f.record.regelId + " " + f.record.text);
+    }
+    return zeilen;
+}
+
 TEST_F(ExampleDeliveryTest, ByteOrderMarkAndLineEndsChangeNothing)
 {
-    const std::string xml = readExample("ust2023-kleines-unternehmen.xml");
-    const auto ohne = read(xml);
-    std::string crlf;
-    for (const char c : xml) {
-        if (c == '\n') {
-            crlf += '\r';
+    for (const char* name : {"ust2023-kleines-unternehmen.xml", "ust2023-typische-fehler.xml"}) {
+        const std::string xml = readExample(name);
+        std::string crlf;
+        for (const char c : xml) {
+            if (c == '\n') {
+                crlf += '\r';
+            }
+            crlf += c;
         }
-        crlf += c;
+        const auto ohne = read(xml);
+        EXPECT_EQ(werte(*read("\xEF\xBB\xBF" + xml)), werte(*ohne)) << name;
+        EXPECT_EQ(werte(*read(crlf)), werte(*ohne)) << name;
+        const std::vector<std::string> erwartet = ergebnis(service_, xml);
+        EXPECT_GE(erwartet.size(), 3u);
+        EXPECT_EQ(ergebnis(service_, "\xEF\xBB\xBF" + xml), erwartet) << name;
+        EXPECT_EQ(ergebnis(service_, crlf), erwartet) << name;
     }
-    const auto mitBom = read("\xEF\xBB\xBF" + xml);
-    const auto mitCrLf = read(crlf);
-    EXPECT_EQ(werte(*mitBom), werte(*ohne));
-    EXPECT_EQ(werte(*mitCrLf), werte(*ohne));
 }
 
 }  // namespace

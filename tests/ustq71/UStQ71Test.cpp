@@ -207,7 +207,7 @@ TEST_F(ServiceTest, NoExceptionLeavesAnOperation)
     EXPECT_EQ(service.processData(daten(1).get(), nullptr, nullptr), 610001001);
     EXPECT_EQ(service.readData(daten(1).get(), nullptr), 610301001);
     EXPECT_EQ(service.printData(daten(1).get(), nullptr, nullptr), 610001001);
-    EXPECT_EQ(logger_.lines().back(), "4 printData wird noch nicht unterstuetzt");
+    EXPECT_EQ(logger_.lines().back(), "4 Die eingebettete Druckvorlage fehlt");
 }
 
 // Counts its deletions.

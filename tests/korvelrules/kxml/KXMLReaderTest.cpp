@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "korvelrules/engine/KorvelRulesException.h"
@@ -249,6 +250,20 @@ struct FehlerFall {
     std::string nutzdaten;
 };
 
+// Ten levels of ten references each: 10^10 characters if it were expanded.
+std::string entityBomb()
+{
+    std::string text = "<?xml version=\"1.0\"?><!DOCTYPE l [<!ENTITY e0 \"aaaaaaaaaa\">";
+    for (int stufe = 1; stufe < 10; ++stufe) {
+        text += "<!ENTITY e" + std::to_string(stufe) + " \"";
+        for (int k = 0; k < 10; ++k) {
+            text += "&e" + std::to_string(stufe - 1) + ";";
+        }
+        text += "\">";
+    }
+    return text + "]><Q71><A>&e9;</A></Q71>";
+}
+
 class RefusesMalformedPayload : public ::testing::TestWithParam<FehlerFall> {};
 
 TEST_P(RefusesMalformedPayload, WithXmlException)
@@ -273,14 +288,11 @@ INSTANTIATE_TEST_SUITE_P(
         FehlerFall{"UndeclaredEntity", "<Q71><A>&nbsp;</A></Q71>"},
         FehlerFall{"Doctype", "<!DOCTYPE Q71><Q71><A>1</A></Q71>"},
         FehlerFall{"DoctypeAfterComment", "<!-- c --><!DOCTYPE Q71><Q71><A>1</A></Q71>"},
-        FehlerFall{"DoctypeAfterDeclaration", "<?xml version=\"1.0\"?><!DOCTYPE Q71 [<!ENTITY e \"x\">]><Q71>&e;</Q71>"},
+        FehlerFall{"DoctypeAfterDeclaration",
+                   "<?xml version=\"1.0\"?><!DOCTYPE Q71 [<!ENTITY e \"x\">]><Q71>&e;</Q71>"},
         FehlerFall{"ExternalEntity",
                    "<!DOCTYPE Q71 [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><Q71><A>&e;</A></Q71>"},
-        FehlerFall{"EntityBomb", "<?xml version=\"1.0\"?><!DOCTYPE l [<!ENTITY a \"aaaaaaaaaa\">"
-                                 "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">"
-                                 "<!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\"><!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\">"
-                                 "<!ENTITY f \"&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;\"><!ENTITY g \"&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;\">"
-                                 "<!ENTITY h \"&g;&g;&g;&g;&g;&g;&g;&g;&g;&g;\">]><Q71><A>&h;</A></Q71>"},
+        FehlerFall{"EntityBomb", entityBomb()},
         FehlerFall{"ClosingTheWrapper", "<Q71/></Nutzdaten><x/>"},
         FehlerFall{"SecondDeclaration", "<Q71/><?xml version=\"1.0\"?>"}),
     [](const ::testing::TestParamInfo<FehlerFall>& info) { return std::string(info.param.name); });
@@ -352,6 +364,29 @@ TEST(KXMLReader, ManySiblingsAndLargeValues)
     const Werte grosseWerte = lies("<Q71><A><B>" + gross + "</B><C>" + mitUmlaut + "</C></A></Q71>");
     EXPECT_EQ(grosseWerte.at({"/A/B", {1, 1}}), gross);
     EXPECT_EQ(grosseWerte.at({"/A/C", {1, 1}}), mitUmlaut);
+}
+
+TEST(KXMLReader, OneReaderServesSeveralThreads)
+{
+    std::string nutzdaten = "<Q71 version=\"1\"><A>";
+    for (int k = 0; k < 2000; ++k) {
+        nutzdaten += "<B><C>" + std::to_string(k) + "</C><D>\xC3\xA4</D></B>";
+    }
+    nutzdaten += "</A></Q71>";
+    const Werte erwartet = lies(nutzdaten);
+    std::vector<int> gleich(4, 0);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < gleich.size(); ++t) {
+        threads.emplace_back([&nutzdaten, &erwartet, &gleich, t] {
+            for (int runde = 0; runde < 10; ++runde) {
+                gleich[t] += lies(nutzdaten) == erwartet ? 1 : 0;
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(gleich, std::vector<int>(4, 10));
 }
 
 TEST(KXMLReader, DebugLinesNameEveryValueAndDumpTheFields)

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "korvelrules/kxml/KXMLReader.h"
@@ -95,12 +96,12 @@ TEST(KXMLWriter, EscapesValuesAndAttributesOnlyWhenAsked)
     daten.setze("/Kopf/Art", {1, 1}, "a<b>&\"c'");
     TestMurn murn;
     murn.murnId = "m\"1";
-    murn.referenzen.setze("/Kopf/Art", {1, 1}, "r&1");
+    murn.referenzen.setze("/Kopf/Art", {1, 1}, "r&1\t\n");
     EXPECT_EQ(schreibe(*meta, daten, &murn, true),
-              "<QX xmlns=\"urn:test:qx\" version=\"2023\" murnId=\"m&quot;1\"><Kopf><Art referenzId=\"r&amp;1\">"
-              "a&lt;b&gt;&amp;&quot;c&apos;</Art></Kopf></QX>");
+              "<QX xmlns=\"urn:test:qx\" version=\"2023\" murnId=\"m&quot;1\"><Kopf>"
+              "<Art referenzId=\"r&amp;1&#9;&#10;\">a&lt;b&gt;&amp;&quot;c&apos;</Art></Kopf></QX>");
     EXPECT_EQ(schreibe(*meta, daten, &murn, false),
-              "<QX xmlns=\"urn:test:qx\" version=\"2023\" murnId=\"m\"1\"><Kopf><Art referenzId=\"r&1\">"
+              "<QX xmlns=\"urn:test:qx\" version=\"2023\" murnId=\"m\"1\"><Kopf><Art referenzId=\"r&1\t\n\">"
               "a<b>&\"c'</Art></Kopf></QX>");
 }
 
@@ -251,9 +252,9 @@ TEST_P(RoundTrips, ReadWriteReadKeepsEveryValue)
 
 const std::string kHauptTeil =
     "<QX xmlns=\"urn:test:qx\" version=\"2023\"><Haupt><Allg><Name>a &lt;b&gt; &amp; \"c\" 'd' "
-    "\xE2\x82\xAC\xF0\x9D\x84\x9E</Name><Ort>  </Ort></Allg><Liste><Betrag>1</Betrag></Liste><Liste><Betrag>2"
-    "</Betrag><Detail><Text/></Detail></Liste><Liste><Detail><Text>drei</Text></Detail></Liste></Haupt><Kopf>"
-    "<Art>K</Art></Kopf></QX>";
+    "\xE2\x82\xAC\xF0\x9D\x84\x9E</Name><Ort> &#13;&#10;\t&#13; </Ort></Allg><Liste><Betrag>1</Betrag></Liste>"
+    "<Liste><Betrag>2</Betrag><Detail><Text/></Detail></Liste><Liste><Detail><Text>drei</Text></Detail></Liste>"
+    "</Haupt><Kopf><Art>K</Art></Kopf></QX>";
 
 MetaVariante altesSchema()
 {
@@ -275,15 +276,46 @@ INSTANTIATE_TEST_SUITE_P(
         RundreiseFall{"NoAttachments", MetaVariante(), kHauptTeil}),
     [](const ::testing::TestParamInfo<RundreiseFall>& info) { return std::string(info.param.name); });
 
-TEST(KXMLWriter, ManyOccurrencesRoundTrip)
+TEST(KXMLWriter, ManyOccurrencesAndLargeValuesRoundTrip)
 {
     const auto meta = testMeta();
     TestDaten daten;
     for (long k = 1; k <= 100000; ++k) {
         daten.setze("/Haupt/Liste/Betrag", {1, k, 1}, std::to_string(k));
     }
+    std::string gross;
+    for (int k = 0; k < 1024 * 1024; ++k) {
+        gross += "a<&\r\xE2\x82\xAC\"'>\n";
+    }
+    daten.setze("/Kopf/Art", {1, 1}, gross);
     const std::string geschrieben = schreibe(*meta, daten);
-    EXPECT_EQ(lies(geschrieben), daten.werte());
+    const Werte gelesen = lies(geschrieben);
+    // Compared whole rather than printed: the values are megabytes long.
+    EXPECT_TRUE(gelesen == daten.werte()) << gelesen.size() << " values read back of " << daten.size();
+}
+
+TEST(KXMLWriter, OneWriterServesSeveralThreads)
+{
+    const auto meta = testMeta();
+    TestDaten daten;
+    for (long k = 1; k <= 500; ++k) {
+        daten.setze("/Haupt/Liste/Betrag", {1, k, 1}, std::to_string(k));
+        daten.setze("/Haupt/Liste/Detail/Text", {1, k, 1, 1}, "t" + std::to_string(k));
+    }
+    const std::string erwartet = schreibe(*meta, daten);
+    std::vector<int> gleich(4, 0);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < gleich.size(); ++t) {
+        threads.emplace_back([&meta, &daten, &erwartet, &gleich, t] {
+            for (int runde = 0; runde < 10; ++runde) {
+                gleich[t] += schreibe(*meta, daten) == erwartet ? 1 : 0;
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(gleich, std::vector<int>(4, 10));
 }
 
 } // namespace

@@ -22,7 +22,8 @@ struct MetaVariante {
 // Fields: /Haupt/Wert, /Haupt/Allg/Ort, /Haupt/Allg/Name, /Haupt/Allg/Notiz (transient),
 // /Haupt/Liste/Betrag and /Haupt/Liste/Detail/Text (Liste repeats up to 99 times),
 // /Kopf/Art, and the attachment fields .../Dokument/Titel and .../Dokument/Inhalt
-// (Dokument repeats); in the "2.0" variant also /Anhaenge/Extra beside the inner level. Root containers in the order /Haupt, /Kopf, /Anhaenge.
+// (Dokument repeats); in the "2.0" variant also /Anhaenge/Extra beside the inner level.
+// Root containers in the order /Haupt, /Kopf, /Anhaenge.
 std::unique_ptr<korvelrules_51_0::MetaDatenartVZApp> testMeta(const MetaVariante& variante = MetaVariante());
 
 constexpr char kNamespace[] = "urn:test:qx";

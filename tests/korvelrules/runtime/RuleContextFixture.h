@@ -34,6 +34,7 @@ using namespace korvelrules_51_0;
 //   /FV/Liste/E3300201         E3300201   amount, no negatives, one per repetition
 //   /FV/Liste/E3300202         E3300202   text
 //   /UN/E4000101               E4000101   text
+//   /USt2A/Allg/E3000811       E3000811   text of up to 99999 code points
 const MetaDatenartVZApp& form();
 
 struct Befund {

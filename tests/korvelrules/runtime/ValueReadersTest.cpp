@@ -94,6 +94,31 @@ TEST(ValueReaderTest, PartsOfTextsCountCodePoints)
     EXPECT_EQ(ergebnisse, erwartet);
 }
 
+TEST(ValueReaderTest, LongValuesOfThreeAndFourByteCharacters)
+{
+    std::string wert;
+    for (int i = 0; i < 50000; ++i) {
+        wert += "\xE2\x82\xAC"; // euro sign
+    }
+    for (int i = 0; i < 49999; ++i) {
+        wert += "\xF0\x9F\x98\x80"; // four bytes
+    }
+    Lauf lauf({{"/USt2A/Allg/E3000811", {1, 1, 1}, wert}});
+    const auto ergebnisse = lauf.berechne<std::vector<std::string>>([](RuntimeController& ctx) {
+        const RtInternalIdentifier id = allg("E3000811");
+        return std::vector<std::string>{
+            zahl(ctx.getLaenge(id)),
+            text(ctx.getTeilString(id, 49999, 50001)),
+            text(ctx.getTeilString(id, 0, 100000)),
+            zahl(ctx.getZahlAusTeilString(id, 0, 99999)),
+            name(ctx.vergleicheMuster(12, ctx.getString(id), "\\x{20AC}+\\x{1F600}+")),
+        };
+    });
+    const std::vector<std::string> erwartet = {"99999[]", "'\xE2\x82\xAC\xF0\x9F\x98\x80'[]", "''[o]", "0[]",
+                                               "WAHR"};
+    EXPECT_EQ(ergebnisse, erwartet);
+}
+
 TEST(ValueReaderTest, DatesOfDateFieldsTextsAndRanges)
 {
     Lauf lauf({{"/USt2A/Allg/E3000701", {1, 1, 1}, "29.02.2024"},

@@ -230,16 +230,28 @@ def list_names(form):
     return [(entity, kind) for entity in entities for kind in KINDS]
 
 
-def source(form, rules, lists, header_include):
-    out = [HEADER_NOTE, '#include "%s"\n\n' % header_include]
-    out.append("#include <stdexcept>\n#include <string>\n#include <vector>\n\n")
-    out.append("namespace tavo_q71_2023 {\n\nusing namespace korvelrules_51_0;\n\n")
+def _prologue(header_include):
+    return [HEADER_NOTE, '#include "%s"\n\n' % header_include,
+            "#include <stdexcept>\n#include <string>\n#include <vector>\n\n",
+            "namespace tavo_q71_2023 {\n\nusing namespace korvelrules_51_0;\n\n"]
+
+
+def rules_source(form, rules, header_include):
+    """The methods of the rules of one rule file."""
+    out = _prologue(header_include)
     out.append("namespace {\nconst int kFehler = 0;\nconst int kHinweis = 1;\n}  // namespace\n\n")
-    by_id = {r.ident: r for r in rules}
     for rule in rules:
         out.append(RuleWriter(form, rule).method())
         out.append("\n")
+    out.append("}  // namespace tavo_q71_2023\n")
+    return "".join(out)
+
+
+def lists_source(form, rules, lists, header_include):
+    """The rule lists: per entity and kind the defined rules in run order."""
+    out = _prologue(header_include)
     out.append(ENTITY_ORDER_NOTE)
+    by_id = {r.ident: r for r in rules}
     filled = {(l.entity, l.kind): l for l in lists}
     for entity, kind in list_names(form):
         name = "kRegeln_%s_%s" % (entity, kind)

@@ -17,6 +17,9 @@ OPERATOR_CODES = {">": 0, "!=": 1, "<": 2, "==": 3, ">=": 4, "<=": 5, "±10": 8,
 DATE_CODES = (0, 1, 2, 3, 4, 5)
 STRING_CODES = (1, 3)
 
+VALUE_OPERATIONS = ("summe", "getTeilString", "getZahlAusTeilString", "multipliziere", "getJahr", "getHeute",
+                    "getDatum")
+
 DECIMAL_RE = re.compile(r"^-?[0-9]+(\.[0-9]+)?$")
 RULE_ID_RE = re.compile(r"^[0-9]+$")
 
@@ -350,6 +353,8 @@ class ConditionParser:
             return Value("vz", [], "number")
         simple = {"getZahl": "number", "getString": "string", "getDatumBereichBeginn": "date",
                   "getDatumBereichEnde": "date"}
+        if name not in simple and name not in VALUE_OPERATIONS:
+            raise self.error("unknown value %r" % name)
         self.expect("punct", "(")
         if name in simple:
             ref = self.one_ref()
@@ -510,6 +515,8 @@ def read_rule_file(path, form, rules):
             raise line.error("expected 'rule ID' or, before the first rule, 'order: ...'")
         if rule is None:
             raise line.error("indented line outside a rule")
+        if line.indent == 1:
+            raise line.error("indent an attribute by two blanks and its continuation lines by more")
         if line.indent == 2:
             key, sep, value = line.text.partition(":")
             key = key.strip()

@@ -1,0 +1,125 @@
+// tavo-host process: options, output and exit codes.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/ProcessCommand.h"
+#include "host/TavoHostCommand.h"
+
+namespace tavo::host {
+namespace {
+
+struct ProcessRun {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+ProcessRun process(std::vector<std::string> args)
+{
+    args.insert(args.begin(), "process");
+    std::ostringstream out;
+    std::ostringstream err;
+    const int rc = runTavoHost(args, Q71_PLUGIN_PATH, out, err);
+    return {rc, out.str(), err.str()};
+}
+
+std::string example(const char* name)
+{
+    return std::string(Q71_EXAMPLES_DIR) + "/" + name;
+}
+
+TEST(ProcessCommandTest, UsageErrorsAnswer64)
+{
+    const std::vector<std::vector<std::string>> table = {
+        {},
+        {"a.xml", "b.xml"},
+        {"a.xml", "--frob"},
+        {"a.xml", "--out"},
+        {"a.xml", "--log-level", "7"},
+        {"a.xml", "--set", "ohneGleich"},
+    };
+    for (const auto& args : table) {
+        const ProcessRun r = process(args);
+        EXPECT_EQ(r.exitCode, 64) << (args.empty() ? std::string("(none)") : args.back());
+        EXPECT_NE(r.err.find("see 'tavo-host --help'"), std::string::npos) << r.err;
+    }
+    const ProcessRun help = process({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.out, kProcessHelp);
+}
+
+TEST(ProcessCommandTest, MissingDeliveryIsAFailure)
+{
+    const ProcessRun r = process({"/nonexistent/delivery.xml"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("cannot read /nonexistent/delivery.xml"), std::string::npos) << r.err;
+}
+
+TEST(ProcessCommandTest, JsonHoldsEveryKeyAndTheExitCodeFollowsProcess)
+{
+    const ProcessRun r = process({example("ust2023-typische-fehler.xml"), "--json", "--hints"});
+    for (const char* key : {"\"read\": ", "\"process\": ", "\"write\": ", "\"findings\": [", "\"numberedErrors\": [",
+                            "\"teleNummer\": ", "\"ordnungsbegriff\": "}) {
+        EXPECT_NE(r.out.find(key), std::string::npos) << key << " in " << r.out;
+    }
+    const std::size_t at = r.out.find("\"process\": ") + 11;
+    const int code = std::stoi(r.out.substr(at));
+    const int expected = code == 0 || code == 610001003 ? 0 : code == 610001002 ? 1 : 2;
+    EXPECT_EQ(r.exitCode, expected) << r.out;
+}
+
+TEST(ProcessCommandTest, TextOutputStartsWithTheThreeCodes)
+{
+    const std::string out = std::string(::testing::TempDir()) + "/process-out.xml";
+    std::remove(out.c_str());
+    const ProcessRun r = process({example("ust2023-kleines-unternehmen.xml"), "--out", out, "--test-date",
+                           "20240115120000", "--set", "oxa.beliebig=1"});
+    EXPECT_EQ(r.out.rfind("read: ", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("\nprocess: "), std::string::npos);
+    EXPECT_NE(r.out.find("\nwrite: "), std::string::npos);
+    const bool written = r.out.find("\nwrite: 0\n") != std::string::npos;
+    EXPECT_EQ(static_cast<bool>(std::ifstream(out)), written);
+    std::remove(out.c_str());
+}
+
+TEST(ProcessCommandTest, ExamplesPassOrReportTheirMistakes)
+{
+    const ProcessRun gut = process({example("ust2023-kleines-unternehmen.xml"), "--hints"});
+    EXPECT_EQ(gut.exitCode, 0) << gut.out << gut.err;
+    EXPECT_EQ(gut.out, "read: 0\nprocess: 0\nwrite: 0\n");
+
+    const ProcessRun fehler = process({example("ust2023-typische-fehler.xml"), "--hints", "--json"});
+    EXPECT_EQ(fehler.exitCode, 1) << fehler.out << fehler.err;
+    EXPECT_EQ(fehler.out.rfind("{\"read\": 0, \"process\": 610001002, \"write\": 0, \"findings\": [", 0), 0u)
+        << fehler.out;
+    for (const char* finding :
+         {"\"kind\": \"error\", \"ticket\": \"USt2023-0002\", \"feld\": \"/Vorsatz[1]/Zeitraum[1]\", "
+          "\"ersterIndex\": \"1\", \"letzterIndex\": \"1\", \"usb\": \"\", \"regelPfad\": "
+          "\"/Vorsatz/Vorsatzdaten_Zeitraum_VZ\", \"regelId\": \"109000005\"",
+          "\"feld\": \"/Vorsatz[1]/AbsName[1]\"", "\"feld\": \"/Vorsatz[1]/StNr[1]\""}) {
+        EXPECT_NE(fehler.out.find(finding), std::string::npos) << finding << "\n" << fehler.out;
+    }
+}
+
+TEST(JsonStringTest, EscapesWhatJsonRequires)
+{
+    const struct {
+        std::string in;
+        const char* out;
+    } table[] = {{"", "\"\""},
+                 {"a\"b\\c", "\"a\\\"b\\\\c\""},
+                 {"z\n\r\t", "\"z\\n\\r\\t\""},
+                 {std::string("\x01\x1f\x7f", 3), "\"\\u0001\\u001f\\u007f\""},
+                 {"Gr\xC3\xB6\xC3\x9F" "e \xF0\x9F\x98\x80", "\"Gr\xC3\xB6\xC3\x9F" "e \xF0\x9F\x98\x80\""}};
+    for (const auto& row : table) {
+        EXPECT_EQ(jsonString(row.in), row.out);
+    }
+}
+
+}  // namespace
+}  // namespace tavo::host

@@ -1,0 +1,76 @@
+// tavo-host prints the example delivery; the PDF is checked with the PDF tools as a reader would.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "print2/EngineTestSupport.h"
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+namespace {
+
+struct Ergebnis {
+    int status = -1;
+    std::string ausgabe;
+};
+
+// Runs a command line built from fixed parts and paths of the test itself.
+Ergebnis starte(const std::string& befehl)
+{
+    Ergebnis e;
+    FILE* pipe = popen((befehl + " 2>&1").c_str(), "r");
+    if (pipe == nullptr) {
+        return e;
+    }
+    std::array<char, 4096> puffer{};
+    std::size_t n = 0;
+    while ((n = fread(puffer.data(), 1, puffer.size(), pipe)) > 0) {
+        e.ausgabe.append(puffer.data(), n);
+    }
+    e.status = pclose(pipe);
+    return e;
+}
+
+const std::string kBeispiel = std::string(Q71_EXAMPLES_DIR) + "/ust2023-kleines-unternehmen.xml";
+
+}  // namespace
+
+TEST(PdfAusgabe, TavoHostPrintsTheExampleAsAnA4PdfWithHeadingsAndRawValues)
+{
+    testprint::TempDatei pdf("beispiel.pdf");
+    const Ergebnis lauf = starte(std::string(Q71_TAVO_HOST) + " process '" + kBeispiel + "' --pdf " + pdf.pfad());
+    ASSERT_THAT(lauf.ausgabe, HasSubstr("print: 0")) << lauf.ausgabe;
+    ASSERT_TRUE(pdf.existiert());
+
+    const Ergebnis pruefung = starte("qpdf --check " + pdf.pfad());
+    EXPECT_EQ(0, pruefung.status) << pruefung.ausgabe;
+    const Ergebnis info = starte("pdfinfo " + pdf.pfad());
+    EXPECT_THAT(info.ausgabe, HasSubstr("(A4)")) << info.ausgabe;
+
+    const Ergebnis text = starte("pdftotext -enc UTF-8 " + pdf.pfad() + " -");
+    ASSERT_EQ(0, text.status) << text.ausgabe;
+    for (const char* erwartet : {"Umsatzsteuererklärung 2023", "A. Allgemeine Angaben",
+                                 "C. Steuerpflichtige Lieferungen, sonstige Leistungen und unentgeltliche Wertabgaben",
+                                 "L. Berechnung der zu entrichtenden Umsatzsteuer", "Muster Elektro GmbH",
+                                 "Freiburg im Breisgau", "100000", "19000,00", "Seite 1 von 2", "Datenschutzhinweis"}) {
+        EXPECT_THAT(text.ausgabe, HasSubstr(erwartet));
+    }
+    for (const char* leer : {"B. Angaben zur Besteuerung der Kleinunternehmer", "E. Innergemeinschaftliche Erwerbe",
+                             "Anlage UN", "$"}) {
+        EXPECT_THAT(text.ausgabe, Not(HasSubstr(leer)));
+    }
+}
+
+TEST(PdfAusgabe, TavoHostWritesNoFileWithTheNoFileSwitch)
+{
+    testprint::TempDatei pdf("ohne.pdf");
+    const Ergebnis lauf =
+        starte(std::string(Q71_TAVO_HOST) + " process '" + kBeispiel + "' --pdf " + pdf.pfad() + " --no-pdf-file --preview");
+    EXPECT_THAT(lauf.ausgabe, HasSubstr("print: 0")) << lauf.ausgabe;
+    EXPECT_FALSE(pdf.existiert());
+}
