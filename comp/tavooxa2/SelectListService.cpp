@@ -136,13 +136,15 @@ int SelectListService::getSelectList(const std::string& feldId, std::string& xml
 {
     try {
         const util::TraceScope trace(2, "tavo::oxa2::SelectListService::getSelectList");
+        // The answer is appended: what the caller's text held before is not an answer.
+        const std::size_t vorher = xml.size();
         AuswahlListenWriter builder(xml);
         const int rc = collect(feldId, builder);
         builder.finish();
         if (rc != 0) {
             return rc;
         }
-        if (xml.empty()) {
+        if (xml.size() == vorher) {
             log(2, "Keine Auswahllisten-Daten fuer die angegebene Datenart-Version vorhanden.");
             return kKeineAuswahlListen;
         }

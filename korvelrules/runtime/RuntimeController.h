@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -234,6 +235,10 @@ public:
                                    const std::vector<FieldReference>& refs) const;
     OXARationalNumber anzahlGleich(const OXARationalNumber& zahl, const IterationState& state,
                                    const std::vector<FieldReference>& refs) const;
+    // The repetitions of each outer reference in which one of its inner references has a value;
+    // the erroneous zero when an occurrence is not usable.
+    OXARationalNumber anzahlAngegebeneGruppen(
+        const IterationState& state, const std::map<FieldReference, std::vector<FieldReference>>& gruppen) const;
     // The highest last index of an occurrence with a value.
     OXARationalNumber hoechsteBelegteZeile(const IterationState& state, const std::vector<FieldReference>& refs) const;
     // The sum of the products of the first and the last reference's occurrences, in step.
@@ -254,6 +259,11 @@ public:
     ValidType isKeinerDerTexte(const RtInternalIdentifier& id, const std::vector<OXAString>& texte) const;
     ValidType isKeinerDerTexte(const IterationState& state, const FieldReference& ref,
                                const std::vector<OXAString>& texte) const;
+    // Whether the value of the first reference is a key of the stored-table rows whose
+    // category columns hold the listed texts; WAHR when something is unknown or empty, and
+    // for a field without a text format.
+    ValidType isWertInListe(const IterationState& state, const std::vector<FieldReference>& refs,
+                            const std::vector<OXAString>& kategorien) const;
     // Whether a filled field passes / fails the check of a predefined field type.
     ValidType istVordefinierterTyp(const IterationState& state, const FieldReference& ref,
                                    const std::string& typName) const;

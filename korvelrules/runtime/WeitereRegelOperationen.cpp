@@ -1,6 +1,9 @@
 // The rule operations that this form's rules do not call but the engine's rule interface
 // offers: rounding, counting, value lists, date ranges and gap tests.
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <map>
 #include <typeinfo>
 #include <set>
 #include <vector>
@@ -11,6 +14,7 @@
 #include "korvelrules/engine/ValidierungsModus.h"
 #include "korvelrules/formats/DatumBereich.h"
 #include "korvelrules/formats/DatumsMuster.h"
+#include "korvelrules/formats/FormatDefinitionString.h"
 #include "korvelrules/formats/FormatDefinitionVordefiniert.h"
 #include "korvelrules/formats/FormatDefinitionZahl.h"
 #include "korvelrules/formats/TeilbekanntesDatum.h"
@@ -180,7 +184,52 @@ OXARationalNumber RuntimeController::anzahlGleich(const std::string& text, const
 OXARationalNumber RuntimeController::anzahlGleich(const OXARationalNumber& zahl, const IterationState& state,
                                                   const std::vector<FieldReference>& refs) const
 {
-    return zaehleGleiche(*this, state, refs, [&](const RtInternalIdentifier& id) { return getZahl(id).isGleich(zahl); });
+    return zaehleGleiche(*this, state, refs,
+                         [&](const RtInternalIdentifier& id) { return getZahl(id).isGleich(zahl); });
+}
+
+OXARationalNumber RuntimeController::anzahlAngegebeneGruppen(
+    const IterationState& state, const std::map<FieldReference, std::vector<FieldReference>>& gruppen) const
+{
+    std::int64_t gezaehlt = 0;
+    std::int64_t moeglich = 0;
+    for (const auto& [aussen, innen] : gruppen) {
+        const ValueReference aeussere(aussen, state);
+        moeglich += aeussere.getAnzahl();
+        // An occurrence's USB number and first indices name the outer repetition it belongs to.
+        const std::size_t praefix = aeussere.getPositionen() > 0 ? aeussere.getPositionen() - 1 : 0;
+        const auto wiederholung = [praefix](const RtInternalIdentifier& id) {
+            std::vector<int> schluessel{id.getUsb()};
+            const auto& indices = id.getIndices();
+            schluessel.insert(schluessel.end(), indices.begin(),
+                              indices.begin() + static_cast<std::ptrdiff_t>(std::min(praefix, indices.size())));
+            return schluessel;
+        };
+        JointIteration gemeinsam(aussen, innen, state);
+        gemeinsam.bindToRunState(*laufzustand_);
+        std::vector<int> gezaehlteWiederholung;
+        bool schonGezaehlt = false;
+        for (RtInternalIdentifier id = leeresVorkommen();;) {
+            gemeinsam.next(id);
+            if (id.getName().empty()) {
+                break;
+            }
+            const std::vector<int> diese = wiederholung(id);
+            if (schonGezaehlt && diese == gezaehlteWiederholung) {
+                continue;
+            }
+            const int status = getFeldStatus(id, false);
+            if (status == kNichtVerwendbar) {
+                return OXARationalNumber::fehlerhafteNull();
+            }
+            if (status == kMitWert) {
+                ++gezaehlt;
+                gezaehlteWiederholung = diese;
+                schonGezaehlt = true;
+            }
+        }
+    }
+    return anzahl(gezaehlt, gezaehlt < moeglich, false);
 }
 
 OXARationalNumber RuntimeController::hoechsteBelegteZeile(const IterationState& state,
@@ -353,6 +402,32 @@ ValidType RuntimeController::isKeinerDerTexte(const IterationState& state, const
                                               const std::vector<OXAString>& texte) const
 {
     return isKeinerDerTexte(createIdentifier(state, ref), texte);
+}
+
+ValidType RuntimeController::isWertInListe(const IterationState& state, const std::vector<FieldReference>& refs,
+                                           const std::vector<OXAString>& kategorien) const
+{
+    std::vector<std::string> texte;
+    for (const auto& kategorie : kategorien) {
+        if (kategorie.isUnbekannt() || kategorie.isFehlerhaft() || !kategorie.hasWert()) {
+            return WAHR;
+        }
+        texte.push_back(kategorie.getText());
+    }
+    if (refs.empty()) {
+        return WAHR;
+    }
+    const OXAString wert = getString(state, refs.front());
+    if (wert.isUnbekannt() || wert.isFehlerhaft() || !wert.hasWert()) {
+        return WAHR;
+    }
+    // Only text formats carry category values; any other format cannot be tested.
+    const auto* format =
+        dynamic_cast<const FormatDefinitionString*>(meta_->getFormatDefinition(refs.front().getName()));
+    if (format == nullptr) {
+        return WAHR;
+    }
+    return format->getCategoryValues(texte).count(wert.getText()) > 0 ? WAHR : FALSCH;
 }
 
 ValidType RuntimeController::istVordefinierterTyp(const IterationState& state, const FieldReference& ref,

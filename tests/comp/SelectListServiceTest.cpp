@@ -205,6 +205,15 @@ TEST_F(SelectListServiceTest, AnswersWithoutListsAndTheirLogLines)
     }
     EXPECT_EQ(request(nullptr, ""), 610001032);
     EXPECT_EQ(xml_, "");
+
+    // Text the caller's output already held is no answer.
+    const MetaValidator validator(meta.get());
+    SelectListService service(validator, nullptr);
+    std::string vorher = "alt";
+    EXPECT_EQ(service.getSelectList("Wahl", vorher), 610001008);
+    EXPECT_EQ(vorher, "alt");
+    EXPECT_EQ(service.getSelectList("Frei", vorher), 0);
+    EXPECT_EQ(vorher.rfind("alt<?xml", 0), 0U) << vorher;
 }
 
 TEST_F(SelectListServiceTest, TraceScopeFramesTheRequestAtLevel2)

@@ -154,6 +154,32 @@ TEST(WeitereRegelOperationenTest, CountsOfGivenAndEqualValues)
     }
 }
 
+TEST(WeitereRegelOperationenTest, CountsOfGroupsWithAValue)
+{
+    FieldReference liste;
+    FieldReferenceBuilder().setName("/FV/Liste").setIstFeld(0).setUsb(-2).addIndex(1).addIndexBereich(1, 99).build(
+        liste);
+    struct Fall {
+        std::vector<Wert> werte;
+        std::vector<FieldReference> innen;
+        const char* erwartet;
+    };
+    const Fall faelle[] = {
+        // Rows 1 and 3 hold a text: two of the three registered rows, of 99 possible.
+        {zeilen("E3300202", {"a", "", "c"}), {dieseZeile("E3300202")}, "2[g]"},
+        // Every row holds an amount: each row counts once, whatever its other fields hold.
+        {zeilen("E3300202", {"a", "", "c"}), {dieseZeile("E3300202"), dieseZeile("E3300201")}, "3[g]"},
+        {zeilen("E3300201", {"1,00", " 2,00", "3,00"}), {dieseZeile("E3300201")}, "0[f]"},
+    };
+    for (const Fall& f : faelle) {
+        Lauf lauf(f.werte);
+        const auto ergebnis = lauf.berechne<std::string>([&](RuntimeController& ctx) {
+            return zahl(ctx.anzahlAngegebeneGruppen(zustand(3), {{liste, f.innen}}));
+        });
+        EXPECT_EQ(ergebnis, f.erwartet) << f.innen.size() << " inner references";
+    }
+}
+
 TEST(WeitereRegelOperationenTest, PresenceOfSingleValues)
 {
     Lauf lauf({});
@@ -235,6 +261,24 @@ TEST(WeitereRegelOperationenTest, PredefinedTypesOfFilledFields)
         });
         EXPECT_EQ(ergebnis, std::string(f.ist) + "/" + f.istNicht) << f.wert << " " << f.typ;
     }
+}
+
+TEST(WeitereRegelOperationenTest, ValuesInTheCategoriesOfAStoredTable)
+{
+    Lauf lauf({{"/USt2A/Allg/E3000801", {1, 1, 1}, "abc"}, {"/USt2A/Allg/E3000601", {1, 1, 1}, "2,00"}});
+    const auto ergebnisse = lauf.berechne<std::vector<std::string>>([](RuntimeController& ctx) {
+        const IterationState s = zustand(3);
+        const OXAString kategorie("K1", false, false);
+        return std::vector<std::string>{
+            // A text format without a stored table has no key of any category.
+            name(ctx.isWertInListe(s, {feld("E3000801", 3)}, {kategorie})),
+            name(ctx.isWertInListe(s, {feld("E3000801", 3)}, {kategorie, OXAString::unbekannterText()})),
+            name(ctx.isWertInListe(s, {feld("E3000801", 3)}, {OXAString("", false, false)})),
+            name(ctx.isWertInListe(s, {feld("AbsName", 2)}, {kategorie})),
+            name(ctx.isWertInListe(s, {feld("E3000601", 3)}, {kategorie})),
+        };
+    });
+    EXPECT_EQ(ergebnisse, (std::vector<std::string>{"FALSCH", "WAHR", "WAHR", "WAHR", "WAHR"}));
 }
 
 TEST(WeitereRegelOperationenTest, DatesWithPatternsAndTimesOfDay)
