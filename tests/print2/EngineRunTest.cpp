@@ -306,3 +306,20 @@ TEST(EngineRun, SurvivesHostileValuesAndSiblings)
     EXPECT_EQ(0, lauf.drucke(baueVorlage(t)));
     EXPECT_TRUE(hatZeile(lauf.logger, "3 Eine Druckzeile ist hoeher als eine Seite"));
 }
+
+TEST(EngineRun, BoundsTemplatesThatReferToThemselvesOrFanOut)
+{
+    Lauf lauf;
+    lauf.daten.setze("/A/B/F1", "x");
+    std::string zehn;
+    for (int i = 0; i < 10; ++i) zehn += "<verweis vorlageRef=\"facher\"/>";
+    Vorlagenteile t;
+    t.laufdaten = "<vordruck name=\"A\" vorlageRef=\"keinDruck\">" + block("1", "B", feld("/A/B/F1", "F", "facher") +
+                  feld("/A/B/F1", "F", "selbst")) + "</vordruck>";
+    t.formatvorlagen = "<vorlage id=\"facher\"><HaruDruckText inhalt=\"t\"/>" + zehn + "</vorlage>"
+                       "<bedingtevorlage id=\"selbst\"><alternativen><alternative><bedingung auswerten=\"Bedingung_istWahr\"/>"
+                       "<vorlage vorlageRef=\"selbst\"/></alternative></alternativen></bedingtevorlage>";
+    EXPECT_EQ(0, lauf.drucke(baueVorlage(t)));
+    EXPECT_TRUE(hatZeile(lauf.logger, "3 Eine Formatvorlage erzeugt mehr als 20000 Elemente"));
+    EXPECT_TRUE(hatZeile(lauf.logger, "3 Formatvorlage 'selbst' verweist zu tief"));
+}

@@ -104,7 +104,7 @@ private:
     void anAlle(T aufruf);
 
     DruckAuftrag auftrag_;
-    TemplateDokument dokument_;
+    std::shared_ptr<const TemplateDokument> dokument_;
     FormatState state_;
     PdfDokument pdf_;
     Seitenfluss fluss_;
@@ -122,6 +122,7 @@ private:
     std::vector<Ueberschrift> ueberschriften_;
     std::map<std::string, BaseIntrusivePtr<DruckZeile>> zellen_;
     FormatTemplateInstanceAbstract* instanz_ = nullptr;
+    int elementeBudget_ = 0;
     std::string titel_;
 };
 
