@@ -8,10 +8,13 @@
 #include <xercesc/sax2/XMLReaderFactory.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/SecurityManager.hpp>
+#include <xercesc/util/TransService.hpp>
+#include <xercesc/util/XMLString.hpp>
 #include <xercesc/util/XMLException.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
-#include <cstdint>
+#include <algorithm>
+#include <memory>
 #include <sstream>
 
 #include "platform/xerces/XercesAlias.h"
@@ -24,44 +27,52 @@ namespace {
 
 const std::string kLeer;
 
-// UTF-16 from the parser into UTF-8. Written out here: one transcoder object
-// per text would cost more than building the whole tree.
-void alsUtf8(const XMLCh* text, std::string& aus)
-{
-    if (text == nullptr) {
-        return;
+// UTF-16 from the parser into UTF-8 through one transcoder of the parser
+// library for the whole parse (a transcoder per text costs more than the
+// tree).
+class Utf8 {
+public:
+    Utf8()
+    {
+        xc::XMLTransService::Codes code = xc::XMLTransService::Ok;
+        transcoder_.reset(xc::XMLPlatformUtils::fgTransService->makeNewTranscoderFor("UTF-8", code, 4096));
     }
-    for (const XMLCh* p = text; *p != 0; ++p) {
-        std::uint32_t c = *p;
-        if (c >= 0xD800 && c <= 0xDBFF && p[1] >= 0xDC00 && p[1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<std::uint32_t>(p[1]) - 0xDC00);
-            ++p;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            c = 0xFFFD;  // a lone surrogate
+    void anhaengen(const XMLCh* text, std::string& aus)
+    {
+        if (text == nullptr || *text == 0) {
+            return;
         }
-        if (c < 0x80) {
-            aus += static_cast<char>(c);
-        } else if (c < 0x800) {
-            aus += static_cast<char>(0xC0 | (c >> 6));
-            aus += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            aus += static_cast<char>(0xE0 | (c >> 12));
-            aus += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            aus += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            aus += static_cast<char>(0xF0 | (c >> 18));
-            aus += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            aus += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            aus += static_cast<char>(0x80 | (c & 0x3F));
+        XMLSize_t rest = xc::XMLString::stringLen(text);
+        const XMLCh* p = text;
+        while (rest > 0) {
+            XMLSize_t gelesen = 0;
+            const XMLSize_t stueck = std::min<XMLSize_t>(rest, 1024);
+            const XMLSize_t bytes = transcoder_->transcodeTo(p, stueck, puffer_, sizeof puffer_, gelesen,
+                                                            xc::XMLTranscoder::UnRep_RepChar);
+            aus.append(reinterpret_cast<const char*>(puffer_), bytes);
+            if (gelesen == 0) {
+                break;  // cannot happen with a buffer of four bytes per character
+            }
+            p += gelesen;
+            rest -= gelesen;
         }
     }
-}
+    std::string text(const XMLCh* text)
+    {
+        std::string aus;
+        anhaengen(text, aus);
+        return aus;
+    }
 
+private:
+    std::unique_ptr<xc::XMLTranscoder> transcoder_;
+    XMLByte puffer_[4096];
+};
+
+// A text of the parser outside a parse (error messages).
 std::string utf8(const XMLCh* text)
 {
-    std::string aus;
-    alsUtf8(text, aus);
-    return aus;
+    return Utf8().text(text);
 }
 
 // Builds the tree while the parser reads. Every error and fatal error ends
@@ -78,10 +89,10 @@ public:
             throw ZuTief();
         }
         auto knoten = std::make_unique<TemplateKnoten>();
-        alsUtf8(qname, knoten->name);
+        utf8_.anhaengen(qname, knoten->name);
         knoten->attribute.reserve(attribute.getLength());
         for (XMLSize_t i = 0; i < attribute.getLength(); ++i) {
-            knoten->attribute.emplace_back(utf8(attribute.getQName(i)), utf8(attribute.getValue(i)));
+            knoten->attribute.emplace_back(utf8_.text(attribute.getQName(i)), utf8_.text(attribute.getValue(i)));
         }
         TemplateKnoten* neu = knoten.get();
         if (offen_.empty()) {
@@ -100,7 +111,7 @@ public:
     void characters(const XMLCh* const text, const XMLSize_t) override
     {
         if (!offen_.empty()) {
-            alsUtf8(text, offen_.back()->text);
+            utf8_.anhaengen(text, offen_.back()->text);
         }
     }
     void warning(const xc::SAXParseException&) override {}
@@ -110,6 +121,7 @@ public:
     std::unique_ptr<TemplateKnoten> wurzel;
 
 private:
+    Utf8 utf8_;
     std::vector<TemplateKnoten*> offen_;
 };
 
