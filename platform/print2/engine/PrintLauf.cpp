@@ -287,6 +287,11 @@ int PrintLauf::laufeAb()
     for (const auto& fixierung : fixierungen_) {
         fixierung->finish(&state_);
     }
+    // Headings whose field printed nothing still stand before what follows;
+    // at the end they stand alone.
+    for (const auto& v : std::exchange(vorspann_, {})) {
+        fluss_.platziere(v, v->getAbstandDavor().mm(), false);
+    }
     druckeSeitenvorlagen();
     return schreibePdf();
 }
@@ -565,7 +570,9 @@ void PrintLauf::gibUeberschriftenAus()
         }
         BaseIntrusivePtr<DruckZeile> band = rendereVorlage(u.vorlageRef);
         if (band) {
-            platziere(band);
+            // Headings go onto the page of the row that follows them.
+            band->umbreche(pdf_);
+            vorspann_.push_back(band);
         }
     }
 }
@@ -1001,7 +1008,9 @@ void PrintLauf::rendereElement(const TemplateKnoten& element, DruckContainer& zi
 void PrintLauf::platziere(const BaseIntrusivePtr<DruckZeile>& band)
 {
     band->umbreche(pdf_);
-    if (!fluss_.platziere(band, band->getAbstandDavor().mm(), enthaeltUmbruch(*band))) {
+    std::vector<BaseIntrusivePtr<DruckZeile>> vorspann;
+    vorspann.swap(vorspann_);
+    if (!fluss_.platziere(band, band->getAbstandDavor().mm(), enthaeltUmbruch(*band), vorspann)) {
         engineLog(3, "Eine Druckzeile ist hoeher als eine Seite und wird am Seitenende abgeschnitten");
     }
 }

@@ -120,6 +120,7 @@ private:
 
     std::map<std::string, std::vector<Vorkommen>> index_;
     std::vector<Ueberschrift> ueberschriften_;
+    std::vector<BaseIntrusivePtr<DruckZeile>> vorspann_;
     std::map<std::string, BaseIntrusivePtr<DruckZeile>> zellen_;
     FormatTemplateInstanceAbstract* instanz_ = nullptr;
     int elementeBudget_ = 0;
