@@ -111,7 +111,7 @@ tavo_plugin_get_schema_resolver_service_ust_q71(iface::IHostContext* context)
         return nullptr;
     }
     try {
-        tavo::plugin::registerEmbeddedSchemas(*service);
+        tavo::oxa2::registerEmbeddedSchemas(*service);
     } catch (...) {
         logCurrentFailure("tavo_plugin_get_schema_resolver_service_ust_q71");
         return nullptr;  // the service takes its context along
