@@ -343,3 +343,21 @@ TEST(EngineRun, KeepsEveryHeadingOnThePageOfTheRowAfterIt)
         EXPECT_NE(0u, seite.back().rfind("Kopf ", 0)) << "a page ends with the heading " << seite.back();
     }
 }
+
+TEST(EngineRun, AForcedBreakStartsAPageAndAnEmptyPageCanSaySo)
+{
+    Lauf lauf;
+    lauf.daten.setze("/A/B/F1", "eins");
+    Vorlagenteile t;
+    t.ausgaben = "<ausgabe vorlageRef=\"leer\"><variable varname=\"druckbereich\" varstringwert=\"1-\"/></ausgabe>";
+    t.laufdaten = "<vordruck name=\"A\" vorlageRef=\"keinDruck\">" + block("1", "B", feld("/A/B/F1", "F")) +
+                  "</vordruck><vorlagentrigger vorlageRef=\"umbruch\"/>";
+    t.formatvorlagen = "<vorlage id=\"umbruch\"><HaruErstelleDokument neueSeite=\"ja\"/></vorlage>"
+                       "<bedingtevorlage id=\"leer\"><alternativen><alternative>"
+                       "<bedingung auswerten=\"Bedingung_istGesetzt\" varname=\"haru.leereSeite\"/>"
+                       "<vorlage><HaruDruckText inhalt=\"frei\"/></vorlage></alternative>"
+                       "<alternative><bedingung auswerten=\"Bedingung_istWahr\"/><vorlage/></alternative>"
+                       "</alternativen></bedingtevorlage>";
+    ASSERT_EQ(0, lauf.drucke(baueVorlage(t)));
+    EXPECT_EQ("B|F|eins|#frei|#", lauf.texte());
+}
