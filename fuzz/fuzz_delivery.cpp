@@ -2,8 +2,10 @@
 // processData, writeData) with the reference host's objects and the form's
 // validator. Properties: no exception leaves the service; read answers 0 or
 // one of its reading codes; process and write answer 610001017 after a failed
-// read; after a successful read, write answers 0 and the rewritten delivery
-// reads again.
+// read; after a successful read, write answers 0, or 610001032 when processing
+// found errors (a payload may carry fields the form does not model, which the
+// formal check reports and the payload writer refuses); what was written reads
+// again.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -67,7 +69,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     Q71_FUZZ_CHECK(isProcessResult(verarbeitet));
-    Q71_FUZZ_CHECK(geschrieben == 0);
+    Q71_FUZZ_CHECK(geschrieben == 0 || (geschrieben == 610001032 && verarbeitet == 610001002));
+    if (geschrieben != 0) {
+        return 0;
+    }
     tavo::host::ProcessingData wieder(daten.rewrittenDelivery(), std::make_unique<tavo::host::ControlData>());
     Q71_FUZZ_CHECK(read(service, wieder) == 0);
     return 0;

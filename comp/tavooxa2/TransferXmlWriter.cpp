@@ -1,6 +1,7 @@
 #include "comp/tavooxa2/TransferXmlWriter.h"
 
 #include <map>
+#include <stdexcept>
 
 #include "comp/tavooxa2/MetaZugriff.h"
 #include "comp/tavooxa2/OXADaten.h"
@@ -31,7 +32,14 @@ public:
     {
         writer_.writeStartElement(getTransferNamespace(), name);
     }
-    ~ElementScope() { writer_.writeEndElement(); }
+    ~ElementScope()
+    {
+        // While another failure unwinds, a second one must not end the process.
+        try {
+            writer_.writeEndElement();
+        } catch (...) {
+        }
+    }
     ElementScope(const ElementScope&) = delete;
     ElementScope& operator=(const ElementScope&) = delete;
 
@@ -121,6 +129,11 @@ int writeNutzdatenblock(plugin2::iface::IHostContext* /*hostContext*/, const kor
         xml.writeRaw(writer.write(&block, &zusatzDaten, withMurnDaten ? &block.getMurnDaten() : nullptr, modus, 0));
         xml.writeEndDocument();
     } catch (const korvelrules_51_0::XMLException& e) {
+        log(4, std::string("Fehler beim Erstellen der Nutzdaten: ") + util::escapeControlChars(e.what()));
+        return code::kValidatorFehler;
+    } catch (const std::invalid_argument& e) {
+        // The payload writer refuses occurrences the form does not model (a payload may carry them; the
+        // formal check reports them as unknown fields): the payload cannot be written.
         log(4, std::string("Fehler beim Erstellen der Nutzdaten: ") + util::escapeControlChars(e.what()));
         return code::kValidatorFehler;
     }

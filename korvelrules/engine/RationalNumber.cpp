@@ -87,6 +87,43 @@ bool rundetWeg(const Zahl& rest, const Zahl& nenner, bool negativ, int modus) {
     return rest * 2 >= nenner;
 }
 
+// The digits of a text that overflowed 64 bits as an exact fraction, or nothing when its
+// reduced form cannot fit either. Leading zeros and the trailing zeros of the fraction do not
+// change the value; what remains ends in a non-zero digit, so it is divisible by 2 or by 5 but
+// not by both, and its reduced denominator is at least 2 to the number of fraction digits, its
+// numerator at least its digits divided by 5 to that number. Such bounds refuse a long text
+// after one pass instead of multiplying every digit in (time in the square of its length). A
+// zero got here only by a denominator too large to keep.
+std::optional<std::pair<Gross, Gross>> leseGross(const std::string& text) {
+    std::string ziffern;
+    std::size_t nachkomma = 0;
+    bool komma = false;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9') {
+            if (!ziffern.empty() || c != '0')
+                ziffern += c;
+            if (komma)
+                ++nachkomma;
+        } else if (c == '.' || c == ',') {
+            komma = true;
+        }
+    }
+    if (ziffern.empty())
+        return std::nullopt;
+    while (nachkomma > 0 && ziffern.back() == '0') {
+        ziffern.pop_back();
+        --nachkomma;
+    }
+    constexpr std::size_t kMaxNachkomma = 63;
+    constexpr std::size_t kMaxZiffern = 19 + 45; // 2^63 times 5^63 has 64 digits
+    if (nachkomma > kMaxNachkomma || ziffern.size() > kMaxZiffern + 1)
+        return std::nullopt;
+    Gross betrag = 0;
+    for (const char c : ziffern)
+        betrag = betrag * 10 + (c - '0');
+    return std::make_pair(betrag, boost::multiprecision::pow(Gross(10), static_cast<unsigned>(nachkomma)));
+}
+
 } // namespace
 
 RationalNumber::RationalNumber() : zaehler_(0), nenner_(1), gekuerzt_(true), wertUngueltig_(false) {}
@@ -133,23 +170,15 @@ RationalNumber::RationalNumber(const std::string& text)
         z = mitVorzeichen(betrag, negativ);
         n = mitVorzeichen(nenner, false);
     } else {
-        // More digits than 64 bits hold: read the text again exactly; the value may
-        // still fit once reduced.
-        Gross grosserBetrag = 0;
-        Gross grosserNenner = 1;
-        bool kommaGesehen = false;
-        for (const char c : text) {
-            if (c >= '0' && c <= '9') {
-                grosserBetrag = grosserBetrag * 10 + (c - '0');
-                if (kommaGesehen)
-                    grosserNenner *= 10;
-            } else if (c == '.' || c == ',') {
-                kommaGesehen = true;
-            }
+        // More digits than 64 bits hold: the value may still fit once reduced.
+        const auto exakt = leseGross(text);
+        if (exakt) {
+            Gross grosserBetrag = exakt->first;
+            Gross grosserNenner = exakt->second;
+            kuerzeBetraege(grosserBetrag, grosserNenner);
+            z = alsInt64(negativ ? Gross(-grosserBetrag) : grosserBetrag);
+            n = alsInt64(grosserNenner);
         }
-        kuerzeBetraege(grosserBetrag, grosserNenner);
-        z = alsInt64(negativ ? Gross(-grosserBetrag) : grosserBetrag);
-        n = alsInt64(grosserNenner);
     }
     if (!z || !n) {
         wertUngueltig_ = true;

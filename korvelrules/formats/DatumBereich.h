@@ -47,7 +47,7 @@ public:
 private:
     boost::posix_time::ptime start_;
     boost::posix_time::ptime end_;
-    const ValidationLogger* logger_;
+    [[maybe_unused]] const ValidationLogger* logger_;
 };
 
 } // namespace korvelrules_51_0

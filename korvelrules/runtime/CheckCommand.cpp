@@ -2,6 +2,7 @@
 
 #include <locale>
 #include <sstream>
+#include <stdexcept>
 
 #include "korvelrules/engine/EngineConstants.h"
 #include "korvelrules/engine/IDaten.h"
@@ -44,6 +45,19 @@ void ersetzeAlle(std::string& text, const std::string& alt, const std::string& n
     }
 }
 
+// Drops every carriage return that stands before a line feed, in one pass.
+void ohneWagenruecklauf(std::string& text)
+{
+    std::size_t ziel = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            continue;
+        }
+        text[ziel++] = text[i];
+    }
+    text.resize(ziel);
+}
+
 // The numbers whose finding is also written as an info line.
 bool mitInfoZeile(int nummer) { return nummer != 68 && nummer != 70 && nummer != 72 && nummer != 83; }
 
@@ -60,6 +74,15 @@ ILogger* eigenerLoggerFalls(ILogger* logger, std::unique_ptr<ILogger>& eigener)
     return eigener.get();
 }
 
+DarstellungsOptionen darstellungFuer(const IMetaDataValidierung* metaDaten, const ValidierungsModus& modus)
+{
+    if (metaDaten == nullptr) {
+        throw std::invalid_argument("Eine Validierung braucht die Metadaten der Regelmenge.");
+    }
+    return DarstellungsOptionen(metaDaten->getDezimaltrenner(), modus.darstellungsInformation,
+                                metaDaten->getBezugsjahr());
+}
+
 const ValidierungsModus& modusOderStandard(const ValidierungsModus* modus)
 {
     static const ValidierungsModus standard;
@@ -71,7 +94,7 @@ const ValidierungsModus& modusOderStandard(const ValidierungsModus* modus)
 CheckCommand::CheckCommand(IValidatorIntern* regeln, const ValidierungsModus* modus, IMetaDataValidierung* metaDaten,
                            ILogger* logger)
     : logger_(eigenerLoggerFalls(logger, eigenerLogger_)), modus_(modusOderStandard(modus)),
-      darstellung_(metaDaten->getDezimaltrenner(), modus_.darstellungsInformation, metaDaten->getBezugsjahr()),
+      darstellung_(darstellungFuer(metaDaten, modus_)),
       regeln_(regeln), metaDaten_(metaDaten), intern_(dynamic_cast<const MetaDataValidierungIntern*>(metaDaten)),
       state_(metaDaten, &modus_, &darstellung_),
       zeichenTester_(&metaDaten->getErlaubteCodepoints(), &metaDaten->getErlaubteZeichen()),
@@ -239,7 +262,7 @@ void CheckCommand::pruefeFeld(const IIdentifier& f, const MetaFeld& feld, IErgeb
         state_.addFormalFehler(&f);
         return;
     }
-    ersetzeAlle(wert, "\r\n", "\n");
+    ohneWagenruecklauf(wert);
     const int ergebnisDerPruefung = pruefeWert(f, feld, wert, ergebnis);
     if (ergebnisDerPruefung == kFormatFehler) {
         state_.addFormalFehler(&f);

@@ -237,7 +237,11 @@ void FieldReferenceBuilder::build(FieldReference& out) const
     out.name_ = name_;
     out.usb_ = usb_;
     out.indices_ = indices_;
-    out.template_ = std::make_unique<SemanticIndexTemplate>(template_);
+    // A reference without a semantic index shares the one empty template: most references
+    // are built per rule call, so this saves an allocation per build and per copy.
+    out.template_ = template_.getKind() == SemanticIndexTemplate::kKeiner
+                        ? nullptr
+                        : std::make_unique<SemanticIndexTemplate>(template_);
     out.attribute_ = attribute_;
     out.repeatable_ = hatBereich(usb_, indices_);
     out.filterKennung_ = filterKennung_;
@@ -340,6 +344,7 @@ RtInternalIdentifier occurrenceInState(const std::string& name, const IterationS
 {
     const std::vector<int>& lagen = state.getIndices();
     std::vector<int> indices;
+    indices.reserve(lagen.empty() ? 0 : lagen.size() - 1);
     bool semantisch = false;
     for (std::size_t i = 1; i < lagen.size(); ++i) {
         if (lagen[i] == kIndexSemantischerPlatzhalter) {

@@ -44,7 +44,7 @@ public:
     const std::string& getName() const { return name_; }
     const IndexIntervall& getUsb() const { return usb_; }
     const std::vector<IndexIntervall>& getIndices() const { return indices_; }
-    // The semantic index template; kind 0 when none was given.
+    // The semantic index template; kind 0 when none was given (then shared, not owned).
     const SemanticIndexTemplate& getTemplate() const;
     const std::string& getAttribute() const { return attribute_; }
     // Some interval is a range.

@@ -106,6 +106,9 @@ bool MetaDataValidierungIntern::istContainerDefiniert(const std::string& pfad) c
 
 const std::vector<long>& MetaDataValidierungIntern::getMaxIndices(const IMetaEntity* feld) const
 {
+    if (feld == nullptr) {
+        feldNichtDefiniert("");
+    }
     if (const auto* metaFeld = dynamic_cast<const MetaFeld*>(feld)) {
         return metaFeld->getMaxIndices();
     }

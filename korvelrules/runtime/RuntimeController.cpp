@@ -323,11 +323,6 @@ const IFormatDefinition* RuntimeController::formatVon(const std::string& name) c
     return meta_->getFormatDefinition(name);
 }
 
-std::string RuntimeController::entityVon(const std::string& name) const
-{
-    return entityAusPfad(!name.empty() && name.front() == '/' ? name : meta_->getPfadName(name));
-}
-
 std::string RuntimeController::getWertText(const RtInternalIdentifier& id) const
 {
     return isVerwendbar(id, false) ? laufzustand_->getWert(id) : std::string();

@@ -216,9 +216,90 @@ public:
     OXADate maximumDatum(const std::vector<OXADate>& werte) const;
     OXADate minimumDatum(const std::vector<OXADate>& werte) const;
 
+    // ---- further operations (WeitereRegelOperationen.cpp): the rest of the rule interface,
+    // which rule sets of other forms may call ---------------------------------------------
+    OXARationalNumber runde(const OXARationalNumber& zahl, int kommastellen) const;
+    OXARationalNumber rundeAuf(const OXARationalNumber& zahl, int kommastellen) const;
+    OXARationalNumber rundeAb(const OXARationalNumber& zahl, int kommastellen) const;
+    OXARationalNumber runde(const RtInternalIdentifier& id, int kommastellen) const;
+    OXARationalNumber rundeAuf(const RtInternalIdentifier& id, int kommastellen) const;
+    OXARationalNumber rundeAb(const RtInternalIdentifier& id, int kommastellen) const;
+    OXARationalNumber betrag(const OXARationalNumber& zahl) const;
+    OXARationalNumber betrag(const RtInternalIdentifier& id) const;
+    OXARationalNumber betrag(const IterationState& state, const FieldReference& ref) const;
+    // The occurrences with a value; the erroneous zero when one is not usable.
+    OXARationalNumber anzahlAngegeben(const IterationState& state, const std::vector<FieldReference>& refs) const;
+    // The occurrences with a value equal to the text / the number.
+    OXARationalNumber anzahlGleich(const std::string& text, const IterationState& state,
+                                   const std::vector<FieldReference>& refs) const;
+    OXARationalNumber anzahlGleich(const OXARationalNumber& zahl, const IterationState& state,
+                                   const std::vector<FieldReference>& refs) const;
+    // The highest last index of an occurrence with a value.
+    OXARationalNumber hoechsteBelegteZeile(const IterationState& state, const std::vector<FieldReference>& refs) const;
+    // The sum of the products of the first and the last reference's occurrences, in step.
+    OXARationalNumber summeDerProdukte(const IterationState& state, const std::vector<FieldReference>& refs) const;
+
+    ValidType isLeer(const OXAValue& wert) const;
+    ValidType isAngegeben(const OXAValue& wert) const;
+    // Whether the stored value is one of the numbers / texts (WAHR when it is empty).
+    ValidType isEinerDerWerte(const RtInternalIdentifier& id, const std::vector<OXARationalNumber>& werte) const;
+    ValidType isEinerDerWerte(const IterationState& state, const FieldReference& ref,
+                              const std::vector<OXARationalNumber>& werte) const;
+    ValidType isEinerDerTexte(const RtInternalIdentifier& id, const std::vector<OXAString>& texte) const;
+    ValidType isEinerDerTexte(const IterationState& state, const FieldReference& ref,
+                              const std::vector<OXAString>& texte) const;
+    ValidType isKeinerDerWerte(const RtInternalIdentifier& id, const std::vector<OXARationalNumber>& werte) const;
+    ValidType isKeinerDerWerte(const IterationState& state, const FieldReference& ref,
+                               const std::vector<OXARationalNumber>& werte) const;
+    ValidType isKeinerDerTexte(const RtInternalIdentifier& id, const std::vector<OXAString>& texte) const;
+    ValidType isKeinerDerTexte(const IterationState& state, const FieldReference& ref,
+                               const std::vector<OXAString>& texte) const;
+    // Whether a filled field passes / fails the check of a predefined field type.
+    ValidType istVordefinierterTyp(const IterationState& state, const FieldReference& ref,
+                                   const std::string& typName) const;
+    ValidType istNichtVordefinierterTyp(const IterationState& state, const FieldReference& ref,
+                                        const std::string& typName) const;
+
+    // The text read with the pattern, unknown month and day completed toward the start
+    // (anfang) or the end of the year.
+    OXADate getDatumMitMuster(const RtInternalIdentifier& id, bool anfang, const std::string& muster) const;
+    // The time of day of the date, on 1 January 1970.
+    OXADate getZeitAnteil(const OXADate& datum) const;
+    // Whether the date ranges of the occurrences with a value overlap nowhere.
+    ValidType isUeberschneidungsfrei(const IterationState& state, const std::vector<FieldReference>& refs) const;
+    ValidType isUeberschneidungsfreiMit(const IterationState& state, const FieldReference& erste,
+                                        const std::vector<FieldReference>& refs) const;
+
+    // Value lists: the values of the occurrences of A against the collected values of B
+    // (numbers when A's first field is a number field, else the stored texts). The forms
+    // with a set take the collection and whether it is complete directly.
+    ValidType einerDerWerteIn(const IterationState& state, const std::vector<FieldReference>& a,
+                              const std::vector<FieldReference>& b) const;
+    ValidType einerDerWerteIn(const IterationState& state, const std::vector<FieldReference>& a,
+                              const std::set<std::string>& texte, bool vollstaendig) const;
+    ValidType einerDerWerteIn(const IterationState& state, const std::vector<FieldReference>& a,
+                              const std::set<OXARationalNumber, ZahlOrdnung>& zahlen, bool vollstaendig) const;
+    ValidType keinerDerWerteIn(const IterationState& state, const std::vector<FieldReference>& a,
+                               const std::vector<FieldReference>& b) const;
+    ValidType keinerDerWerteIn(const IterationState& state, const std::vector<FieldReference>& a,
+                               const std::set<std::string>& texte, bool vollstaendig) const;
+    ValidType keinerDerWerteIn(const IterationState& state, const std::vector<FieldReference>& a,
+                               const std::set<OXARationalNumber, ZahlOrdnung>& zahlen, bool vollstaendig) const;
+    ValidType alleWerteIn(const IterationState& state, const std::vector<FieldReference>& a,
+                          const std::vector<FieldReference>& b) const;
+    ValidType alleWerteIn(const IterationState& state, const std::vector<FieldReference>& a,
+                          const std::set<std::string>& texte, bool vollstaendig) const;
+    ValidType alleWerteIn(const IterationState& state, const std::vector<FieldReference>& a,
+                          const std::set<OXARationalNumber, ZahlOrdnung>& zahlen, bool vollstaendig) const;
+
+    ValidType zeilenNichtAufsteigend(const IterationState& state, const std::vector<FieldReference>& refs) const;
+    // False, and the rule is skipped, when the USB index fields were given wrongly.
+    bool isUsbIndexKorrekt();
+    ValidType isLueckenlos(const std::string& entityName, int usb) const;
+    ValidType hatZweiteEbeneLuecke(const IterationState& state, const std::vector<FieldReference>& refs) const;
+
 protected:
     const IFormatDefinition* formatVon(const std::string& name) const;
-    std::string entityVon(const std::string& name) const;
 
 private:
     template <typename V, typename R>

@@ -4,7 +4,8 @@
 
 namespace korvelrules_51_0 {
 
-enum ValidType {
+// A fixed underlying type, so that any int is a representable (if invalid) result.
+enum ValidType : int {
     // The tested condition is definitely not met.
     FALSCH = 0,
     // The data do not decide the condition.

@@ -138,6 +138,7 @@ class MalformedDefinitionTest(unittest.TestCase):
         ("rules/vorsatz.rules", "  field: ID\n", "  field: IDs\n", "field: IDs", "unknown field IDs"),
         ("rules/vorsatz.rules", "  field: ID\n", "  feld: ID\n", "feld: ID", "unknown rule attribute 'feld'"),
         ("rules/vorsatz.rules", "rule 10080", "rule 10079", "rule 10079\n", "already defined"),
+        ("rules/vorsatz.rules", "  field: IDEhefrau\n", " field: IDEhefrau\n", " field: IDEhefrau", "two blanks"),
         ("rules/vorsatz.rules", "rule 10080", "rule 30002", "rules/pending.txt:30002", "must leave pending.txt"),
         ("rules/lists.txt", "10079 10080", "10079 10080 10079", "10079 10080 10079", "already in list"),
         ("rules/lists.txt", "30089", "30089 77777", "30089 77777", "listed but not defined"),

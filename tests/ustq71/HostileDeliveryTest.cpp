@@ -11,6 +11,7 @@
 #include "comp/tavooxa2/OXANutzdatenListe.h"
 #include "comp/tavooxa2/ProcessingInfo.h"
 #include "generated/tavo_q71_2023/Meta_tavo_q71_2023.h"
+#include "generated/tavo_q71_2023/QYValidator_tavo_q71_2023.h"
 #include "host/ControlData.h"
 #include "host/HostLogger.h"
 #include "host/LandesDaten.h"
@@ -104,6 +105,23 @@ TEST_F(HostileDeliveryTest, DeepNestingAndManySiblingsAnswerCodes)
     ASSERT_EQ(run(replaced(example(), "<DatenLieferant>Muster Elektro GmbH</DatenLieferant>", infos + "</Zusatz>")),
               0);
     EXPECT_EQ(block().getZusatzInfos().size(), 100000u);
+}
+
+TEST_F(HostileDeliveryTest, FieldTheFormDoesNotModelIsReportedAndNotWritten)
+{
+    // Read as a value of "/Vorsatz/AbsStr/E3004401": the formal check reports it, the writer refuses it.
+    const std::string xml =
+        replaced(example(), "<AbsStr>Lindenstraße 12</AbsStr>", "<AbsStr>Linden<E3004401>1</E3004401></AbsStr>");
+    daten_ = std::make_unique<host::ProcessingData>(xml, std::make_unique<host::ControlData>());
+    ASSERT_EQ(service_.readData(daten_.get(), nullptr), 0);
+    host::LandesDaten land;
+    host::ResultCollector collector;
+    tavo_q71_2023::QYValidator_tavo_q71_2023 formular;
+    UStQ71DataProcessingService service(&formular, nullptr, 0, 0, oxa2::kProcessingInfoList, nullptr);
+    EXPECT_EQ(service.processData(daten_.get(), &land, &collector), 610001002);
+    EXPECT_EQ(service.writeData(daten_.get(), nullptr, 0), 610001032);
+    EXPECT_FALSE(daten_->hasWrittenXml());
+    EXPECT_EQ(logger_.lines().back().rfind("4 Fehler beim Erstellen der Nutzdaten: ", 0), 0u) << logger_.lines().back();
 }
 
 TEST_F(HostileDeliveryTest, EntitiesAndDoctypesAreRefused)

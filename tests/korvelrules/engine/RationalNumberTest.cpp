@@ -79,6 +79,23 @@ RationalNumber rechne(const RationalNumber& a, Op op, const RationalNumber& b) {
     return RationalNumber();
 }
 
+TEST(RationalNumberParse, LongTextsThatReduceToAFractionOfSixtyFourBits) {
+    const std::string nullen(1 << 20, '0');
+    // Zeros around the digits do not change the value, however many there are.
+    EXPECT_EQ(beschreibe(RationalNumber(nullen + "12,5" + nullen)), "25/2");
+    EXPECT_EQ(beschreibe(RationalNumber("-" + nullen + "0,0" + nullen + "1" + "0")), "ungueltig");
+    EXPECT_EQ(beschreibe(RationalNumber("0,000000000000000000000000000000000000000000000000000000000000000625")),
+              "ungueltig");
+    EXPECT_EQ(beschreibe(RationalNumber("92233720368547758070,0" + nullen)), "ungueltig");
+    EXPECT_EQ(beschreibe(RationalNumber("92233720368547758070/10")), "ungueltig") << "the digits run together";
+    EXPECT_EQ(beschreibe(RationalNumber("922337203685477580,70")), "9223372036854775807/10");
+    // A megabyte of significant digits is refused after one pass.
+    EXPECT_EQ(beschreibe(RationalNumber(std::string(1 << 20, '7'))), "ungueltig");
+    EXPECT_EQ(beschreibe(RationalNumber("0," + std::string(1 << 20, '3'))), "ungueltig");
+    // Digits beyond 64 bits that cancel: 5^27 / 10^27 is 1 / 2^27.
+    EXPECT_EQ(beschreibe(RationalNumber("0,000000007450580596923828125")), "1/134217728");
+}
+
 TEST(RationalNumberArithmetic, FourOperationsAreExactAndOverflowGivesInvalid) {
     const RationalNumber ungueltig(1, 0);
     const std::vector<RechenFall> faelle = {
@@ -120,7 +137,8 @@ TEST(RationalNumberArithmetic, InPlaceFormChangesTheLeftOperandAndValueFormDoesN
     EXPECT_EQ(beschreibe(a), "2/3");
     a *= a;
     EXPECT_EQ(beschreibe(a), "4/9");
-    a /= a;
+    const RationalNumber& selbst = a; // the operand is the number itself
+    a /= selbst;
     EXPECT_EQ(beschreibe(a), "1/1");
 }
 

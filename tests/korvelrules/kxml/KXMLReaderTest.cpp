@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "korvelrules/engine/KorvelRulesException.h"
@@ -363,6 +364,29 @@ TEST(KXMLReader, ManySiblingsAndLargeValues)
     const Werte grosseWerte = lies("<Q71><A><B>" + gross + "</B><C>" + mitUmlaut + "</C></A></Q71>");
     EXPECT_EQ(grosseWerte.at({"/A/B", {1, 1}}), gross);
     EXPECT_EQ(grosseWerte.at({"/A/C", {1, 1}}), mitUmlaut);
+}
+
+TEST(KXMLReader, OneReaderServesSeveralThreads)
+{
+    std::string nutzdaten = "<Q71 version=\"1\"><A>";
+    for (int k = 0; k < 2000; ++k) {
+        nutzdaten += "<B><C>" + std::to_string(k) + "</C><D>\xC3\xA4</D></B>";
+    }
+    nutzdaten += "</A></Q71>";
+    const Werte erwartet = lies(nutzdaten);
+    std::vector<int> gleich(4, 0);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < gleich.size(); ++t) {
+        threads.emplace_back([&nutzdaten, &erwartet, &gleich, t] {
+            for (int runde = 0; runde < 10; ++runde) {
+                gleich[t] += lies(nutzdaten) == erwartet ? 1 : 0;
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(gleich, std::vector<int>(4, 10));
 }
 
 TEST(KXMLReader, DebugLinesNameEveryValueAndDumpTheFields)

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "korvelrules/kxml/KXMLReader.h"
@@ -291,6 +292,30 @@ TEST(KXMLWriter, ManyOccurrencesAndLargeValuesRoundTrip)
     const Werte gelesen = lies(geschrieben);
     // Compared whole rather than printed: the values are megabytes long.
     EXPECT_TRUE(gelesen == daten.werte()) << gelesen.size() << " values read back of " << daten.size();
+}
+
+TEST(KXMLWriter, OneWriterServesSeveralThreads)
+{
+    const auto meta = testMeta();
+    TestDaten daten;
+    for (long k = 1; k <= 500; ++k) {
+        daten.setze("/Haupt/Liste/Betrag", {1, k, 1}, std::to_string(k));
+        daten.setze("/Haupt/Liste/Detail/Text", {1, k, 1, 1}, "t" + std::to_string(k));
+    }
+    const std::string erwartet = schreibe(*meta, daten);
+    std::vector<int> gleich(4, 0);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < gleich.size(); ++t) {
+        threads.emplace_back([&meta, &daten, &erwartet, &gleich, t] {
+            for (int runde = 0; runde < 10; ++runde) {
+                gleich[t] += schreibe(*meta, daten) == erwartet ? 1 : 0;
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(gleich, std::vector<int>(4, 10));
 }
 
 } // namespace

@@ -270,8 +270,10 @@ TEST(MetaContainer, AnswersTheContainerKeys)
     ASSERT_EQ(1u, kinder.size());
     EXPECT_EQ("Pos", kinder[0]->getName());
     const auto felder = wert<std::vector<const IMetaFeld*>>(liste, "FelderListe");
-    ASSERT_EQ(1u, felder.size());
+    ASSERT_EQ(2u, felder.size());
     EXPECT_EQ("E3100101", felder[0]->getName());
+    EXPECT_EQ("E3100301", felder[1]->getName());
+    EXPECT_EQ(5, wert<long>(*app.getContainerNachPfad("/UN"), "MaxUSB"));
     EXPECT_TRUE(wert<const std::vector<const IMetaFeld*>*>(liste, "IndexFields")->empty());
     EXPECT_EQ("Liste", boost::any_cast<std::string>(liste.getWertParams("Annotation", {std::string("Gruppe")})));
     EXPECT_EQ(nullptr, wert<const IMetaFeld*>(*app.getContainerNachPfad("/USt2A"), "USBIndexFeld"));
@@ -409,6 +411,42 @@ TEST(MetaFeld, FindsSachbereichAndKennzahlOfAnOccurrence)
     EXPECT_EQ("", liste.getWertIndex({1, 0, 1}, ""));
     EXPECT_EQ("", liste.getWertIndex({1, 1, 1}, "A"));
     EXPECT_EQ("110", feldNamens("E3000601").getWertIndex({1, 1, 1}, ""));
+
+    // Levels listed as counting 1 are looked up as repetition 1.
+    const MetaFeld& position = feldNamens("E3100201");
+    EXPECT_EQ((std::vector<long>{1}), wert<std::vector<long>>(position, "SbKzRepetition1"));
+    EXPECT_EQ("130", position.getWertIndex({1, 2, 1, 1}, ""));
+    EXPECT_EQ("13", position.getEintragIndex({1, 42, 1, 1}, ""));
+
+    // With an SbKz index field, its value selects the repetition at the level of its container.
+    const MetaFeld& nachArt = feldNamens("E3100301");
+    EXPECT_EQ(&feldNamens("E3000801"), wert<const IMetaFeld*>(nachArt, "IndexFieldRequired4SbKzQuery"));
+    EXPECT_EQ("142", nachArt.getWertIndex({1, 5, 1}, "\xC3\x84\xC3\x96"));
+    EXPECT_EQ("140", nachArt.getWertIndex({1, 5, 1}, "A"));
+    EXPECT_EQ("", nachArt.getWertIndex({1, 5, 1}, "BBB"));
+    EXPECT_EQ("", nachArt.getWertIndex({1, 5, 1}, ""));
+    EXPECT_EQ("", nachArt.getWertIndex({1, 5, 1}, "Z"));
+}
+
+TEST(MetaFeld, EveryFieldAnswersEveryKeyOfItsList)
+{
+    for (const MetaFeld* feld : fixture().getAlleFelder()) {
+        for (const std::string& key : feld->getSchluesselListe()) {
+            EXPECT_NO_THROW(feld->getWert(key)) << feld->getName() << " " << key;
+            if (key != "Annotation" && key != "Validierung") {
+                EXPECT_NO_THROW(feld->getWertParams(key, {})) << feld->getName() << " " << key;
+            }
+        }
+    }
+    for (const IMetaContainer* container : wert<std::vector<const IMetaContainer*>>(fixture(), "ContainerListe")) {
+        for (const std::string& key : container->getSchluesselListe()) {
+            EXPECT_NO_THROW(container->getWert(key)) << container->getName() << " " << key;
+        }
+    }
+    // Format keys come from the field's format.
+    EXPECT_EQ(2, wert<int>(feldNamens("E3000601"), "Nachkommastellen"));
+    EXPECT_EQ("X", wert<std::string>(feldNamens("E3001001"), "WertWahr"));
+    EXPECT_EQ("TT.MM.JJJJ", wert<std::string>(feldNamens("E3000701"), "Format"));
 }
 
 TEST(MetaFeld, ConvertRefusesFormallyInvalidValues)
@@ -525,11 +563,11 @@ TEST(MetaDataValidierungIntern, AnswersTheRuleSetQueries)
 
     std::set<std::string> kinder;
     meta.getKindFelder(kinder, "/USt2A/Liste");
-    EXPECT_EQ((std::set<std::string>{"E3100101"}), kinder);
+    EXPECT_EQ((std::set<std::string>{"E3100101", "E3100301"}), kinder);
     meta.getKindContainer(kinder, "/USt2A/Liste");
     EXPECT_EQ((std::set<std::string>{"/USt2A/Liste/Pos"}), kinder);
     meta.getKinder(kinder, "/USt2A/Liste");
-    EXPECT_EQ((std::set<std::string>{"/USt2A/Liste/Pos", "E3100101"}), kinder);
+    EXPECT_EQ((std::set<std::string>{"/USt2A/Liste/Pos", "E3100101", "E3100301"}), kinder);
     meta.getKindFelder(kinder, "/Nichts");
     EXPECT_TRUE(kinder.empty());
 }

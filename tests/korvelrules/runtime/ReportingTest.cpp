@@ -3,12 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "RuleContextFixture.h"
+#include "korvelrules/engine/IApplikationsBed.h"
+#include "korvelrules/engine/KorvelRulesException.h"
+#include "korvelrules/runtime/MetaDataValidierungIntern.h"
+#include "korvelrules/runtime/ValidationCommand.h"
 #include "korvelrules/runtime/MainValidatorController.h"
+#include "korvelrules/runtime/RepetitionNotUniqueErrorCache.h"
 
 namespace ctxtest {
 namespace {
@@ -221,6 +227,67 @@ TEST(PlaceholderTest, HostileMessageTextsStayBounded)
     const std::string langerText(10 * 1024 * 1024, 'x');
     EXPECT_EQ(gerendert(lauf, zustand(3), langerText).size(), langerText.size());
     EXPECT_EQ(gerendert(lauf, zustand(3), std::string("a\0b$#0+1$", 9)), std::string("a\0b2", 4));
+}
+
+TEST(RepetitionCacheTest, BothMembersOfAPairAreKnown)
+{
+    RepetitionNotUniqueErrorCache cache;
+    EXPECT_FALSE(cache.enthaelt({1, 2}));
+    cache.registriere({1, 2}, {1, 5});
+    EXPECT_TRUE(cache.enthaelt({1, 2}));
+    EXPECT_TRUE(cache.enthaelt({1, 5}));
+    EXPECT_FALSE(cache.enthaelt({1}));
+}
+
+TEST(ApplicationConditionTest, ConditionsDecideAndTheirFailuresBecomeValidatorExceptions)
+{
+    struct Bedingung : IApplikationsBed {
+        bool antwort = true;
+        bool wirft = false;
+        bool isErfuellt(IDaten*, const IIdentifier* feld, std::set<const IIdentifier*>&,
+                        const std::set<const IIdentifier*>& formalFehler, ILogger*) override
+        {
+            if (wirft) {
+                throw std::runtime_error("kaputt");
+            }
+            gesehen = feld != nullptr ? feld->getName() : "";
+            fehler = formalFehler.size();
+            return antwort;
+        }
+        std::string gesehen;
+        std::size_t fehler = 0;
+    };
+    Bedingung bedingung;
+    Lauf lauf({{"/USt2A/Allg/E3000601", {1, 1, 1}, " 1,00"}});
+    std::vector<std::string> ergebnisse;
+    Regelmenge regeln({[&](RuntimeController& ctx) {
+        auto& main = static_cast<MainValidatorController&>(ctx);
+        main.setAktuelleRegel("/R/1", 0, 0);
+        const RtInternalIdentifier id("E3000801", {1, 1, 1}, -2);
+        ValidType out = UNBESTIMMT;
+        main.pruefeApplikationsBedingung(out, "Bed", id);
+        ergebnisse.push_back(name(out));
+        bedingung.antwort = false;
+        main.pruefeApplikationsBedingung(out, "Bed", id);
+        ergebnisse.push_back(name(out));
+        for (const char* bedName : {"Fehlt", "Bed"}) {
+            bedingung.wirft = true;
+            try {
+                main.pruefeApplikationsBedingung(out, bedName, id);
+                ergebnisse.push_back("keine Ausnahme");
+            } catch (const ValidatorException& e) {
+                ergebnisse.push_back(e.what());
+            }
+        }
+    }});
+    ValidationCommand command(&regeln, &lauf.modus, form().getRegelmengenMeta(), &lauf.logger);
+    command.execute(&lauf.daten, {{"Bed", &bedingung}}, &lauf.befunde);
+    const std::vector<std::string> erwartet = {
+        "FALSCH", "WAHR", "Applikationsbedingung 'Fehlt' für Regel '/R/1' fehlt",
+        "Applikationsbedingung 'Bed' in Regel '/R/1' wirft Exception: 'kaputt'."};
+    EXPECT_EQ(ergebnisse, erwartet);
+    EXPECT_EQ(bedingung.gesehen, "/USt2A/Allg/E3000801");
+    EXPECT_EQ(bedingung.fehler, 1u);
 }
 
 } // namespace

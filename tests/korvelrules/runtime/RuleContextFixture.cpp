@@ -25,6 +25,7 @@ const MetaContainerDef kContainer[] = {
 };
 
 const FormatDefString kText{{}, 1, 200, 1, 200, "", "", false, false};
+const FormatDefString kLangerText{{}, 1, 99999, 1, 99999, "", "", false, false};
 const FormatDefZahl kBetrag{{}, false, true, false, 12, 2, 2, -1, 1, -1, 16, 1, "", ""};
 const FormatDefZahl kBetragMinus{{}, true, true, false, 12, 2, 2, -1, 1, -1, 16, 1, "", ""};
 const FormatDefDatum kDatum{{}, "dd.MM.yyyy", false, 0};
@@ -62,6 +63,7 @@ const std::vector<MetaFeldDef>& felder()
         feldDef(7, "E3300201", "/FV/Liste/E3300201", FORMAT_ZAHL, &kBetrag),
         feldDef(8, "E3300202", "/FV/Liste/E3300202", FORMAT_STRING, &kText),
         feldDef(9, "E4000101", "/UN/E4000101", FORMAT_STRING, &kText),
+        feldDef(10, "E3000811", "/USt2A/Allg/E3000811", FORMAT_STRING, &kLangerText),
         MetaFeldDef{},
     };
     return tabelle;
@@ -76,7 +78,7 @@ std::unique_ptr<MetaDatenartVZApp> lade()
     for (unsigned c = 32; c <= 126; ++c) {
         erlaubt.insert(c);
     }
-    for (unsigned c : {0xC4u, 0xD6u, 0xDCu, 0xDFu, 0xE4u, 0xF6u, 0xFCu, 0x20ACu}) {
+    for (unsigned c : {0xC4u, 0xD6u, 0xDCu, 0xDFu, 0xE4u, 0xF6u, 0xFCu, 0x20ACu, 0x1F600u}) {
         erlaubt.insert(c);
     }
     app->getRegelmengenMeta()->setErlaubteCodepoints(erlaubt);
@@ -199,6 +201,16 @@ IterationState zustand(int ebenen)
 const char* name(ValidType v)
 {
     return v == WAHR ? "WAHR" : v == FALSCH ? "FALSCH" : "UNBESTIMMT";
+}
+
+std::string zahl(const OXARationalNumber& z)
+{
+    std::string s = z.getZahl().toBruchString() + "[";
+    if (z.isFehlerhaft()) s += 'f';
+    if (z.isKannGroesserSein()) s += 'g';
+    if (z.isKannKleinerSein()) s += 'k';
+    if (z.isOhneWert()) s += 'o';
+    return s + "]";
 }
 
 } // namespace ctxtest

@@ -34,6 +34,7 @@ using namespace korvelrules_51_0;
 //   /FV/Liste/E3300201         E3300201   amount, no negatives, one per repetition
 //   /FV/Liste/E3300202         E3300202   text
 //   /UN/E4000101               E4000101   text
+//   /USt2A/Allg/E3000811       E3000811   text of up to 99999 code points
 const MetaDatenartVZApp& form();
 
 struct Befund {
@@ -130,5 +131,9 @@ FieldReference container(const char* pfad, int ebenen);
 IterationState zustand(int ebenen);
 
 const char* name(ValidType v);
+
+// A number as a fraction with its flags: f erroneous, g may be larger, k may be smaller,
+// o without value, such as "-47/20[g]".
+std::string zahl(const OXARationalNumber& z);
 
 } // namespace ctxtest

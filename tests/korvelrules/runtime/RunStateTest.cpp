@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/lexical_cast.hpp>
+
 #include "RuntimeFixture.h"
 #include "korvelrules/engine/IndexConstants.h"
 #include "korvelrules/engine/RtExternalIdentifier.h"
@@ -12,6 +14,7 @@
 #include "korvelrules/runtime/CheckRunState.h"
 #include "korvelrules/runtime/MetaDataValidierungIntern.h"
 #include "korvelrules/runtime/OccurrenceIndex.h"
+#include "korvelrules/runtime/RunIdentifiers.h"
 #include "korvelrules/runtime/SemanticIndexTable.h"
 #include "korvelrules/runtime/UsbNumbering.h"
 
@@ -284,6 +287,36 @@ TEST(OccurrenceIndex, FindsPrefixesExactlyOrWithOneWildcard)
     EXPECT_TRUE(index.contains({-2, 3, 5}, 1));
     EXPECT_FALSE(index.contains({-2, 3, 5, 1, 1}, -1));
     EXPECT_FALSE(index.contains({}, -1));
+}
+
+} // namespace
+} // namespace runtimetest
+
+namespace runtimetest {
+namespace {
+
+TEST(RunIdentifiers, IndexHelpers)
+{
+    EXPECT_EQ((std::vector<int>{1, 2, -3}), parseIndexList("1,2,-3"));
+    EXPECT_THROW(parseIndexList("1,x"), boost::bad_lexical_cast);
+    EXPECT_THROW(parseIndexList("1,,2"), boost::bad_lexical_cast);
+    EXPECT_TRUE(equalIndicesFrom({1, 2, 3}, {9, 2, 3}, 1));
+    EXPECT_FALSE(equalIndicesFrom({1, 2, 3}, {9, 2, 3}, 0));
+    EXPECT_FALSE(equalIndicesFrom({1, 2}, {1, 2}, 2));
+    EXPECT_FALSE(equalIndicesFrom({1, 2}, {1, 2, 3}, 0));
+    const RtInternalIdentifier id("F", {4, 5, 6}, 7);
+    std::vector<int> schicht;
+    containerLayerIndices(id, schicht);
+    EXPECT_EQ((std::vector<int>{7, 4, 5}), schicht);
+    schicht.clear();
+    layerIndices(id, schicht);
+    EXPECT_EQ((std::vector<int>{7, 4, 5, 6}), schicht);
+    EXPECT_EQ(6, lastIndex(id));
+    EXPECT_EQ("FV", entityName("/FV/Aufst_aller_vertr_Unt/Einz/E3300201"));
+    EXPECT_EQ("USt2A", entityName("/USt2A"));
+    const RtExternalIdentifier extern_("/USt2A/Allg/E3000601", {1, 1, 1}, -2);
+    EXPECT_EQ(RtInternalIdentifier("E3000601", {1, 1, 1}, -2),
+              toInternalIdentifier(*fixture().getRegelmengenMeta(), extern_));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "korvelrules/formats/FormatDef.h"
+#include "support/MetaFeldRecord.h"
 #include "korvelrules/formats/FormatFactory.h"
 #include "korvelrules/runtime/MetaDataValidierungIntern.h"
 #include "korvelrules/runtime/TrieNode.h"
@@ -48,6 +49,9 @@ const FormatDefVordefiniert kSteuernummer{{}, 10, 13, "Steuernummer"};
 const FormatDefJa kJa{{}, "X"};
 
 const SbKzDef kSbKzBetrag[] = {{-1, -1, -1, -1, -1, "11", "110"}};
+const SbKzDef kSbKzPosition[] = {{1, -1, -1, -1, -1, "13", "130"}, {2, -1, -1, -1, -1, "13", "131"}};
+const std::int32_t kErsteEbene[] = {1};
+const SbKzDef kSbKzNachArt[] = {{1, -1, -1, -1, -1, "14", "140"}, {3, -1, -1, -1, -1, "14", "142"}};
 const SbKzDef kSbKzListe[] = {{1, -1, -1, -1, -1, "12", "120"}, {2, -1, -1, -1, -1, "12", "121"},
                               {2, -1, -1, -1, -1, "12", "122"}};
 
@@ -57,20 +61,7 @@ const SbKzDef kSbKzListe[] = {{1, -1, -1, -1, -1, "12", "120"}, {2, -1, -1, -1, 
 MetaFeldDef feldRecord(std::int32_t nr, const char* name, const char* pfad, std::int32_t max, std::int32_t typ,
                        const FormatDef* format)
 {
-    MetaFeldDef f{};
-    f.nummer = nr;
-    f.name = name;
-    f.pfad = pfad;
-    f.maxZeile = max;
-    f.formatTyp = typ;
-    f.format = format;
-    f.formatKennzeichen = "";
-    f.sonderdruck = "";
-    f.eingefuegtKennzeichen = "";
-    f.vordruckZeilennummer = "";
-    f.hierarchyLevel4UsbMapping = -1;
-    f.pflichtFehlertext = "";
-    return f;
+    return q71test::feldRecord(nr, name, pfad, max, typ, format);
 }
 
 const FormatDefString& textFormat() { return kText20; }
@@ -115,9 +106,19 @@ std::vector<MetaFeldDef> baueFelder()
     liste.sbKzAnzahl = 3;
     liste.sbKz = kSbKzListe;
     felder.push_back(liste);
-    felder.push_back(feld(12, "E3100201", "/USt2A/Liste/Pos/E3100201", 1, FORMAT_STRING, &kText20));
+    MetaFeldDef position = feld(12, "E3100201", "/USt2A/Liste/Pos/E3100201", 1, FORMAT_STRING, &kText20);
+    position.sbKzAnzahl = 2;
+    position.sbKz = kSbKzPosition;
+    position.sbKzRepetition1Anzahl = 1;
+    position.sbKzRepetition1 = kErsteEbene;
+    felder.push_back(position);
     felder.push_back(feld(13, "E3200101", "/Anh/E3200101", 3, FORMAT_STRING, &kText20));
     felder.push_back(feld(14, "E4000101", "/UN/E4000101", 2, FORMAT_STRING, &kText20));
+    MetaFeldDef nachArt = feld(15, "E3100301", "/USt2A/Liste/E3100301", 1, FORMAT_STRING, &kText20);
+    nachArt.sbKzIndexFeld = "E3000801";
+    nachArt.sbKzAnzahl = 2;
+    nachArt.sbKz = kSbKzNachArt;
+    felder.push_back(nachArt);
     MetaFeldDef ende{};
     felder.push_back(ende);
     return felder;

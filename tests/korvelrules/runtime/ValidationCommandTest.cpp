@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "RuntimeFixture.h"
 #include "korvelrules/engine/IDaten.h"
 #include "korvelrules/engine/ValidierungsModus.h"
@@ -255,6 +257,58 @@ TEST(ValidationCommand, HandsTheRulesAContextOverTheRunState)
     EXPECT_EQ("12,50", lauf.command.getState().getWert(RtInternalIdentifier("E3000601", {1, 1, 1}, -2)));
 }
 
+TEST(ValidationCommand, RunsOnSeveralThreadsOverOneForm)
+{
+    const std::vector<Wert> werte = {{"/USt2A/Allg/E3000601", {1, 1, 1}, -2, "12,50"},
+                                     {"/USt2A/Allg/E3000801", {1, 1, 1}, -2, "BBB"},
+                                     {"/USt2A/Allg/E3000701", {1, 1, 1}, -2, "31.12.2023"},
+                                     {"/USt2A/Allg/E3000901", {1, 1, 1}, -2, "00234567895"},
+                                     {"/Vorsatz/ID", {1, 1}, -2, " x"},
+                                     {kListe, {1, 3, 1}, -2, "7"}};
+    const auto zusammenfassung = [&werte] {
+        const Lauf lauf(werte);
+        std::string text;
+        for (const auto& befund : lauf.ergebnis.getEintraege()) {
+            text += befund.regelId + "|" + befund.text + "\n";
+        }
+        return text + lauf.command.getState().getWert(RtInternalIdentifier("E3000601", {1, 1, 1}, -2));
+    };
+    const std::string erwartet = zusammenfassung();
+    std::vector<std::string> ergebnisse(8);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < ergebnisse.size(); ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 20; ++i) {
+                ergebnisse[t] = zusammenfassung();
+            }
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    for (const auto& ergebnis : ergebnisse) {
+        EXPECT_EQ(erwartet, ergebnis);
+    }
+}
+
+TEST(ValidationCommand, FailuresOfTheRuleSetPassThrough)
+{
+    struct Werfend : IValidatorIntern {
+        void init(RuntimeController*) override {}
+        void pruefeRegeln(RuntimeController*, const ValidierungsModus* modus) override
+        {
+            throw std::runtime_error("Regelart " + std::to_string(modus->regelart) + " wird nicht unterstuetzt.");
+        }
+    } regeln;
+    ValidierungsModus modus;
+    modus.regelart = 7;
+    DatenImpl daten;
+    ErgebnisFacade ergebnis;
+    ValidationCommand command(&regeln, &modus, fixture().getRegelmengenMeta(), nullptr);
+    EXPECT_THROW(command.execute(&daten, {}, &ergebnis), std::runtime_error);
+    EXPECT_THROW(ValidationCommand(&regeln, &modus, nullptr, nullptr), std::invalid_argument);
+}
+
 TEST(ValidationCommand, LogsDurationsAtTraceLevelOnly)
 {
     const auto zeileMit = [](const RecordingLogger& logger, const std::string& anfang) {
@@ -353,6 +407,15 @@ TEST(ValidationCommandHostile, ExtremeValuesEndAsFindingsNotCrashes)
         {{"", {1}, -2, "a"}, "feldUnbekannt"},
         {{std::string(1024 * 1024, '/'), {1}, -2, "a"}, "feldUnbekannt"},
         {{"/USt2A/Liste", {1, 1L << 40}, -2, "a"}, "zuGrosseZeile"},
+        {{"/USt2A/Allg/E3001201", {1, 1, 1}, -2, "a" + std::string(49990 * 2, '\r') + "b"}, "stringZuLang"},
+        {{"/USt2A/Allg/E3001201", {1, 1, 1}, -2, [] {
+              std::string crlf;
+              for (int i = 0; i < 49990; ++i) {
+                  crlf += "\r\n";
+              }
+              return "a" + crlf + "b";
+          }()},
+         "stringZuLang"},
     };
     for (const auto& fall : faelle) {
         const Lauf lauf({fall.wert});

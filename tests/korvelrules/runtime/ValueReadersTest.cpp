@@ -23,16 +23,6 @@ std::string flags(const OXAValue& v)
     return s;
 }
 
-std::string zahl(const OXARationalNumber& z)
-{
-    std::string s = z.getZahl().toBruchString() + "[";
-    if (z.isFehlerhaft()) s += 'f';
-    if (z.isKannGroesserSein()) s += 'g';
-    if (z.isKannKleinerSein()) s += 'k';
-    if (z.isOhneWert()) s += 'o';
-    return s + "]";
-}
-
 std::string text(const OXAString& t)
 {
     return "'" + t.getText() + "'[" + flags(t) + "]";
@@ -101,6 +91,31 @@ TEST(ValueReaderTest, PartsOfTextsCountCodePoints)
         "'\xC3\x84" "B'[]", "''[o]", "''[o]", "''[o]", "''[uo]", "1234[]",
         "12[]",              "0[]",   "0[g]",  "0[]",   "5[]",    "0[g]",
     };
+    EXPECT_EQ(ergebnisse, erwartet);
+}
+
+TEST(ValueReaderTest, LongValuesOfThreeAndFourByteCharacters)
+{
+    std::string wert;
+    for (int i = 0; i < 50000; ++i) {
+        wert += "\xE2\x82\xAC"; // euro sign
+    }
+    for (int i = 0; i < 49999; ++i) {
+        wert += "\xF0\x9F\x98\x80"; // four bytes
+    }
+    Lauf lauf({{"/USt2A/Allg/E3000811", {1, 1, 1}, wert}});
+    const auto ergebnisse = lauf.berechne<std::vector<std::string>>([](RuntimeController& ctx) {
+        const RtInternalIdentifier id = allg("E3000811");
+        return std::vector<std::string>{
+            zahl(ctx.getLaenge(id)),
+            text(ctx.getTeilString(id, 49999, 50001)),
+            text(ctx.getTeilString(id, 0, 100000)),
+            zahl(ctx.getZahlAusTeilString(id, 0, 99999)),
+            name(ctx.vergleicheMuster(12, ctx.getString(id), "\\x{20AC}+\\x{1F600}+")),
+        };
+    });
+    const std::vector<std::string> erwartet = {"99999[]", "'\xE2\x82\xAC\xF0\x9F\x98\x80'[]", "''[o]", "0[]",
+                                               "WAHR"};
     EXPECT_EQ(ergebnisse, erwartet);
 }
 

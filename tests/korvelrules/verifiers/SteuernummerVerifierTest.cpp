@@ -167,17 +167,24 @@ TEST(SteuernummerVerifier, ConversionFailuresWithoutStateDataOrAtSign) {
 // Host layouts that cannot describe a 13-digit number never shape a pattern or a cut.
 TEST(SteuernummerVerifier, ImplausibleHostLayoutsGiveTheInvalidAnswer) {
     const std::string meldung = "Feld '$<fieldName>$': Sie haben eine ungültige Steuernummer angegeben.";
-    for (const FakeFormatierung& layout : {FakeFormatierung(5, 3, 4), FakeFormatierung(-1, 3, 4),
-                                           FakeFormatierung(2, -3, 4), FakeFormatierung(2, 3, -4),
-                                           FakeFormatierung(2, 3, 5), FakeFormatierung(2, 13, 4)}) {
+    const std::string nurGueltige = "Konvertiere nur gültige Steuernummmern.";
+    struct Fall {
+        FakeFormatierung layout;
+        // The check reads only the district digits: a usable district leaves the number valid
+        // (its check digit fits), one that does not fit gives 1003.
+        int id;
+        // The number is never cut by the layout for display; an invalid one is not even tried.
+        const std::string& anzeigeMeldung;
+    };
+    const Fall faelle[] = {{FakeFormatierung(5, 3, 4), 0, meldung},     {FakeFormatierung(-1, 3, 4), 0, meldung},
+                           {FakeFormatierung(2, -3, 4), 1003, nurGueltige}, {FakeFormatierung(2, 3, -4), 0, meldung},
+                           {FakeFormatierung(2, 3, 5), 0, meldung},     {FakeFormatierung(2, 13, 4), 1003, nurGueltige}};
+    for (const Fall& fall : faelle) {
         FakeDefdaten daten;
-        daten.formate[28] = layout;
+        daten.formate[28] = fall.layout;
         EXPECT_EQ(verifier().convertFromDisplay("12/345/67890@28", &daten).second, meldung);
-        const int id = verifier().check("2812034567890", &daten);
-        if (id == 0)
-            EXPECT_EQ(verifier().convertToDisplay("2812034567890", &daten).second, meldung);
-        else
-            EXPECT_EQ(id, 1003);
+        EXPECT_EQ(verifier().check("2812034567890", &daten), fall.id);
+        EXPECT_EQ(verifier().convertToDisplay("2812034567890", &daten).second, fall.anzeigeMeldung);
     }
     FakeDefdaten daten;
     daten.formate[28] = FakeFormatierung(2, 0, 7);

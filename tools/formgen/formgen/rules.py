@@ -515,6 +515,8 @@ def read_rule_file(path, form, rules):
             raise line.error("expected 'rule ID' or, before the first rule, 'order: ...'")
         if rule is None:
             raise line.error("indented line outside a rule")
+        if line.indent == 1:
+            raise line.error("indent an attribute by two blanks and its continuation lines by more")
         if line.indent == 2:
             key, sep, value = line.text.partition(":")
             key = key.strip()
