@@ -150,6 +150,7 @@ TEST(EngineRun, GroupsRepeatedBlocksByTheIndexOfTheContextsLastLevel)
                                  "Erster:beginMZI:2", "Erster:beginFeld:/A/W/E/F=zweite:mzi2",
                                  "Erster:beginFeld:/A/W/E/G=nur zwei:mzi2", "Erster:endMZI:2"));
     EXPECT_THAT(lauf.texte(), HasSubstr("Wiederholung|F|erste|Wiederholung|F|zweite|G|nur zwei|"));
+    EXPECT_EQ(0, offeneIteratoren()) << "every iterator of the view is released when the print returns";
 }
 
 TEST(EngineRun, HandsConditionsAllAttributesAndNeverInvertsThem)
