@@ -1,5 +1,6 @@
 #include "host/HostFileSystem.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -54,6 +55,11 @@ bool FileSystemObject::pruefeZugriff(int modus) const
 
 bool FileSystemObject::leseDatei(std::string& inhalt) const
 {
+    // Only regular files: a device or a pipe could be read without end.
+    struct stat info {};
+    if (::stat(posixPfad().c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return false;
+    }
     std::ifstream in(posixPfad(), std::ios::binary);
     if (!in) {
         return false;

@@ -7,7 +7,7 @@
 namespace tavo::host {
 
 // A file of the local file system (factory id 3); the caller deletes it.
-// Paths may use '\' or '/' as separator.
+// Paths may use '\' or '/' as separator; only regular files are read.
 class FileSystemObject final : public plugin2::iface::IFileSystemObject {
 public:
     FileSystemObject();

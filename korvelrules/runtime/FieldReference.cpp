@@ -33,11 +33,6 @@ const SemanticIndexTemplate& keineVorlage()
     return vorlage;
 }
 
-[[noreturn]] void zustandZuKurz()
-{
-    throw std::runtime_error("given iteration state is insufficient to resolve all iterations in given layer spec");
-}
-
 int zahlAusText(const std::string& text, const std::string& referenz)
 {
     try {
@@ -337,6 +332,11 @@ RtInternalIdentifier resolveReference(const FieldReference& ref, const Iteration
         semantic = SemanticIndexSpec(state->getSemanticWert());
     }
     return RtInternalIdentifier(ref.getName(), std::move(indices), usb, std::move(semantic), ref.getAttribute());
+}
+
+void zustandZuKurz()
+{
+    throw std::runtime_error("given iteration state is insufficient to resolve all iterations in given layer spec");
 }
 
 RtInternalIdentifier occurrenceInState(const std::string& name, const IterationState& state,

@@ -72,7 +72,7 @@ private:
 };
 
 // Where the semantic index of a reference comes from: nowhere, the value of another
-// field occurrence, or a fixed specification.
+// field occurrence, or a fixed semantic index.
 class SemanticIndexTemplate {
 public:
     static constexpr int kKeiner = 0;
@@ -95,7 +95,7 @@ public:
     const SemanticIndexSpec& getSpec() const { return spec_; }
     const FieldReference& getReference() const { return referenz_; }
 
-    // The semantic index for a state: the fixed spec, the occurrence the reference names in
+    // The semantic index for a state: the fixed one, the occurrence the reference names in
     // the state, or none (also for a reference without a state).
     SemanticIndexSpec instantiate(const IterationState* state) const;
 
@@ -150,6 +150,9 @@ FieldReference fieldReferenceOf(const RtInternalIdentifier& id);
 // -6 becomes a semantic position (-4). Throws std::runtime_error for a reference with a
 // range and for a state too short for the reference.
 RtInternalIdentifier resolveReference(const FieldReference& ref, const IterationState& state);
+
+// Throws the std::runtime_error of a state with fewer positions than a reference needs.
+[[noreturn]] void zustandZuKurz();
 
 // The occurrence of a field in a state: the state's indices after the USB number, -6
 // turned into -4 with the state's semantic value (unless semantic already names one),

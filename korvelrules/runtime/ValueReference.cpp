@@ -34,8 +34,7 @@ IterationDomain domainFuer(const FieldReference& ref, const IterationState& stat
     for (std::size_t i = 0; i < intervalle.size(); ++i) {
         if (intervalle[i].von == kIndexAktuell) {
             if (i >= lagen.size()) {
-                throw std::runtime_error(
-                    "given iteration state is insufficient to resolve all iterations in given layer spec");
+                zustandZuKurz();
             }
             von.push_back(lagen[i]);
             bis.push_back(lagen[i]);

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/print2/engine/PrintLauf.h"
+#include "platform/print2/engine/TemplateDokument.h"
 #include "platform/tavoapi/IControlData.h"
 #include "platform/tavoapi/IProcessingData.h"
 
@@ -14,6 +15,16 @@ int druckeNutzdatenblock(const DruckAuftrag& auftrag)
     return lauf.ausfuehren();
 }
 
+std::shared_ptr<const TemplateDokument> PrintService::gelesen(const std::string& druckvorlage)
+{
+    std::lock_guard<std::mutex> sperre(mutex_);
+    if (!dokument_ || text_ != druckvorlage) {
+        dokument_ = std::make_shared<const TemplateDokument>(druckvorlage);
+        text_ = druckvorlage;
+    }
+    return dokument_;
+}
+
 PrintService::PrintService(DruckOptionen optionen) : optionen_(std::move(optionen)) {}
 PrintService::~PrintService() = default;
 
@@ -22,6 +33,7 @@ int PrintService::print(plugin2::iface::IProcessingData* daten, plugin2::iface::
                         const std::string& druckvorlage, bool, int, int)
 {
     DruckAuftrag auftrag;
+    auftrag.dokument = gelesen(druckvorlage);
     auftrag.daten = printDaten;
     auftrag.factory = factory;
     auftrag.druckvorlage = druckvorlage;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@ class IPrintDaten;
 namespace tavo::print2 {
 
 class ObjectFactory;
+class TemplateDokument;
 
 // Result codes of a print run.
 constexpr int kDruckOk = 0;
@@ -45,6 +48,8 @@ struct PRINT2_EXPORT DruckAuftrag {
     DruckOptionen optionen;
     // Filled when given.
     DruckProtokoll* protokoll = nullptr;
+    // The template already read from druckvorlage; read anew when null.
+    std::shared_ptr<const TemplateDokument> dokument;
 };
 
 // Prints one block: reads the template, creates the registered classes by
@@ -65,7 +70,14 @@ public:
               int reserviert2) override;
 
 private:
+    // A host prints many blocks with one template: it is read once and kept
+    // while the text stays the same.
+    std::shared_ptr<const TemplateDokument> gelesen(const std::string& druckvorlage);
+
     DruckOptionen optionen_;
+    std::mutex mutex_;
+    std::string text_;
+    std::shared_ptr<const TemplateDokument> dokument_;
 };
 
 }  // namespace tavo::print2

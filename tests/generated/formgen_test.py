@@ -376,7 +376,7 @@ class RuleShapeTest(unittest.TestCase):
         self.assertIn("ctx->getMaxWiederholung(2) >= 99 ? 99 : ctx->getMaxWiederholung(2)", m)
         self.assertIn("von{-2, 1, 1, 1, 1}", m)
         self.assertIn("bis{-2, 1, 1, n, 1}", m)
-        self.assertInOrder(m, "domain.isIndexGueltig(indexVektor)", "return;", "FieldReference ref1")
+        self.assertInOrder(m, "domain.isIndexGueltig(indexVektor)", "return;", "std::vector<FieldReference> liste1")
         self.assertIn('setName("E3300201").setIstFeld(1).setUsb(-2).addIndex(1).addIndex(1).addIndex(-1).addIndex(1)',
                       m)
 

@@ -150,6 +150,7 @@ TEST(EngineRun, GroupsRepeatedBlocksByTheIndexOfTheContextsLastLevel)
                                  "Erster:beginMZI:2", "Erster:beginFeld:/A/W/E/F=zweite:mzi2",
                                  "Erster:beginFeld:/A/W/E/G=nur zwei:mzi2", "Erster:endMZI:2"));
     EXPECT_THAT(lauf.texte(), HasSubstr("Wiederholung|F|erste|Wiederholung|F|zweite|G|nur zwei|"));
+    EXPECT_EQ(0, offeneIteratoren()) << "every iterator of the view is released when the print returns";
 }
 
 TEST(EngineRun, HandsConditionsAllAttributesAndNeverInvertsThem)
@@ -305,4 +306,59 @@ TEST(EngineRun, SurvivesHostileValuesAndSiblings)
     t.laufdaten = "<vordruck name=\"A\" vorlageRef=\"keinDruck\">" + block("1", "B", felder) + "</vordruck>";
     EXPECT_EQ(0, lauf.drucke(baueVorlage(t)));
     EXPECT_TRUE(hatZeile(lauf.logger, "3 Eine Druckzeile ist hoeher als eine Seite"));
+}
+
+TEST(EngineRun, BoundsTemplatesThatReferToThemselvesOrFanOut)
+{
+    Lauf lauf;
+    lauf.daten.setze("/A/B/F1", "x");
+    std::string zehn;
+    for (int i = 0; i < 10; ++i) zehn += "<verweis vorlageRef=\"facher\"/>";
+    Vorlagenteile t;
+    t.laufdaten = "<vordruck name=\"A\" vorlageRef=\"keinDruck\">" + block("1", "B", feld("/A/B/F1", "F", "facher") +
+                  feld("/A/B/F1", "F", "selbst")) + "</vordruck>";
+    t.formatvorlagen = "<vorlage id=\"facher\"><HaruDruckText inhalt=\"t\"/>" + zehn + "</vorlage>"
+                       "<bedingtevorlage id=\"selbst\"><alternativen><alternative><bedingung auswerten=\"Bedingung_istWahr\"/>"
+                       "<vorlage vorlageRef=\"selbst\"/></alternative></alternativen></bedingtevorlage>";
+    EXPECT_EQ(0, lauf.drucke(baueVorlage(t)));
+    EXPECT_TRUE(hatZeile(lauf.logger, "3 Eine Formatvorlage erzeugt mehr als 20000 Elemente"));
+    EXPECT_TRUE(hatZeile(lauf.logger, "3 Formatvorlage 'selbst' verweist zu tief"));
+}
+
+TEST(EngineRun, KeepsEveryHeadingOnThePageOfTheRowAfterIt)
+{
+    Lauf lauf;
+    std::string bloecke;
+    for (int b = 0; b < 60; ++b) {
+        const std::string id = "/A/B" + std::to_string(100 + b) + "/F";
+        lauf.daten.setze(id + "1", "w");
+        lauf.daten.setze(id + "2", "w");
+        bloecke += block(std::to_string(b), "Kopf " + std::to_string(b), feld(id + "1", "F1") + feld(id + "2", "F2"));
+    }
+    Vorlagenteile t;
+    t.laufdaten = "<vordruck name=\"A\" vorlageRef=\"keinDruck\">" + bloecke + "</vordruck>";
+    ASSERT_EQ(0, lauf.drucke(baueVorlage(t)));
+    ASSERT_GE(lauf.protokoll.seiten.size(), 2u);
+    for (const auto& seite : lauf.protokoll.seiten) {
+        ASSERT_FALSE(seite.empty());
+        EXPECT_NE(0u, seite.back().rfind("Kopf ", 0)) << "a page ends with the heading " << seite.back();
+    }
+}
+
+TEST(EngineRun, AForcedBreakStartsAPageAndAnEmptyPageCanSaySo)
+{
+    Lauf lauf;
+    lauf.daten.setze("/A/B/F1", "eins");
+    Vorlagenteile t;
+    t.ausgaben = "<ausgabe vorlageRef=\"leer\"><variable varname=\"druckbereich\" varstringwert=\"1-\"/></ausgabe>";
+    t.laufdaten = "<vordruck name=\"A\" vorlageRef=\"keinDruck\">" + block("1", "B", feld("/A/B/F1", "F")) +
+                  "</vordruck><vorlagentrigger vorlageRef=\"umbruch\"/>";
+    t.formatvorlagen = "<vorlage id=\"umbruch\"><HaruErstelleDokument neueSeite=\"ja\"/></vorlage>"
+                       "<bedingtevorlage id=\"leer\"><alternativen><alternative>"
+                       "<bedingung auswerten=\"Bedingung_istGesetzt\" varname=\"haru.leereSeite\"/>"
+                       "<vorlage><HaruDruckText inhalt=\"frei\"/></vorlage></alternative>"
+                       "<alternative><bedingung auswerten=\"Bedingung_istWahr\"/><vorlage/></alternative>"
+                       "</alternativen></bedingtevorlage>";
+    ASSERT_EQ(0, lauf.drucke(baueVorlage(t)));
+    EXPECT_EQ("B|F|eins|#frei|#", lauf.texte());
 }

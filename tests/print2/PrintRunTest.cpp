@@ -279,3 +279,19 @@ TEST(HostDruck, TakesTheTransmissionDataFromTheTransferHeader)
     ASSERT_TRUE(ohneAuth);
     EXPECT_FALSE(ohneAuth->isAuthentifiziert());
 }
+
+TEST(HostDruck, TheFileSystemObjectReadsRegularFilesOnly)
+{
+    tavo::host::FileSystemObject datei;
+    std::string inhalt = "unberuehrt";
+    datei.setPfad("/dev/zero");
+    EXPECT_FALSE(datei.leseDatei(inhalt));
+    datei.setPfad(".");
+    EXPECT_FALSE(datei.leseDatei(inhalt));
+    EXPECT_EQ("unberuehrt", inhalt);
+    testprint::TempDatei echt("lesbar.txt");
+    { std::ofstream(echt.pfad()) << "Text"; }
+    datei.setPfad(echt.pfad());
+    EXPECT_TRUE(datei.leseDatei(inhalt));
+    EXPECT_EQ("Text", inhalt);
+}

@@ -88,10 +88,10 @@ def feld_xml(field, kinds, indent):
         ref = "spaltenformat_2_xfeld"
     elif field["kz"] != "-":
         ref = "spaltenformat_5_7"
-    elif field["format"] == "F02":
-        ref = "spaltenformat_3_links"
-    else:
+    elif kind == "Zahl":
         ref = "spaltenformat_3"
+    else:
+        ref = "spaltenformat_3_links"
     attrs = 'id=%s vorlageRef="%s"' % (quoteattr(field["pfad"]), ref)
     if field["zeile"] != "-":
         attrs += ' zeilennummer="%s"' % field["zeile"]

@@ -21,6 +21,8 @@ namespace {
 using Ebene = FormatStateVariables::Ebene;
 
 constexpr int kMaxVerweistiefe = 16;
+// References may fan out; one template renders at most this many elements.
+constexpr int kMaxElementeJeVorlage = 20000;
 constexpr int kStandardWiederholungen = 99;
 
 // A local level for the time of a scope.
@@ -178,7 +180,11 @@ bool enthaeltUmbruch(const DruckContainer& container)
 
 }  // namespace
 
-PrintLauf::PrintLauf(const DruckAuftrag& auftrag) : auftrag_(auftrag), dokument_(auftrag.druckvorlage) {}
+PrintLauf::PrintLauf(const DruckAuftrag& auftrag)
+    : auftrag_(auftrag),
+      dokument_(auftrag.dokument ? auftrag.dokument : std::make_shared<const TemplateDokument>(auftrag.druckvorlage))
+{
+}
 
 PrintLauf::~PrintLauf()
 {
@@ -244,8 +250,8 @@ BaseIntrusivePtr<BaseObject> PrintLauf::erzeuge(const std::string& klassenname) 
 
 int PrintLauf::ausfuehren()
 {
-    if (dokument_.wurzel() == nullptr) {
-        engineLog(4, "Druckvorlage unbrauchbar: " + dokument_.fehler());
+    if (dokument_->wurzel() == nullptr) {
+        engineLog(4, "Druckvorlage unbrauchbar: " + dokument_->fehler());
         return kDruckFehler;
     }
     if (auftrag_.daten == nullptr) {
@@ -267,7 +273,7 @@ int PrintLauf::ausfuehren()
 
 int PrintLauf::laufeAb()
 {
-    const TemplateKnoten& wurzel = *dokument_.wurzel();
+    const TemplateKnoten& wurzel = *dokument_->wurzel();
     leseVorlage(wurzel);
     setzeGlobale(wurzel);
     service_ = new DataSetServiceTAVODataImpl(auftrag_.daten);
@@ -280,6 +286,11 @@ int PrintLauf::laufeAb()
     }
     for (const auto& fixierung : fixierungen_) {
         fixierung->finish(&state_);
+    }
+    // Headings whose field printed nothing still stand before what follows;
+    // at the end they stand alone.
+    for (const auto& v : std::exchange(vorspann_, {})) {
+        fluss_.platziere(v, v->getAbstandDavor().mm(), false);
     }
     druckeSeitenvorlagen();
     return schreibePdf();
@@ -559,7 +570,9 @@ void PrintLauf::gibUeberschriftenAus()
         }
         BaseIntrusivePtr<DruckZeile> band = rendereVorlage(u.vorlageRef);
         if (band) {
-            platziere(band);
+            // Headings go onto the page of the row that follows them.
+            band->umbreche(pdf_);
+            vorspann_.push_back(band);
         }
     }
 }
@@ -892,6 +905,7 @@ BaseIntrusivePtr<DruckZeile> PrintLauf::rendereVorlage(const std::string& vorlag
     }
     EbeneOffen ebene(state_, Ebene::Vorlage);
     BaseIntrusivePtr<DruckZeile> band(new DruckZeile());
+    elementeBudget_ = kMaxElementeJeVorlage;
     rendereInhalt(*vorlage, *band, 0);
     if (band->isLeer()) {
         return {};
@@ -946,6 +960,13 @@ void PrintLauf::rendereInhalt(const TemplateKnoten& vorlage, DruckContainer& zie
 
 void PrintLauf::rendereElement(const TemplateKnoten& element, DruckContainer& ziel, int tiefe)
 {
+    if (--elementeBudget_ < 0) {
+        if (elementeBudget_ == -1) {
+            engineLog(3, "Eine Formatvorlage erzeugt mehr als " + std::to_string(kMaxElementeJeVorlage) +
+                             " Elemente - der Rest wird nicht gedruckt");
+        }
+        return;
+    }
     if (element.name == "verweis") {
         if (const TemplateKnoten* v = findeVorlage(element.attribut("vorlageRef"))) {
             rendereInhalt(*v, ziel, tiefe + 1);
@@ -987,7 +1008,9 @@ void PrintLauf::rendereElement(const TemplateKnoten& element, DruckContainer& zi
 void PrintLauf::platziere(const BaseIntrusivePtr<DruckZeile>& band)
 {
     band->umbreche(pdf_);
-    if (!fluss_.platziere(band, band->getAbstandDavor().mm(), enthaeltUmbruch(*band))) {
+    std::vector<BaseIntrusivePtr<DruckZeile>> vorspann;
+    vorspann.swap(vorspann_);
+    if (!fluss_.platziere(band, band->getAbstandDavor().mm(), enthaeltUmbruch(*band), vorspann)) {
         engineLog(3, "Eine Druckzeile ist hoeher als eine Seite und wird am Seitenende abgeschnitten");
     }
 }
@@ -1000,6 +1023,10 @@ void PrintLauf::druckeSeitenvorlagen()
         auto& seite = seiten[static_cast<std::size_t>(nummer - 1)];
         state_.global().setStringVariable("haru.seitennummer", std::to_string(nummer));
         state_.global().setStringVariable("haru.seitengesamt", std::to_string(gesamt));
+        // A page without run data (a forced break) may say so.
+        const bool leer = std::all_of(seite.fluss.begin(), seite.fluss.end(),
+                                      [](const Seitenfluss::Platzierung& p) { return p.zeile->unten() <= 0; });
+        state_.global().setStringVariable("haru.leereSeite", leer ? "ja" : "");
         EbeneOffen ebene(state_, Ebene::Vorlage);
         for (const auto& [vorlageRef, druckbereich] : ausgaben_) {
             if (!imDruckbereich(druckbereich, nummer)) {

@@ -104,7 +104,7 @@ private:
     void anAlle(T aufruf);
 
     DruckAuftrag auftrag_;
-    TemplateDokument dokument_;
+    std::shared_ptr<const TemplateDokument> dokument_;
     FormatState state_;
     PdfDokument pdf_;
     Seitenfluss fluss_;
@@ -120,8 +120,10 @@ private:
 
     std::map<std::string, std::vector<Vorkommen>> index_;
     std::vector<Ueberschrift> ueberschriften_;
+    std::vector<BaseIntrusivePtr<DruckZeile>> vorspann_;
     std::map<std::string, BaseIntrusivePtr<DruckZeile>> zellen_;
     FormatTemplateInstanceAbstract* instanz_ = nullptr;
+    int elementeBudget_ = 0;
     std::string titel_;
 };
 

@@ -20,15 +20,30 @@ double Seitenfluss::seitenende() const
     return PdfDokument::kHoeheMm - (seiten_.size() == 1 ? bereich_.untenErsteSeite : bereich_.unten);
 }
 
-bool Seitenfluss::platziere(const BaseIntrusivePtr<DruckZeile>& zeile, double davor, bool umbruch)
+bool Seitenfluss::platziere(const BaseIntrusivePtr<DruckZeile>& zeile, double davor, bool umbruch,
+                            const std::vector<BaseIntrusivePtr<DruckZeile>>& vorspann)
 {
     if (seiten_.empty()) {
         neueSeite();
     }
-    const double hoehe = zeile->unten();
+    double hoehe = zeile->unten();
+    double gesamt = davor + hoehe;
+    for (const auto& v : vorspann) {
+        gesamt += v->getAbstandDavor().mm() + v->unten();
+    }
     const bool seiteHatInhalt = !seiten_.back().fluss.empty();
-    if (seiteHatInhalt && (umbruch || y_ + davor + hoehe > seitenende())) {
+    bool obenAufSeite = !seiteHatInhalt;
+    if (seiteHatInhalt && (umbruch || y_ + gesamt > seitenende())) {
         neueSeite();
+        obenAufSeite = true;
+    }
+    for (const auto& v : vorspann) {
+        const double abstand = obenAufSeite ? 0 : v->getAbstandDavor().mm();
+        seiten_.back().fluss.push_back({v, bereich_.links, y_ + abstand});
+        y_ += abstand + v->unten();
+        obenAufSeite = false;
+    }
+    if (obenAufSeite) {
         davor = 0;
     }
     if (hoehe <= 0 && !umbruch) {

@@ -34,8 +34,10 @@ public:
     double nutzbareBreite() const;
 
     // Places a laid-out row; false when it is taller than a page and had to
-    // be cut at the page's end.
-    bool platziere(const BaseIntrusivePtr<DruckZeile>& zeile, double davor, bool umbruch);
+    // be cut at the page's end. vorspann are rows (headings) that must stand
+    // on the same page as the row: they move to the next page with it.
+    bool platziere(const BaseIntrusivePtr<DruckZeile>& zeile, double davor, bool umbruch,
+                   const std::vector<BaseIntrusivePtr<DruckZeile>>& vorspann = {});
     // At least one page.
     std::vector<Seite>& seiten();
 

@@ -1,15 +1,20 @@
 #include "platform/print2/engine/TemplateDokument.h"
 
-#include <xercesc/dom/DOM.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
-#include <xercesc/parsers/XercesDOMParser.hpp>
-#include <xercesc/sax/HandlerBase.hpp>
 #include <xercesc/sax/SAXParseException.hpp>
+#include <xercesc/sax2/Attributes.hpp>
+#include <xercesc/sax2/DefaultHandler.hpp>
+#include <xercesc/sax2/SAX2XMLReader.hpp>
+#include <xercesc/sax2/XMLReaderFactory.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/SecurityManager.hpp>
 #include <xercesc/util/TransService.hpp>
+#include <xercesc/util/XMLString.hpp>
 #include <xercesc/util/XMLException.hpp>
+#include <xercesc/util/XMLUni.hpp>
 
+#include <algorithm>
+#include <memory>
 #include <sstream>
 
 #include "platform/xerces/XercesAlias.h"
@@ -22,22 +27,102 @@ namespace {
 
 const std::string kLeer;
 
+// UTF-16 from the parser into UTF-8 through one transcoder of the parser
+// library for the whole parse (a transcoder per text costs more than the
+// tree).
+class Utf8 {
+public:
+    Utf8()
+    {
+        xc::XMLTransService::Codes code = xc::XMLTransService::Ok;
+        transcoder_.reset(xc::XMLPlatformUtils::fgTransService->makeNewTranscoderFor("UTF-8", code, 4096));
+    }
+    void anhaengen(const XMLCh* text, std::string& aus)
+    {
+        if (text == nullptr || *text == 0) {
+            return;
+        }
+        XMLSize_t rest = xc::XMLString::stringLen(text);
+        const XMLCh* p = text;
+        while (rest > 0) {
+            XMLSize_t gelesen = 0;
+            const XMLSize_t stueck = std::min<XMLSize_t>(rest, 1024);
+            const XMLSize_t bytes = transcoder_->transcodeTo(p, stueck, puffer_, sizeof puffer_, gelesen,
+                                                            xc::XMLTranscoder::UnRep_RepChar);
+            aus.append(reinterpret_cast<const char*>(puffer_), bytes);
+            if (gelesen == 0) {
+                break;  // cannot happen with a buffer of four bytes per character
+            }
+            p += gelesen;
+            rest -= gelesen;
+        }
+    }
+    std::string text(const XMLCh* text)
+    {
+        std::string aus;
+        anhaengen(text, aus);
+        return aus;
+    }
+
+private:
+    std::unique_ptr<xc::XMLTranscoder> transcoder_;
+    XMLByte puffer_[4096];
+};
+
+// A text of the parser outside a parse (error messages).
 std::string utf8(const XMLCh* text)
 {
-    if (text == nullptr || *text == 0) {
-        return std::string();
-    }
-    xc::TranscodeToStr umgesetzt(text, "UTF-8");
-    return std::string(reinterpret_cast<const char*>(umgesetzt.str()), umgesetzt.length());
+    return Utf8().text(text);
 }
 
-// Turns every error and fatal error into an exception, so that a template is
-// taken whole or not at all.
-class StrengerFehlerHandler : public xc::HandlerBase {
+// Builds the tree while the parser reads. Every error and fatal error ends
+// the parse, so that a template is taken whole or not at all; so does a
+// nesting deeper than the engine allows, before it is built.
+class Aufbau final : public xc::DefaultHandler {
 public:
+    struct ZuTief {};
+
+    void startElement(const XMLCh* const, const XMLCh* const, const XMLCh* const qname,
+                      const xc::Attributes& attribute) override
+    {
+        if (offen_.size() >= TemplateDokument::kMaxTiefe) {
+            throw ZuTief();
+        }
+        auto knoten = std::make_unique<TemplateKnoten>();
+        utf8_.anhaengen(qname, knoten->name);
+        knoten->attribute.reserve(attribute.getLength());
+        for (XMLSize_t i = 0; i < attribute.getLength(); ++i) {
+            knoten->attribute.emplace_back(utf8_.text(attribute.getQName(i)), utf8_.text(attribute.getValue(i)));
+        }
+        TemplateKnoten* neu = knoten.get();
+        if (offen_.empty()) {
+            wurzel = std::move(knoten);
+        } else {
+            offen_.back()->kinder.push_back(std::move(knoten));
+        }
+        offen_.push_back(neu);
+    }
+    void endElement(const XMLCh* const, const XMLCh* const, const XMLCh* const) override
+    {
+        if (!offen_.empty()) {
+            offen_.pop_back();
+        }
+    }
+    void characters(const XMLCh* const text, const XMLSize_t) override
+    {
+        if (!offen_.empty()) {
+            utf8_.anhaengen(text, offen_.back()->text);
+        }
+    }
     void warning(const xc::SAXParseException&) override {}
     void error(const xc::SAXParseException& e) override { throw e; }
     void fatalError(const xc::SAXParseException& e) override { throw e; }
+
+    std::unique_ptr<TemplateKnoten> wurzel;
+
+private:
+    Utf8 utf8_;
+    std::vector<TemplateKnoten*> offen_;
 };
 
 // Keeps the parser library initialised while a template is parsed; the host
@@ -49,56 +134,6 @@ public:
     XercesSitzung(const XercesSitzung&) = delete;
     XercesSitzung& operator=(const XercesSitzung&) = delete;
 };
-
-std::size_t tiefe(const xc::DOMNode* wurzel)
-{
-    // Iterative, so that a hostile nesting cannot exhaust the stack.
-    std::size_t maximum = 0;
-    std::size_t aktuell = 1;
-    const xc::DOMNode* knoten = wurzel;
-    while (knoten != nullptr) {
-        maximum = std::max(maximum, aktuell);
-        if (knoten->getFirstChild() != nullptr) {
-            knoten = knoten->getFirstChild();
-            ++aktuell;
-            continue;
-        }
-        while (knoten != nullptr && knoten != wurzel && knoten->getNextSibling() == nullptr) {
-            knoten = knoten->getParentNode();
-            --aktuell;
-        }
-        if (knoten == nullptr || knoten == wurzel) {
-            break;
-        }
-        knoten = knoten->getNextSibling();
-    }
-    return maximum;
-}
-
-std::unique_ptr<TemplateKnoten> uebertrage(const xc::DOMElement* element)
-{
-    auto knoten = std::make_unique<TemplateKnoten>();
-    knoten->name = utf8(element->getTagName());
-    const xc::DOMNamedNodeMap* attribute = element->getAttributes();
-    for (XMLSize_t i = 0; attribute != nullptr && i < attribute->getLength(); ++i) {
-        const xc::DOMNode* a = attribute->item(i);
-        knoten->attribute.emplace_back(utf8(a->getNodeName()), utf8(a->getNodeValue()));
-    }
-    for (const xc::DOMNode* kind = element->getFirstChild(); kind != nullptr; kind = kind->getNextSibling()) {
-        switch (kind->getNodeType()) {
-        case xc::DOMNode::ELEMENT_NODE:
-            knoten->kinder.push_back(uebertrage(static_cast<const xc::DOMElement*>(kind)));
-            break;
-        case xc::DOMNode::TEXT_NODE:
-        case xc::DOMNode::CDATA_SECTION_NODE:
-            knoten->text += utf8(kind->getNodeValue());
-            break;
-        default:
-            break;
-        }
-    }
-    return knoten;
-}
 
 }  // namespace
 
@@ -138,58 +173,50 @@ TemplateDokument::TemplateDokument(const std::string& text)
         fehler_ = "Die Druckvorlage enthaelt NUL-Zeichen";
         return;
     }
+    // Refused before the parser sees it: no DTD, no entity of a DTD.
     if (text.find("<!DOCTYPE") != std::string::npos) {
         fehler_ = "Die Druckvorlage enthaelt eine DOCTYPE-Deklaration; DTDs werden nicht verarbeitet";
         return;
     }
     XercesSitzung sitzung;
+    Aufbau aufbau;
     try {
         xc::SecurityManager sicherheit;
         sicherheit.setEntityExpansionLimit(100);
-        xc::XercesDOMParser parser;
-        parser.setValidationScheme(xc::XercesDOMParser::Val_Never);
-        parser.setDoNamespaces(false);
-        parser.setDoSchema(false);
-        parser.setLoadExternalDTD(false);
-        parser.setSkipDTDValidation(true);
-        parser.setDisableDefaultEntityResolution(true);
-        parser.setCreateEntityReferenceNodes(false);
-        parser.setCreateCommentNodes(false);
-        parser.setSecurityManager(&sicherheit);
-        StrengerFehlerHandler handler;
-        parser.setErrorHandler(&handler);
+        std::unique_ptr<xc::SAX2XMLReader> parser(xc::XMLReaderFactory::createXMLReader());
+        parser->setFeature(xc::XMLUni::fgSAX2CoreNameSpaces, false);
+        parser->setFeature(xc::XMLUni::fgSAX2CoreValidation, false);
+        parser->setFeature(xc::XMLUni::fgXercesLoadExternalDTD, false);
+        parser->setFeature(xc::XMLUni::fgXercesSkipDTDValidation, true);
+        parser->setFeature(xc::XMLUni::fgXercesDisableDefaultEntityResolution, true);
+        parser->setFeature(xc::XMLUni::fgXercesSchema, false);
+        parser->setProperty(xc::XMLUni::fgXercesSecurityManager, &sicherheit);
+        parser->setContentHandler(&aufbau);
+        parser->setErrorHandler(&aufbau);
         xc::MemBufInputSource quelle(reinterpret_cast<const XMLByte*>(text.data()), text.size(), "Druckvorlage");
-        parser.parse(quelle);
-        const xc::DOMDocument* dokument = parser.getDocument();
-        const xc::DOMElement* wurzel = dokument == nullptr ? nullptr : dokument->getDocumentElement();
-        if (wurzel == nullptr) {
-            fehler_ = "Die Druckvorlage enthaelt kein Wurzelelement";
-            return;
-        }
-        if (dokument->getDoctype() != nullptr) {
-            fehler_ = "Die Druckvorlage enthaelt eine DOCTYPE-Deklaration; DTDs werden nicht verarbeitet";
-            return;
-        }
-        if (tiefe(wurzel) > kMaxTiefe) {
-            fehler_ = "Die Druckvorlage ist tiefer als " + std::to_string(kMaxTiefe) + " Ebenen verschachtelt";
-            return;
-        }
-        auto knoten = uebertrage(wurzel);
-        if (knoten->name != "tavoprint") {
-            fehler_ = "Das Wurzelelement der Druckvorlage ist '" + knoten->name + "' statt 'tavoprint'";
-            return;
-        }
-        wurzel_ = std::move(knoten);
+        parser->parse(quelle);
+    } catch (const Aufbau::ZuTief&) {
+        fehler_ = "Die Druckvorlage ist tiefer als " + std::to_string(kMaxTiefe) + " Ebenen verschachtelt";
+        return;
     } catch (const xc::SAXParseException& e) {
         std::ostringstream meldung;
         meldung << "Die Druckvorlage ist nicht wohlgeformt (Zeile " << e.getLineNumber() << ", Spalte "
                 << e.getColumnNumber() << "): " << utf8(e.getMessage());
         fehler_ = meldung.str();
+        return;
     } catch (const xc::XMLException& e) {
         fehler_ = "Die Druckvorlage kann nicht gelesen werden: " + utf8(e.getMessage());
-    } catch (const xc::DOMException& e) {
-        fehler_ = "Die Druckvorlage kann nicht gelesen werden: " + utf8(e.getMessage());
+        return;
     }
+    if (!aufbau.wurzel) {
+        fehler_ = "Die Druckvorlage ist nicht wohlgeformt: sie enthaelt kein Wurzelelement";
+        return;
+    }
+    if (aufbau.wurzel->name != "tavoprint") {
+        fehler_ = "Das Wurzelelement der Druckvorlage ist '" + aufbau.wurzel->name + "' statt 'tavoprint'";
+        return;
+    }
+    wurzel_ = std::move(aufbau.wurzel);
 }
 
 TemplateDokument::~TemplateDokument() = default;

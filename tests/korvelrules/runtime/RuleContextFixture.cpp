@@ -31,6 +31,7 @@ const FormatDefZahl kBetragMinus{{}, true, true, false, 12, 2, 2, -1, 1, -1, 16,
 const FormatDefDatum kDatum{{}, "dd.MM.yyyy", false, 0};
 const FormatDefDatum kDatumTeilbekannt{{}, "dd.MM.yyyy", false, 1};
 const FormatDefDatumBereich kBereich{{}, "dd.MM.yyyy", false, "-", 0};
+const FormatDefDatumBereich kMonatsBereich{{}, "MM.yyyy", false, "-", 0};
 
 MetaFeldDef feldDef(std::int32_t nr, const char* name, const char* pfad, std::int32_t typ, const FormatDef* format)
 {
@@ -64,6 +65,7 @@ const std::vector<MetaFeldDef>& felder()
         feldDef(8, "E3300202", "/FV/Liste/E3300202", FORMAT_STRING, &kText),
         feldDef(9, "E4000101", "/UN/E4000101", FORMAT_STRING, &kText),
         feldDef(10, "E3000811", "/USt2A/Allg/E3000811", FORMAT_STRING, &kLangerText),
+        feldDef(11, "E3001101", "/USt2A/Allg/E3001101", FORMAT_DATUM_BEREICH, &kMonatsBereich),
         MetaFeldDef{},
     };
     return tabelle;

@@ -35,6 +35,7 @@ using namespace korvelrules_51_0;
 //   /FV/Liste/E3300202         E3300202   text
 //   /UN/E4000101               E4000101   text
 //   /USt2A/Allg/E3000811       E3000811   text of up to 99999 code points
+//   /USt2A/Allg/E3001101       E3001101   range of months MM.yyyy-MM.yyyy
 const MetaDatenartVZApp& form();
 
 struct Befund {

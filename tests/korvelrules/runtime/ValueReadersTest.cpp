@@ -124,6 +124,7 @@ TEST(ValueReaderTest, DatesOfDateFieldsTextsAndRanges)
     Lauf lauf({{"/USt2A/Allg/E3000701", {1, 1, 1}, "29.02.2024"},
                {"/USt2A/Allg/E3000901", {1, 1, 1}, "01.02.2023-30.06.2023"},
                {"/USt2A/Allg/E3001001", {1, 1, 1}, "00.05.2023"},
+               {"/USt2A/Allg/E3001101", {1, 1, 1}, "02.2024-02.2024"},
                {"/USt2A/Allg/E3000801", {1, 1, 1}, "x"}});
     const auto ergebnisse = lauf.berechne<std::vector<std::string>>([](RuntimeController& ctx) {
         return std::vector<std::string>{
@@ -140,12 +141,15 @@ TEST(ValueReaderTest, DatesOfDateFieldsTextsAndRanges)
             datum(ctx.getHeute()),
             datum(ctx.getBezugszeitpunkt()),
             datum(ctx.getZeitraumBeginn()),
+            // Without days the start is the first, the end the last day of its month.
+            datum(ctx.getDatumBereichBeginn(allg("E3001101"))),
+            datum(ctx.getDatumBereichEnde(allg("E3001101"))),
         };
     });
     const std::vector<std::string> erwartet = {
         "2024-Feb-29 00:00:00[]", "-[o]",  "-[uo]",  "2023-May-01 00:00:00[]", "2023-Feb-01 00:00:00[]",
         "2023-Jun-30 00:00:00[]", "-[uo]", "2023-Dec-24 00:00:00[]", "-[o]", "-[o]", "2024-Mar-15 00:00:00[]",
-        "2024-Mar-15 14:30:00[]", "2023-Jan-01 00:00:00[]",
+        "2024-Mar-15 14:30:00[]", "2023-Jan-01 00:00:00[]", "2024-Feb-01 00:00:00[]", "2024-Feb-29 00:00:00[]",
     };
     EXPECT_EQ(ergebnisse, erwartet);
 }

@@ -13,9 +13,10 @@ class RuleWriter:
     def __init__(self, form, rule):
         self.form = form
         self.rule = rule
-        self.refs = []  # (variable, code) of single references
+        self.refs = []  # (variable, code) of every distinct reference, in order of first mention
         self.ref_vars = {}
-        self.lists = []
+        self.direct = set()  # variables of references that an operation takes on their own
+        self.lists = []  # (variable, [reference variables])
         self.list_vars = {}
         self.counter = 0
         self.right_first = rule.order == "right-first"
@@ -43,7 +44,7 @@ class RuleWriter:
                 parts.append(".addIndex(1)")
         return "".join(parts) + ".build()"
 
-    def single(self, ref):
+    def named(self, ref):
         key = ref.key()
         if key not in self.ref_vars:
             var = "ref%d" % (len(self.refs) + 1)
@@ -51,13 +52,40 @@ class RuleWriter:
             self.refs.append((var, self.ref_code(ref)))
         return self.ref_vars[key]
 
+    def single(self, ref):
+        """A reference an operation takes on its own."""
+        var = self.named(ref)
+        self.direct.add(var)
+        return var
+
     def ref_list(self, refs):
         key = tuple(r.key() for r in refs)
         if key not in self.list_vars:
             var = "liste%d" % (len(self.lists) + 1)
             self.list_vars[key] = var
-            self.lists.append((var, [self.single(r) for r in refs]))
+            self.lists.append((var, [self.named(r) for r in refs]))
         return self.list_vars[key]
+
+    def declarations(self):
+        """The reference lists, each reference built in its place, then the references
+        taken on their own: an element of a list where one holds it, else built alone."""
+        code = dict(self.refs)
+        out = []
+        element = {}
+        for var, members in self.lists:
+            out.append("    std::vector<FieldReference> %s;" % var)
+            out.append("    %s.reserve(%d);" % (var, len(members)))
+            for position, member in enumerate(members):
+                out.append("    %s.push_back(%s);" % (var, code[member]))
+                element.setdefault(member, "%s[%d]" % (var, position))
+        for var, _ in self.refs:
+            if var not in self.direct:
+                continue
+            if var in element:
+                out.append("    const FieldReference& %s = %s;" % (var, element[var]))
+            else:
+                out.append("    const FieldReference %s = %s;" % (var, code[var]))
+        return out
 
     # conditions -----------------------------------------------------------
     def condition(self, node, target, indent):
@@ -187,10 +215,7 @@ class RuleWriter:
             out.append("    if (!domain.isIndexGueltig(indexVektor)) {")
             out.append("        return;")
             out.append("    }")
-        for var, code in self.refs:
-            out.append("    const FieldReference %s = %s;" % (var, code))
-        for var, members in self.lists:
-            out.append("    const std::vector<FieldReference> %s{%s};" % (var, ", ".join(members)))
+        out.extend(self.declarations())
         out.append("    try {")
         out.append("        IterationStateIterator iterator = domain.iterator();")
         out.append("        IterationState state;")
