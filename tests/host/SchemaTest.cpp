@@ -364,6 +364,18 @@ TEST(TavoHostSelectlistTest, TakesAtMostOneFieldAndHasHelp)
     EXPECT_EQ(help.out.rfind("usage: tavo-host selectlist", 0), 0U) << help.out;
 }
 
+TEST(TavoHostSelectlistTest, TheFormHasNoSelectList)
+{
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"selectlist", "E3002203"},
+                                                 std::vector<std::string>{"selectlist", "/Vorsatz/OrdNrArt"},
+                                                 std::vector<std::string>{"selectlist"},
+                                                 std::vector<std::string>{"selectlist", "E9999999"}}) {
+        const testing::CommandResult r = testing::runTavoHostInProcess(args, kPluginPath);
+        EXPECT_EQ(r.exitCode, kExitFailure) << args.back();
+        EXPECT_EQ(r.out, "result 610001008\n") << args.back();
+    }
+}
+
 TEST(PluginExportsTest, BothFactoryExportsAreVisible)
 {
     const PluginLibrary library(kPluginPath);
