@@ -1,8 +1,12 @@
 // Cost of one validation of a declaration by the form's validator: the formal check
 // of every value and the rules of the selected kind. The payload is read once outside
-// the timing; each iteration runs checkAll on a fresh result sink.
+// the timing; each iteration runs checkAll on a fresh result sink. The rule phase is
+// AlleRegeln less NurFormal of the same declaration; BareSax2 parses its payload bytes in
+// the same run (goal: the rule phase of Erklaerung/1 under a quarter of BareSax2/1).
 
 #include "generated/tavo_q71_2023/QYValidator_tavo_q71_2023.h"
+
+#include "bench/BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -78,6 +82,8 @@ std::string erklaerung(int unternehmer)
     return x;
 }
 
+std::string nutzdaten(const std::string& inhalt) { return "<Q71 version=\"2023\">" + inhalt + "</Q71>"; }
+
 void lies(const tavo_q71_2023::QYValidator_tavo_q71_2023& validator, const std::string& inhalt, DatenImpl& daten)
 {
     const auto* reader = boost::any_cast<const IXMLReader*>(validator.getMeta()->getWert("XMLReader"));
@@ -86,7 +92,7 @@ void lies(const tavo_q71_2023::QYValidator_tavo_q71_2023& validator, const std::
     context.steuerungsInformation = &steuerung;
     context.daten = &daten;
     KXMLMeldungen meldungen;
-    reader->read("<Q71 version=\"2023\">" + inhalt + "</Q71>", &context, nullptr, meldungen);
+    reader->read(nutzdaten(inhalt), &context, nullptr, meldungen);
 }
 
 void pruefe(benchmark::State& state, const std::string& inhalt, int regelart, int formalModus)
@@ -128,6 +134,12 @@ void BM_Erklaerung_NurFormal(benchmark::State& state)
            ValidierungsModus::kNurFormalePruefung);
 }
 BENCHMARK(BM_Erklaerung_NurFormal)->Arg(1)->Arg(99);
+
+void BM_Erklaerung_BareSax2(benchmark::State& state)
+{
+    q71bench::bareSax2Parse(state, nutzdaten(erklaerung(static_cast<int>(state.range(0)))));
+}
+BENCHMARK(BM_Erklaerung_BareSax2)->Arg(1)->Arg(99);
 
 // A validator of the export, made ready by its first getMeta (the shared metadata is
 // built only once per process, so this is the cost of one more validator).
