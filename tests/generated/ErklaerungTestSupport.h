@@ -6,8 +6,8 @@
 // reported field); the field stands for its only occurrence (USB -2, index 1 on every
 // level of its path).
 
-#include <algorithm>
-#include <cstring>
+#include <gtest/gtest.h>
+
 #include <map>
 #include <set>
 #include <sstream>
@@ -115,6 +115,30 @@ inline std::string erwartet(const std::string& zeile)
 {
     const auto letztes = zeile.rfind(' ');
     return zeile.substr(0, letztes + 1) + einzigesVorkommen(zeile.substr(letztes + 1));
+}
+
+// A declaration of a rule table and its expected findings among the table's rules; the
+// run's reference date lies in the given year.
+struct RegelFall {
+    const char* name;
+    Erklaerung erklaerung;
+    std::vector<const char*> befunde;
+    int jahr = 2023;
+};
+
+// Checks each declaration with all rules and compares the findings of the given rules.
+inline void pruefeFaelle(const std::set<std::string>& regeln, const std::vector<RegelFall>& faelle)
+{
+    for (const RegelFall& fall : faelle) {
+        std::vector<std::string> soll;
+        for (const char* zeile : fall.befunde) {
+            soll.push_back(erwartet(zeile));
+        }
+        EXPECT_EQ(befundeDer(regeln, pruefe(fall.erklaerung.xml(), ValidierungsModus::kAlleRegeln, nullptr, nullptr,
+                                            ValidierungsModus::kRegelnImmer, fall.jahr)),
+                  soll)
+            << fall.name;
+    }
 }
 
 }  // namespace validatortest

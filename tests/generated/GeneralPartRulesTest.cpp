@@ -34,16 +34,9 @@ Erklaerung hauptvordruck()
         .mit("E3001401", "01.03-31.12");
 }
 
-struct Fall {
-    const char* name;
-    Erklaerung erklaerung;
-    std::vector<const char*> befunde;
-    int jahr = 2023;
-};
-
 TEST(GeneralPartRulesTest, EachDeclarationGivesItsFindingsInRunOrder)
 {
-    const Fall faelle[] = {
+    pruefeFaelle(kRegeln, {
         {"Unauffaellig", hauptvordruck(), {}},
         // The Gesamt rules run without a main form too: those that test for it keep silent,
         // the others find its fields empty.
@@ -137,17 +130,7 @@ TEST(GeneralPartRulesTest, EachDeclarationGivesItsFindingsInRunOrder)
              .mit("E3002504", "10117 Berlin")
              .mit("E3002602", "1"),
          {}},
-    };
-    for (const Fall& fall : faelle) {
-        std::vector<std::string> soll;
-        for (const char* zeile : fall.befunde) {
-            soll.push_back(erwartet(zeile));
-        }
-        EXPECT_EQ(befundeDer(kRegeln, pruefe(fall.erklaerung.xml(), ValidierungsModus::kAlleRegeln, nullptr,
-                                            nullptr, ValidierungsModus::kRegelnImmer, fall.jahr)),
-                  soll)
-            << fall.name;
-    }
+    });
 }
 
 }  // namespace
