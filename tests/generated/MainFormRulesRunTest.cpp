@@ -95,5 +95,24 @@ TEST(MainFormRulesRunTest, RunWithoutRulesFindsNothing)
     EXPECT_TRUE(pruefe(xml, ValidierungsModus::kKeineRegeln).empty());
 }
 
+// Amounts at the extremes of their format and beyond it: a value the formal check refuses
+// counts as given but takes part in no comparison, so no rule fails while it evaluates.
+TEST(MainFormRulesRunTest, ExtremeAmountsNeverMakeARuleFail)
+{
+    const std::string werte[] = {"999999999999", "-99999999999", "0,000", "1e5", "\xEF\xBC\x91\xEF\xBC\x92",
+                                 "\xF0\x9D\x9F\x8F", std::string(10 * 1024 * 1024, '9')};
+    for (const std::string& wert : werte) {
+        Erklaerung erklaerung = gefuellt();
+        for (const char* feld : {"E3003303", "E3003304", "E3006001", "E3100902", "E3102805", "E3105101", "E3106101",
+                                 "E3011401"}) {
+            erklaerung.mit(feld, wert);
+        }
+        for (const Befund& b : pruefe(erklaerung.xml(), ValidierungsModus::kAlleRegeln)) {
+            EXPECT_EQ(b.text.rfind("Es trat ein Fehler beim Auswerten", 0), std::string::npos)
+                << wert.substr(0, 20) << ": " << b.regelId << " " << b.text;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tavo_q71_2023
