@@ -28,6 +28,7 @@
 #include "korvelrules/runtime/MetaDatenartVZApp.h"
 #include "korvelrules/runtime/MetaTables.h"
 #include "platform/xerces/XercesAlias.h"
+#include "bench/BenchSupport.h"
 
 namespace {
 
@@ -214,20 +215,7 @@ void Writer(benchmark::State& state)
 
 void BareSax2(benchmark::State& state)
 {
-    const std::string& xml = sample(static_cast<int>(state.range(0)));
-    tavoxerces::DefaultHandler handler;
-    for (auto _ : state) {
-        const std::unique_ptr<tavoxerces::SAX2XMLReader> parser(tavoxerces::XMLReaderFactory::createXMLReader());
-        parser->setFeature(tavoxerces::XMLUni::fgSAX2CoreNameSpaces, true);
-        parser->setFeature(tavoxerces::XMLUni::fgSAX2CoreValidation, false);
-        parser->setContentHandler(&handler);
-        parser->setErrorHandler(&handler);
-        tavoxerces::MemBufInputSource source(reinterpret_cast<const XMLByte*>(xml.data()), xml.size(), "bench",
-                                             false);
-        parser->parse(source);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * xml.size()));
-    state.counters["bytes"] = static_cast<double>(xml.size());
+    q71bench::bareSax2Parse(state, sample(static_cast<int>(state.range(0))));
 }
 
 BENCHMARK(Reader)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
@@ -237,12 +225,4 @@ BENCHMARK(BareSax2)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    tavoxerces::XMLPlatformUtils::Initialize();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    tavoxerces::XMLPlatformUtils::Terminate();
-    return 0;
-}
+Q71_BENCHMARK_MAIN_WITH_XERCES()

@@ -6,22 +6,16 @@
 
 #include <string>
 
-#include <xercesc/framework/MemBufInputSource.hpp>
-#include <xercesc/sax2/DefaultHandler.hpp>
-#include <xercesc/sax2/SAX2XMLReader.hpp>
-#include <xercesc/sax2/XMLReaderFactory.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
-#include <xercesc/util/XMLUni.hpp>
 
-#include "comp/tavooxa2/EmbeddedSchemas.h"
-#include "comp/tavooxa2/SchemaResolverService.h"
 #include "host/SchemaValidator.h"
 #include "platform/xerces/XercesAlias.h"
+#include "tests/support/FormSchemas.h"
+#include "bench/BenchSupport.h"
 
 namespace {
 
 using tavo::host::SchemaValidator;
-using tavo::oxa2::BaseResolverService;
 
 const char* const kPayload =
     "<Q71 xmlns=\"http://www.example.invalid/korvel/korvelerklaerung/ust/q71/v2023\" version=\"2023\"><USt2A>"
@@ -58,22 +52,10 @@ const std::string& sample(int bloecke)
     return bloecke == 1 ? one : fifty;
 }
 
-const BaseResolverService& resolver()
-{
-    static BaseResolverService instance(nullptr, "korvel11_Q71_2023_extern.xsd", nullptr, nullptr);
-    static const bool registered = [] {
-        using namespace tavo::oxa2;
-        instance.registerSchemas(kSchemaDaten, kSchemaNamen, kSchemaGroessenGepackt, kSchemaGroessen);
-        return true;
-    }();
-    (void)registered;
-    return instance;
-}
-
 void LoadSchemas(benchmark::State& state)
 {
     for (auto _ : state) {
-        SchemaValidator validator(resolver());
+        SchemaValidator validator(tavo::testing::formSchemaResolver());
         validator.load();
         benchmark::DoNotOptimize(validator.resolvedSchemas().size());
     }
@@ -82,7 +64,7 @@ void LoadSchemas(benchmark::State& state)
 void Validate(benchmark::State& state)
 {
     const std::string& xml = sample(static_cast<int>(state.range(0)));
-    SchemaValidator validator(resolver());
+    SchemaValidator validator(tavo::testing::formSchemaResolver());
     validator.load();
     for (auto _ : state) {
         const auto findings = validator.validate(xml);
@@ -97,21 +79,7 @@ void Validate(benchmark::State& state)
 
 void BareParse(benchmark::State& state)
 {
-    const std::string& xml = sample(static_cast<int>(state.range(0)));
-    tavoxerces::DefaultHandler handler;
-    for (auto _ : state) {
-        tavoxerces::SAX2XMLReader* parser = tavoxerces::XMLReaderFactory::createXMLReader();
-        parser->setFeature(tavoxerces::XMLUni::fgSAX2CoreNameSpaces, true);
-        parser->setFeature(tavoxerces::XMLUni::fgSAX2CoreValidation, false);
-        parser->setContentHandler(&handler);
-        parser->setErrorHandler(&handler);
-        tavoxerces::MemBufInputSource source(reinterpret_cast<const XMLByte*>(xml.data()), xml.size(), "document",
-                                             false);
-        parser->parse(source);
-        delete parser;
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * xml.size()));
-    state.counters["bytes"] = static_cast<double>(xml.size());
+    q71bench::bareSax2Parse(state, sample(static_cast<int>(state.range(0))));
 }
 
 } // namespace
@@ -120,12 +88,4 @@ BENCHMARK(LoadSchemas)->Unit(benchmark::kMillisecond);
 BENCHMARK(Validate)->Arg(1)->Arg(50);
 BENCHMARK(BareParse)->Arg(1)->Arg(50);
 
-int main(int argc, char** argv)
-{
-    tavoxerces::XMLPlatformUtils::Initialize();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    tavoxerces::XMLPlatformUtils::Terminate();
-    return 0;
-}
+Q71_BENCHMARK_MAIN_WITH_XERCES()

@@ -17,6 +17,7 @@
 #include "util/xml/XmlQuery.h"
 #include "util/xml/XmlReader.h"
 #include "util/xml/XmlResultSet.h"
+#include "bench/BenchSupport.h"
 
 namespace {
 
@@ -102,21 +103,7 @@ void Query(benchmark::State& state)
 
 void BareSax2(benchmark::State& state)
 {
-    const std::string& xml = sample(static_cast<int>(state.range(0)));
-    tavoxerces::DefaultHandler handler;
-    for (auto _ : state) {
-        tavoxerces::SAX2XMLReader* parser = tavoxerces::XMLReaderFactory::createXMLReader();
-        parser->setFeature(tavoxerces::XMLUni::fgSAX2CoreNameSpaces, true);
-        parser->setFeature(tavoxerces::XMLUni::fgSAX2CoreValidation, false);
-        parser->setContentHandler(&handler);
-        parser->setErrorHandler(&handler);
-        tavoxerces::MemBufInputSource source(reinterpret_cast<const XMLByte*>(xml.data()), xml.size(),
-                                             "XML Document", false);
-        parser->parse(source);
-        delete parser;
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * xml.size()));
-    state.counters["bytes"] = static_cast<double>(xml.size());
+    q71bench::bareSax2Parse(state, sample(static_cast<int>(state.range(0))));
 }
 
 // Argument 0: the 20 KB delivery, 1: the 2 MB delivery, 2: 200,000 distinct siblings, 3: 100,000

@@ -7,29 +7,16 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "comp/tavooxa2/EmbeddedSchemas.h"
-#include "comp/tavooxa2/SchemaResolverService.h"
 #include "host/SchemaValidator.h"
+#include "support/FormSchemas.h"
 
 Q71_FUZZ_INITIALISE_XERCES()
 
 namespace {
 
-const tavo::oxa2::BaseResolverService& resolver()
-{
-    static tavo::oxa2::BaseResolverService instance(nullptr, "korvel11_Q71_2023_extern.xsd", nullptr, nullptr);
-    static const bool registered = [] {
-        using namespace tavo::oxa2;
-        instance.registerSchemas(kSchemaDaten, kSchemaNamen, kSchemaGroessenGepackt, kSchemaGroessen);
-        return true;
-    }();
-    (void)registered;
-    return instance;
-}
-
 tavo::host::SchemaValidator& validator()
 {
-    static tavo::host::SchemaValidator instance(resolver());
+    static tavo::host::SchemaValidator instance(tavo::testing::formSchemaResolver());
     return instance;
 }
 

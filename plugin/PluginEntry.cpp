@@ -12,6 +12,7 @@
 #include "plugin/PluginRegistration.h"
 #include "plugin/SchemaResolverFactory.h"
 #include "ustq71/UStQ71DataProcessingService.h"
+#include "util/LogText.h"
 #include "util/Logging.h"
 
 namespace iface = tavo::plugin2::iface;
@@ -22,7 +23,9 @@ namespace {
 void logFailure(const std::string& where, const char* what)
 {
     if (iface::IHostLogger* logger = tavo::util::getLogger()) {
-        logger->log(4, "Unerwarteter Fehler in " + where + ": " + (what != nullptr ? what : "unbekannte Ausnahme"));
+        // Exception texts can carry outside input (names, values): one line each, no raw control characters.
+        logger->log(4, "Unerwarteter Fehler in " + where + ": " +
+                           (what != nullptr ? tavo::util::escapeControlChars(what) : "unbekannte Ausnahme"));
     }
 }
 
@@ -111,7 +114,7 @@ tavo_plugin_get_schema_resolver_service_ust_q71(iface::IHostContext* context)
         return nullptr;
     }
     try {
-        tavo::plugin::registerEmbeddedSchemas(*service);
+        tavo::oxa2::registerEmbeddedSchemas(*service);
     } catch (...) {
         logCurrentFailure("tavo_plugin_get_schema_resolver_service_ust_q71");
         return nullptr;  // the service takes its context along

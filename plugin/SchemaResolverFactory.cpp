@@ -1,6 +1,5 @@
 #include "plugin/SchemaResolverFactory.h"
 
-#include "comp/tavooxa2/EmbeddedSchemas.h"
 #include "comp/tavooxa2/SchemaResolverService.h"
 
 namespace tavo::plugin {
@@ -13,12 +12,6 @@ std::unique_ptr<oxa2::BaseResolverService> makeResolverService(plugin2::iface::I
                                                                 const char* secondSchemaName, const char* label)
 {
     return std::make_unique<oxa2::BaseResolverService>(hostContext, mainSchemaName, secondSchemaName, label);
-}
-
-void registerEmbeddedSchemas(oxa2::BaseResolverService& service)
-{
-    service.registerSchemas(oxa2::kSchemaDaten, oxa2::kSchemaNamen, oxa2::kSchemaGroessenGepackt,
-                            oxa2::kSchemaGroessen);
 }
 
 }  // namespace tavo::plugin

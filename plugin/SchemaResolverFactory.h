@@ -21,7 +21,4 @@ std::unique_ptr<oxa2::BaseResolverService> makeResolverService(plugin2::iface::I
                                                                 const char* mainSchemaName,
                                                                 const char* secondSchemaName, const char* label);
 
-// Enters the three schemas embedded in the library, in their order.
-void registerEmbeddedSchemas(oxa2::BaseResolverService& service);
-
 }  // namespace tavo::plugin

@@ -1,5 +1,7 @@
 #include "comp/tavooxa2/SchemaResolverService.h"
 
+#include "comp/tavooxa2/EmbeddedSchemas.h"
+
 namespace tavo::oxa2 {
 
 namespace {
@@ -64,6 +66,11 @@ std::string BaseResolverService::getLabel() const
 std::string BaseResolverService::getExtraText() const
 {
     return std::string();
+}
+
+void registerEmbeddedSchemas(BaseResolverService& service)
+{
+    service.registerSchemas(kSchemaDaten, kSchemaNamen, kSchemaGroessenGepackt, kSchemaGroessen);
 }
 
 }  // namespace tavo::oxa2

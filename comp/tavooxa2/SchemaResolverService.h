@@ -48,4 +48,8 @@ private:
     const char* label_;
 };
 
+// Enters the three schemas embedded in the library (the transfer envelope, the
+// declaration schema and the payload wrapper), in this order.
+void registerEmbeddedSchemas(BaseResolverService& service);
+
 }  // namespace tavo::oxa2

@@ -19,6 +19,7 @@
 #include "korvelrules/runtime/IMetaFeld.h"
 #include "korvelrules/runtime/IXMLWriter.h"
 #include "support/CountingContext.h"
+#include "support/FormSchemas.h"
 
 namespace tavo::oxa2 {
 namespace {
@@ -198,9 +199,7 @@ TEST(EmbeddedSchemasTest, TheDeclarationSchemaTakesEveryFieldTheWriterWrites)
         "<DatenTeil><Nutzdatenblock><NutzdatenHeader version=\"11\"><NutzdatenTicket>1</NutzdatenTicket>"
         "<Empfaenger id=\"F\">9198</Empfaenger></NutzdatenHeader><Nutzdaten>" +
         payload + "</Nutzdaten></Nutzdatenblock></DatenTeil></Korvel>";
-    BaseResolverService resolver(nullptr, "korvel11_Q71_2023_extern.xsd", nullptr, nullptr);
-    resolver.registerSchemas(kSchemaDaten, kSchemaNamen, kSchemaGroessenGepackt, kSchemaGroessen);
-    host::SchemaValidator validator(resolver);
+    host::SchemaValidator validator(testing::formSchemaResolver());
     const auto findings = validator.validate(delivery);
     EXPECT_TRUE(findings.empty()) << findings.front();
 }

@@ -3,12 +3,16 @@
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "host/PluginLibrary.h"
 #include "host/ProcessCommand.h"
 #include "host/TavoHostCommand.h"
+#include "platform/tavoapi/IHostContext.h"
+#include "platform/tavoapi/IServices.h"
 
 namespace tavo::host {
 namespace {
@@ -104,6 +108,35 @@ TEST(ProcessCommandTest, ExamplesPassOrReportTheirMistakes)
           "\"feld\": \"/Vorsatz[1]/AbsName[1]\"", "\"feld\": \"/Vorsatz[1]/StNr[1]\""}) {
         EXPECT_NE(fehler.out.find(finding), std::string::npos) << finding << "\n" << fehler.out;
     }
+}
+
+// Counts its deletions.
+class CountingContext : public plugin2::iface::IHostContext {
+public:
+    explicit CountingContext(int& deletions) : deletions_(deletions) {}
+    ~CountingContext() override { ++deletions_; }
+
+private:
+    int& deletions_;
+};
+
+TEST(DataProcessingFactoryTest, EachServiceOwnsItsOwnContext)
+{
+    using Factory = plugin2::iface::IKorvelDataProcessingService* (*)(plugin2::iface::IHostContext*);
+    const PluginLibrary library(Q71_PLUGIN_PATH);
+    const auto factory = library.require<Factory>("tavo_plugin_get_dataprocessing_service_ust_q71");
+    int first = 0;
+    int second = 0;
+    auto* a = new CountingContext(first);
+    std::unique_ptr<plugin2::iface::IKorvelDataProcessingService> eins(factory(a));
+    std::unique_ptr<plugin2::iface::IKorvelDataProcessingService> zwei(factory(new CountingContext(second)));
+    ASSERT_TRUE(eins && zwei);
+    EXPECT_EQ(eins->getHostContext(), a);
+    eins.reset();
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 0);
+    zwei.reset();
+    EXPECT_EQ(second, 1);
 }
 
 TEST(JsonStringTest, EscapesWhatJsonRequires)

@@ -150,6 +150,7 @@ TEST(EngineRun, GroupsRepeatedBlocksByTheIndexOfTheContextsLastLevel)
                                  "Erster:beginMZI:2", "Erster:beginFeld:/A/W/E/F=zweite:mzi2",
                                  "Erster:beginFeld:/A/W/E/G=nur zwei:mzi2", "Erster:endMZI:2"));
     EXPECT_THAT(lauf.texte(), HasSubstr("Wiederholung|F|erste|Wiederholung|F|zweite|G|nur zwei|"));
+    EXPECT_EQ(0, offeneIteratoren()) << "every iterator of the view is released when the print returns";
 }
 
 TEST(EngineRun, HandsConditionsAllAttributesAndNeverInvertsThem)
@@ -342,4 +343,22 @@ TEST(EngineRun, KeepsEveryHeadingOnThePageOfTheRowAfterIt)
         ASSERT_FALSE(seite.empty());
         EXPECT_NE(0u, seite.back().rfind("Kopf ", 0)) << "a page ends with the heading " << seite.back();
     }
+}
+
+TEST(EngineRun, AForcedBreakStartsAPageAndAnEmptyPageCanSaySo)
+{
+    Lauf lauf;
+    lauf.daten.setze("/A/B/F1", "eins");
+    Vorlagenteile t;
+    t.ausgaben = "<ausgabe vorlageRef=\"leer\"><variable varname=\"druckbereich\" varstringwert=\"1-\"/></ausgabe>";
+    t.laufdaten = "<vordruck name=\"A\" vorlageRef=\"keinDruck\">" + block("1", "B", feld("/A/B/F1", "F")) +
+                  "</vordruck><vorlagentrigger vorlageRef=\"umbruch\"/>";
+    t.formatvorlagen = "<vorlage id=\"umbruch\"><HaruErstelleDokument neueSeite=\"ja\"/></vorlage>"
+                       "<bedingtevorlage id=\"leer\"><alternativen><alternative>"
+                       "<bedingung auswerten=\"Bedingung_istGesetzt\" varname=\"haru.leereSeite\"/>"
+                       "<vorlage><HaruDruckText inhalt=\"frei\"/></vorlage></alternative>"
+                       "<alternative><bedingung auswerten=\"Bedingung_istWahr\"/><vorlage/></alternative>"
+                       "</alternativen></bedingtevorlage>";
+    ASSERT_EQ(0, lauf.drucke(baueVorlage(t)));
+    EXPECT_EQ("B|F|eins|#frei|#", lauf.texte());
 }

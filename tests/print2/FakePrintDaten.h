@@ -37,9 +37,17 @@ private:
 
 using Werte = std::map<FakeIdentifier, std::string>;
 
+// Counts the iterators alive, so that a test can see every one released.
+inline int& offeneIteratoren()
+{
+    static int n = 0;
+    return n;
+}
+
 class FakeIterator final : public tavo::plugin2::iface::IPrintDatenIterator {
 public:
-    FakeIterator(const Werte& werte, Werte::const_iterator start) : werte_(werte), it_(start) {}
+    FakeIterator(const Werte& werte, Werte::const_iterator start) : werte_(werte), it_(start) { ++offeneIteratoren(); }
+    ~FakeIterator() override { --offeneIteratoren(); }
     bool isValid() const override { return it_ != werte_.end(); }
     void next() override { ++it_; }
     const tavo::plugin2::iface::IPrintIdentifier* getIdentifier() const override { return &it_->first; }
@@ -68,7 +76,6 @@ public:
     }
     std::map<std::string, FeldMeta> meta;
     std::string pdfFileName;
-    mutable int offeneIteratoren = 0;
 
     std::string getWert(const tavo::plugin2::iface::IPrintIdentifier* id) const override
     {

@@ -1023,6 +1023,10 @@ void PrintLauf::druckeSeitenvorlagen()
         auto& seite = seiten[static_cast<std::size_t>(nummer - 1)];
         state_.global().setStringVariable("haru.seitennummer", std::to_string(nummer));
         state_.global().setStringVariable("haru.seitengesamt", std::to_string(gesamt));
+        // A page without run data (a forced break) may say so.
+        const bool leer = std::all_of(seite.fluss.begin(), seite.fluss.end(),
+                                      [](const Seitenfluss::Platzierung& p) { return p.zeile->unten() <= 0; });
+        state_.global().setStringVariable("haru.leereSeite", leer ? "ja" : "");
         EbeneOffen ebene(state_, Ebene::Vorlage);
         for (const auto& [vorlageRef, druckbereich] : ausgaben_) {
             if (!imDruckbereich(druckbereich, nummer)) {
