@@ -114,5 +114,19 @@ TEST(MainFormRulesRunTest, ExtremeAmountsNeverMakeARuleFail)
     }
 }
 
+// The same for periods of the business that are no date ranges or impossible ones.
+TEST(MainFormRulesRunTest, BrokenPeriodsNeverMakeARuleFail)
+{
+    const char* const zeitraeume[] = {"31.02-01.01", "99.99-99.99", "01.01-", "-31.12", "01.01",
+                                      "31.12-01.01", "01.01-31.12-31.12", "\xEF\xBB\xBF" "01.01-31.12"};
+    for (const char* zeitraum : zeitraeume) {
+        const Erklaerung erklaerung = gefuellt().mit("E3001401", zeitraum).mit("E3001501", zeitraum);
+        for (const Befund& b : pruefe(erklaerung.xml(), ValidierungsModus::kAlleRegeln)) {
+            EXPECT_EQ(b.text.rfind("Es trat ein Fehler beim Auswerten", 0), std::string::npos)
+                << zeitraum << ": " << b.regelId << " " << b.text;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tavo_q71_2023
