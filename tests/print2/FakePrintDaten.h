@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -76,14 +77,17 @@ public:
     }
     std::map<std::string, FeldMeta> meta;
     std::string pdfFileName;
+    tavo::plugin2::iface::ILandesDaten* landesDaten = nullptr;
+    // Display texts by field path and key; other keys display as they are.
+    std::map<std::pair<std::string, std::string>, std::string> enumerationTexte;
 
     std::string getWert(const tavo::plugin2::iface::IPrintIdentifier* id) const override
     {
-        const auto* f = dynamic_cast<const FakeIdentifier*>(id);
-        if (f == nullptr) {
+        // Any identifier of the plug-in's makes is read by its name, indices and USB.
+        if (id == nullptr) {
             return "";
         }
-        const auto it = werte_.find(*f);
+        const auto it = werte_.find(FakeIdentifier(id->getName(), id->getIndices(), id->getUsb()));
         return it == werte_.end() ? "" : it->second;
     }
     tavo::plugin2::iface::IPrintDatenIterator* createIterator() const override
@@ -103,7 +107,11 @@ public:
     {
         return metaVon(id).sachbereich;
     }
-    std::string getEnumerationText(const std::string&, const std::string& k) const override { return k; }
+    std::string getEnumerationText(const std::string& feld, const std::string& k) const override
+    {
+        const auto it = enumerationTexte.find({feld, k});
+        return it == enumerationTexte.end() ? k : it->second;
+    }
     std::string getSonderdruck(const tavo::plugin2::iface::IPrintIdentifier*) const override { return ""; }
     std::string getFormat(const tavo::plugin2::iface::IPrintIdentifier*) const override { return ""; }
     int getNachkommastellen(const tavo::plugin2::iface::IPrintIdentifier*) const override { return -1; }
@@ -113,7 +121,7 @@ public:
     bool getA12DV() const override { return true; }
     bool hatMurnDaten() const override { return false; }
     tavo::plugin2::iface::IControlData* getPrintParameters() const override { return nullptr; }
-    tavo::plugin2::iface::ILandesDaten* getLandesDaten() const override { return nullptr; }
+    tavo::plugin2::iface::ILandesDaten* getLandesDaten() const override { return landesDaten; }
     tavo::plugin2::iface::INutzdatenblock* getNutzdatenblock() const override { return nullptr; }
     bool findFeld(const std::string& pfad,
                   std::shared_ptr<tavo::plugin2::iface::IPrintDatenIterator>& iterator) const override
