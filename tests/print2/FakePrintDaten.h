@@ -80,6 +80,8 @@ public:
     tavo::plugin2::iface::ILandesDaten* landesDaten = nullptr;
     // Display texts by field path and key; other keys display as they are.
     std::map<std::pair<std::string, std::string>, std::string> enumerationTexte;
+    // Field name -> path; other names do not resolve.
+    std::map<std::string, std::string> pfade;
 
     std::string getWert(const tavo::plugin2::iface::IPrintIdentifier* id) const override
     {
@@ -139,7 +141,15 @@ public:
         std::shared_ptr<tavo::plugin2::iface::IPrintDatenIterator> it;
         return findFeld(pfad, it);
     }
-    bool resolveFeldpfad(const std::string&, std::string&) const override { return false; }
+    bool resolveFeldpfad(const std::string& name, std::string& pfad) const override
+    {
+        const auto it = pfade.find(name);
+        if (it == pfade.end()) {
+            return false;
+        }
+        pfad = it->second;
+        return true;
+    }
     int getNutzdatenblockIndex() const override { return 0; }
     int getNutzdatenblockAnzahl() const override { return 1; }
     std::string getPdfFileName() const override { return pdfFileName; }
