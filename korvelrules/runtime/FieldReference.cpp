@@ -163,10 +163,20 @@ bool SemanticIndexTemplate::operator<(const SemanticIndexTemplate& other) const
 // ---- FieldReferenceBuilder -------------------------------------------------------
 
 FieldReferenceBuilder::FieldReferenceBuilder()
-    : usb_{kKeineUsb, kKeineUsb}, istFeld_(0), filterKennung_(nullptr), useParent_(false)
+    : usb_{kKeineUsb, kKeineUsb}, kurz_(), anzahl_(0), istFeld_(0), filterKennung_(nullptr), useParent_(false)
 {
-    // The form's deepest fields have six levels; one allocation serves every addIndex.
-    indices_.reserve(8);
+}
+
+void FieldReferenceBuilder::fuegeIndexHinzu(const IndexIntervall& intervall)
+{
+    if (lang_.empty() && anzahl_ < kurz_.size()) {
+        kurz_[anzahl_++] = intervall;
+        return;
+    }
+    if (lang_.empty()) {
+        lang_.assign(kurz_.begin(), kurz_.end());
+    }
+    lang_.push_back(intervall);
 }
 
 FieldReferenceBuilder& FieldReferenceBuilder::setName(const char* name)
@@ -195,13 +205,13 @@ FieldReferenceBuilder& FieldReferenceBuilder::setUsbBereich(int von, int bis)
 
 FieldReferenceBuilder& FieldReferenceBuilder::addIndex(int index)
 {
-    indices_.push_back({index, index});
+    fuegeIndexHinzu({index, index});
     return *this;
 }
 
 FieldReferenceBuilder& FieldReferenceBuilder::addIndexBereich(int von, int bis)
 {
-    indices_.push_back({von, bis});
+    fuegeIndexHinzu({von, bis});
     return *this;
 }
 
@@ -233,14 +243,18 @@ void FieldReferenceBuilder::build(FieldReference& out) const
 {
     out.name_ = name_;
     out.usb_ = usb_;
-    out.indices_ = indices_;
+    if (lang_.empty()) {
+        out.indices_.assign(kurz_.begin(), kurz_.begin() + static_cast<std::ptrdiff_t>(anzahl_));
+    } else {
+        out.indices_ = lang_;
+    }
     // A reference without a semantic index shares the one empty template: most references
     // are built per rule call, so this saves an allocation per build and per copy.
     out.template_ = template_.getKind() == SemanticIndexTemplate::kKeiner
                         ? nullptr
                         : std::make_unique<SemanticIndexTemplate>(template_);
     out.attribute_ = attribute_;
-    out.repeatable_ = hatBereich(usb_, indices_);
+    out.repeatable_ = hatBereich(usb_, out.indices_);
     out.filterKennung_ = filterKennung_;
     out.art_ = istFeld_ == 1 ? FieldReference::kFeld : FieldReference::kContainer;
     out.useParent_ = useParent_;

@@ -4,6 +4,8 @@
 // semantic placeholder (-6). The same syntax written as text ("E3300201@-2@1@1@e@1")
 // names fields in the placeholders of rule messages.
 
+#include <array>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -128,9 +130,16 @@ public:
     FieldReference build() const;
 
 private:
+    void fuegeIndexHinzu(const IndexIntervall& intervall);
+
     std::string name_;
     IndexIntervall usb_;
-    std::vector<IndexIntervall> indices_;
+    // A builder serves one reference, mostly built per rule call: up to eight levels (the
+    // form's deepest fields have six) are kept without an allocation, more in lang_, which
+    // then holds them all.
+    std::array<IndexIntervall, 8> kurz_;
+    std::size_t anzahl_;
+    std::vector<IndexIntervall> lang_;
     SemanticIndexTemplate template_;
     int istFeld_;
     std::string attribute_;

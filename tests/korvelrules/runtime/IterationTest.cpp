@@ -176,6 +176,20 @@ TEST(FieldReferenceTest, BuilderDerivesRepeatableAndKind)
         FieldReferenceBuilder().setName("/FV").setIstFeld(0).setUsbBereich(1, 2).addIndex(1).build();
     EXPECT_EQ(gruppe.getArt(), FieldReference::kContainer);
     EXPECT_TRUE(gruppe.isRepeatable());
+    // Deeper than usual: every level kept in order, a range on the tenth one counts.
+    FieldReferenceBuilder tief;
+    tief.setName("E9").setIstFeld(1).setUsb(-2);
+    for (int i = 1; i <= 9; ++i) {
+        tief.addIndex(i);
+    }
+    tief.addIndexBereich(1, 3).addIndex(11);
+    tief.build(ref);
+    EXPECT_EQ(intervalle(ref), "-2:-2 1:1 2:2 3:3 4:4 5:5 6:6 7:7 8:8 9:9 1:3 11:11");
+    EXPECT_TRUE(ref.isRepeatable());
+    // The same output rebuilt from a shorter builder holds only that builder's levels.
+    FieldReferenceBuilder().setName("E1").setIstFeld(1).setUsb(-2).addIndex(4).build(ref);
+    EXPECT_EQ(intervalle(ref), "-2:-2 4:4");
+    EXPECT_FALSE(ref.isRepeatable());
     const FieldReference leer;
     EXPECT_EQ(leer.getArt(), FieldReference::kLeer);
     // Copies own their template.
