@@ -104,12 +104,23 @@ bool runDelivery(tavo::ustq71::UStQ71DataProcessingService& service, const std::
     return read == 0 && (process == 0 || process == 610001002 || process == 610001003) && write == 0;
 }
 
+// The form's processing information; the form takes one block per delivery, so the
+// many-block delivery is measured with as many allowed.
+tavo::oxa2::ProcessingInfoList processingInfo(int bloecke)
+{
+    tavo::oxa2::ProcessingInfoList info = tavo::oxa2::kProcessingInfoList;
+    if (bloecke > 1) {
+        info.emplace_back("allowMultipleData", std::to_string(bloecke));
+    }
+    return info;
+}
+
 void Delivery(benchmark::State& state)
 {
     const int bloecke = static_cast<int>(state.range(0));
     const std::string& xml = sample(bloecke);
-    tavo::ustq71::UStQ71DataProcessingService service(&validator(), nullptr, 0, 0, tavo::oxa2::kProcessingInfoList,
-                                                      nullptr);
+    const tavo::oxa2::ProcessingInfoList info = processingInfo(bloecke);
+    tavo::ustq71::UStQ71DataProcessingService service(&validator(), nullptr, 0, 0, info, nullptr);
     for (auto _ : state) {
         if (!runDelivery(service, xml)) {
             state.SkipWithError("the delivery was not processed");
