@@ -135,7 +135,12 @@ bool MetaDataValidierungIntern::istFeldEindeutigDefiniert(const std::string& nam
     return app_->getFeldEindeutig(name) != nullptr;
 }
 
-bool MetaDataValidierungIntern::istOhneA12DV() const { return !boost::any_cast<bool>(app_->getWert(keys::A12DV)); }
+bool MetaDataValidierungIntern::istOhneA12DV() const
+{
+    // Asked per value and per rule operand; the metadata are complete before the first check.
+    std::call_once(ohneA12DVFlag_, [this] { ohneA12DV_ = !boost::any_cast<bool>(app_->getWert(keys::A12DV)); });
+    return ohneA12DV_;
+}
 
 const std::vector<const IMetaFeld*>& MetaDataValidierungIntern::getIndexFelder(const std::string& pfad) const
 {

@@ -3,6 +3,7 @@
 // the form allows. Read-only after the two setters; runs query it concurrently.
 
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <unordered_set>
@@ -84,6 +85,8 @@ private:
     const boost::posix_time::ptime* jahresbeginn_;
     const std::map<std::string, int>* maxUsb_;
     const std::map<std::string, int>* maxZeile_;
+    mutable std::once_flag ohneA12DVFlag_;
+    mutable bool ohneA12DV_ = false;
 };
 
 } // namespace korvelrules_51_0
