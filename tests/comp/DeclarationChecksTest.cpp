@@ -152,6 +152,16 @@ TEST_F(SchluesselTest, PublicKeysAreCheckedByTheHost)
     EXPECT_EQ(run("kaputt!!", "74931", "2"), 0) << "no notice wanted";
 }
 
+TEST_F(SchluesselTest, HostileKeyTexts)
+{
+    const std::string gut = tavo::testing::base64(tavo::testing::publicKeyDer(2048));
+    EXPECT_EQ(run(std::string(10 * 1024 * 1024, 'A')), 610001048) << "10 MB of Base64";
+    EXPECT_EQ(run(gut + tavo::testing::base64(std::string(3, '\0'))), 610001048) << "trailing bytes";
+    EXPECT_EQ(run(gut.substr(0, 40) + "\r\n" + gut.substr(40)), 0) << "line ends inside the Base64 text";
+    EXPECT_EQ(run(std::string("\xF0\x9F\x98\x80\xF0\x9F\x98\x80")), 610001048) << "four-byte characters";
+    EXPECT_EQ(run(std::string("AB\0D", 4)), 610001048) << "a NUL byte in a manufacturer code";
+}
+
 TEST_F(SchluesselTest, ManufacturerCodesNeedThePermissionForBothManufacturers)
 {
     EXPECT_EQ(run("4711"), 0);
