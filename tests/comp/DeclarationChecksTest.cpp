@@ -114,17 +114,6 @@ TEST(DeclarationChecksTest, KindOfNoticeRetrieval)
 
 class SchluesselTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        host::installKeyChecker();
-        host::installHersteller(&hersteller_);
-    }
-    void TearDown() override
-    {
-        host::withdrawKeyChecker();
-        host::installHersteller(nullptr);
-    }
-
     int run(const std::string& schluessel, const std::string& sender = "74931", const std::string& bescheid = "1")
     {
         const auto control = steuerung(sender);
@@ -135,7 +124,7 @@ protected:
     }
 
     StepHost h_;
-    const host::Hersteller::Berechtigungen hersteller_ = {{74931, {4}}, {4711, {4}}, {815, {1}}};
+    tavo::testing::ScopedKeyHost keyHost_{{{74931, {4}}, {4711, {4}}, {815, {1}}}};
 };
 
 TEST_F(SchluesselTest, PublicKeysAreCheckedByTheHost)

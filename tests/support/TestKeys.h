@@ -5,10 +5,14 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <openssl/evp.h>
 #include <openssl/x509.h>
+
+#include "host/HostHersteller.h"
+#include "host/HostKeyChecker.h"
 
 namespace tavo::testing {
 
@@ -39,5 +43,26 @@ inline std::string base64(const std::string& bytes)
                                   static_cast<int>(bytes.size()));
     return std::string(reinterpret_cast<const char*>(out.data()), static_cast<std::size_t>(n));
 }
+
+// The host's key checker and manufacturer information over a table of the
+// test, offered for the lifetime of a scope.
+class ScopedKeyHost {
+public:
+    explicit ScopedKeyHost(host::Hersteller::Berechtigungen hersteller) : hersteller_(std::move(hersteller))
+    {
+        host::installKeyChecker();
+        host::installHersteller(&hersteller_);
+    }
+    ~ScopedKeyHost()
+    {
+        host::withdrawKeyChecker();
+        host::installHersteller(nullptr);
+    }
+    ScopedKeyHost(const ScopedKeyHost&) = delete;
+    ScopedKeyHost& operator=(const ScopedKeyHost&) = delete;
+
+private:
+    host::Hersteller::Berechtigungen hersteller_;
+};
 
 }  // namespace tavo::testing

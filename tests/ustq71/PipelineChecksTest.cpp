@@ -49,17 +49,6 @@ std::string rueckuebermittlung(const std::string& art, const std::string& schlue
 
 class PipelineChecksTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        host::installKeyChecker();
-        host::installHersteller(&hersteller_);
-    }
-    void TearDown() override
-    {
-        host::withdrawKeyChecker();
-        host::installHersteller(nullptr);
-    }
-
     struct Ergebnis {
         int read;
         int process;
@@ -95,7 +84,7 @@ protected:
     host::ScopedLogging logging_{&logger_, nullptr};
     tavo_q71_2023::QYValidator_tavo_q71_2023 validator_;
     UStQ71DataProcessingService service_{&validator_, nullptr, 0, 0, oxa2::kProcessingInfoList, nullptr};
-    const host::Hersteller::Berechtigungen hersteller_ = {{74931, {4}}, {4711, {4}}, {815, {1}}, {200, {4}}};
+    tavo::testing::ScopedKeyHost keyHost_{{{74931, {4}}, {4711, {4}}, {815, {1}}, {200, {4}}}};
 };
 
 TEST_F(PipelineChecksTest, EachCheckAnswersItsCode)
