@@ -14,6 +14,7 @@
 #include "platform/tavoapi/IFileSystemObject.h"
 #include "platform/tavoapi/IProcessingData.h"
 #include "platform/tavoapi/IResultCollector.h"
+#include "platform/win32/Win32.h"
 #include "util/LogText.h"
 
 namespace tavo::oxa2 {
@@ -50,6 +51,19 @@ int nichtLeereListe(iface::IProcessingData* daten, const char* leerText, OXANutz
         return code::kValidatorFehler;
     }
     return code::kOk;
+}
+
+// An existing PDF that another program holds open (a viewer, most often)
+// would make the print run fail only after the whole delivery was processed.
+bool isExklusivZuOeffnen(const std::string& name)
+{
+    const win32::HANDLE datei = win32::CreateFileA(name.c_str(), win32::GENERIC_READ | win32::GENERIC_WRITE, 0,
+                                                   nullptr, win32::OPEN_EXISTING, 0, nullptr);
+    if (datei == win32::invalidHandleValue()) {
+        return false;
+    }
+    win32::CloseHandle(datei);
+    return true;
 }
 
 }  // namespace
@@ -152,7 +166,7 @@ int CheckPrintWriteAccess::process(iface::IProcessingData* daten, ProcessingCont
         }
         datei->setPfad(name);
         if (datei->pruefeZugriff(iface::IFileSystemObject::kZugriffExistiert)) {
-            if (!datei->pruefeZugriff(iface::IFileSystemObject::kZugriffSchreibbar)) {
+            if (!datei->pruefeZugriff(iface::IFileSystemObject::kZugriffSchreibbar) || !isExklusivZuOeffnen(name)) {
                 logStep(4, "PDF-Datei fuer Ausdruck kann nicht beschrieben werden: " + name);
                 return kPdfNichtSchreibbar;
             }
