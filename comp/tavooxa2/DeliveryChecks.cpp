@@ -158,8 +158,9 @@ int CheckPrintWriteAccess::process(iface::IProcessingData* daten, ProcessingCont
     const std::size_t anzahl = bloecke->size();
     const std::string pdfPfad = steuerung->getPdfPfad();
     for (std::size_t i = 0; i < anzahl; ++i) {
-        const std::string name = PrintUtils::getPdfFileName(hostContext, pdfPfad, bloecke->at(i).getNutzdatenTicket(),
-                                                            false, anzahl > 1);
+        // The ticket as the print run turns it into a file name, so that the very files it writes are tested.
+        const std::string ticket = PrintUtils::convertUtf8ToAnsi(bloecke->at(i).getNutzdatenTicket());
+        const std::string name = PrintUtils::getPdfFileName(hostContext, pdfPfad, ticket, false, anzahl > 1);
         if (name.empty()) {
             logStep(4, "Vollstaendiger PDF-Dateiname kann nicht bestimmt werden");
             return code::kValidatorFehler;
