@@ -100,6 +100,7 @@ bool PrintUtils::getPageDescription(iface::IHostContext* hostContext, const unsi
     }
     if (settings != nullptr) {
         if (settings->getEinstellungText(kEinstellungDruckvorlage, druckvorlage) != 0) {
+            log(4, "Die in den Einstellungen uebergebene Druckvorlage konnte nicht ausgelesen werden");
             druckvorlage.clear();
         }
         if (!druckvorlage.empty() && druckvorlage.find("<?xml") == std::string::npos) {

@@ -165,6 +165,8 @@ bool SemanticIndexTemplate::operator<(const SemanticIndexTemplate& other) const
 FieldReferenceBuilder::FieldReferenceBuilder()
     : usb_{kKeineUsb, kKeineUsb}, istFeld_(0), filterKennung_(nullptr), useParent_(false)
 {
+    // The form's deepest fields have six levels; one allocation serves every addIndex.
+    indices_.reserve(8);
 }
 
 FieldReferenceBuilder& FieldReferenceBuilder::setName(const char* name)

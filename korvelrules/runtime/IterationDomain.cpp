@@ -38,7 +38,7 @@ void IterationStateIterator::next(IterationState& out)
     if (!hasNext_) {
         throw std::runtime_error("NoSuchElement");
     }
-    out = IterationState(current_, currentWert_);
+    out.setze(current_, currentWert_, nullptr);
     hasNext_ = advance(0, false);
 }
 

@@ -26,6 +26,14 @@ void IterationState::swap(IterationState& other) noexcept
     std::swap(parent_, other.parent_);
 }
 
+void IterationState::setze(const std::vector<int>& indices, const std::string& semanticWert,
+                           const IterationState* parent)
+{
+    indices_.assign(indices.begin(), indices.end());
+    semanticWert_.assign(semanticWert);
+    parent_ = parent;
+}
+
 int IterationState::getLetzterIndex() const
 {
     if (indices_.empty()) {

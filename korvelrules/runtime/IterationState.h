@@ -19,6 +19,8 @@ public:
     IterationState& operator=(IterationState&&) noexcept = default;
     virtual ~IterationState();
     void swap(IterationState& other) noexcept;
+    // Takes new contents, reusing this state's storage (iterators fill one state per step).
+    void setze(const std::vector<int>& indices, const std::string& semanticWert, const IterationState* parent);
 
     const std::vector<int>& getIndices() const { return indices_; }
     // Throws std::out_of_range outside the layer vector.

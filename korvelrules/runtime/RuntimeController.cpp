@@ -328,16 +328,21 @@ std::string RuntimeController::getWertText(const RtInternalIdentifier& id) const
     return isVerwendbar(id, false) ? laufzustand_->getWert(id) : std::string();
 }
 
-OXAString RuntimeController::getString(const RtInternalIdentifier& id) const
+OXAString RuntimeController::gespeicherterText(const RtInternalIdentifier& id) const
 {
-    if (!isVerwendbar(id, false)) {
-        return OXAString::fehlerhafterText();
-    }
     const std::string& wert = laufzustand_->getWert(id);
     if (wert.empty()) {
         return OXAString::unbekannterText();
     }
     return OXAString(wert, false, false);
+}
+
+OXAString RuntimeController::getString(const RtInternalIdentifier& id) const
+{
+    if (!isVerwendbar(id, false)) {
+        return OXAString::fehlerhafterText();
+    }
+    return gespeicherterText(id);
 }
 
 OXAString RuntimeController::getString(const IterationState& state, const FieldReference& ref) const
@@ -371,8 +376,15 @@ OXADate RuntimeController::getDatum(const RtInternalIdentifier& id) const
     if (format == nullptr || format->getFormatTyp() != IFormatDefinition::DATUM) {
         return OXADate::leeresDatum();
     }
+    return datumAusText(getString(id), format);
+}
+
+OXADate RuntimeController::datumAusText(const OXAString& text, const IFormatDefinition* format) const
+{
+    if (format == nullptr || format->getFormatTyp() != IFormatDefinition::DATUM) {
+        return OXADate::leeresDatum();
+    }
     const auto* datumsFormat = static_cast<const FormatDefinitionDatum*>(format);
-    const OXAString text = getString(id);
     if (text.isUnbekannt() || text.isFehlerhaft()) {
         return OXADate(ptime(not_a_date_time), text.isUnbekannt(), text.isFehlerhaft());
     }
@@ -725,22 +737,24 @@ OXADate RuntimeController::erzeugeZeit(const OXARationalNumber& stunde, const OX
 
 // ---- aggregation -------------------------------------------------------------------
 
+// The aggregation has tested the occurrence for usability and holds its field's format.
 template <>
-OXARationalNumber RuntimeController::lies<OXARationalNumber>(const RtInternalIdentifier& id) const
+OXARationalNumber RuntimeController::lies<OXARationalNumber>(const RtInternalIdentifier& id,
+                                                             const IFormatDefinition* format) const
 {
-    return getZahl(id);
+    return OXARationalNumber(gespeicherterText(id), format);
 }
 
 template <>
-OXADate RuntimeController::lies<OXADate>(const RtInternalIdentifier& id) const
+OXADate RuntimeController::lies<OXADate>(const RtInternalIdentifier& id, const IFormatDefinition* format) const
 {
-    return getDatum(id);
+    return datumAusText(gespeicherterText(id), format);
 }
 
 template <>
-OXAString RuntimeController::lies<OXAString>(const RtInternalIdentifier& id) const
+OXAString RuntimeController::lies<OXAString>(const RtInternalIdentifier& id, const IFormatDefinition*) const
 {
-    return getString(id);
+    return gespeicherterText(id);
 }
 
 template <typename V, typename R>
@@ -769,7 +783,7 @@ R RuntimeController::aggregiere(const IterationState& state, const std::vector<F
             if (!isVerwendbar(id, false)) {
                 return fehlerhaft;
             }
-            combiner.add(lies<V>(id), format, true);
+            combiner.add(lies<V>(id, format), format, true);
             ++besucht;
         }
         if (mitVorkommensfilter && besucht < anzahl) {

@@ -315,8 +315,11 @@ private:
     template <typename V, typename R>
     R aggregiere(const IterationState& state, const std::vector<FieldReference>& refs, Combiner<V, R>& combiner,
                  const R& fehlerhaft, bool mitVorkommensfilter) const;
+    // The value of a usable occurrence, read with its field's format already at hand.
     template <typename V>
-    V lies(const RtInternalIdentifier& id) const;
+    V lies(const RtInternalIdentifier& id, const IFormatDefinition* format) const;
+    OXAString gespeicherterText(const RtInternalIdentifier& id) const;
+    OXADate datumAusText(const OXAString& text, const IFormatDefinition* format) const;
 
     int resolveContainerIndex(const std::string& name, int index, const IterationState& state,
                               const FieldReference& ref) const;

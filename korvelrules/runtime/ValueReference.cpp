@@ -61,10 +61,9 @@ ValueReferenceIterator::ValueReferenceIterator(const ValueReference* referenz)
 
 void ValueReferenceIterator::next(RtInternalIdentifier& out)
 {
-    IterationState s;
-    iterator_.next(s);
-    out = occurrenceInState(referenz_->getName(), s, referenz_->getTemplate().instantiate(&referenz_->getState()),
-                            referenz_->getAttribute());
+    iterator_.next(schritt_);
+    out = occurrenceInState(referenz_->getName(), schritt_,
+                            referenz_->getTemplate().instantiate(&referenz_->getState()), referenz_->getAttribute());
 }
 
 // ---- ValueReference --------------------------------------------------------------

@@ -29,6 +29,7 @@ public:
 private:
     const ValueReference* referenz_;
     IterationStateIterator iterator_;
+    IterationState schritt_;
 };
 
 class ValueReference {

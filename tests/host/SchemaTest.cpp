@@ -166,6 +166,17 @@ TEST_F(PluginSchemaTest, AcceptsAWellFormedDelivery)
     EXPECT_EQ(joined(validator_->validate("\xEF\xBB\xBF" + crlf)), "");
 }
 
+TEST_F(PluginSchemaTest, EveryExampleDeliveryValidates)
+{
+    for (const char* name : {"ust2023-kleines-unternehmen.xml", "ust2023-typische-fehler.xml"}) {
+        std::ifstream in(std::string(Q71_EXAMPLES_DIR) + "/" + name, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        ASSERT_TRUE(in) << "cannot read the example " << name;
+        EXPECT_EQ(joined(validator_->validate(text.str())), "") << name;
+    }
+}
+
 TEST_F(PluginSchemaTest, RefusesDeliveriesThatBreakTheSchemas)
 {
     struct Case {
@@ -362,6 +373,18 @@ TEST(TavoHostSelectlistTest, TakesAtMostOneFieldAndHasHelp)
     const testing::CommandResult help = testing::runTavoHostInProcess({"selectlist", "-h"}, kPluginPath);
     EXPECT_EQ(help.exitCode, kExitOk);
     EXPECT_EQ(help.out.rfind("usage: tavo-host selectlist", 0), 0U) << help.out;
+}
+
+TEST(TavoHostSelectlistTest, TheFormHasNoSelectList)
+{
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"selectlist", "E3002203"},
+                                                 std::vector<std::string>{"selectlist", "/Vorsatz/OrdNrArt"},
+                                                 std::vector<std::string>{"selectlist"},
+                                                 std::vector<std::string>{"selectlist", "E9999999"}}) {
+        const testing::CommandResult r = testing::runTavoHostInProcess(args, kPluginPath);
+        EXPECT_EQ(r.exitCode, kExitFailure) << args.back();
+        EXPECT_EQ(r.out, "result 610001008\n") << args.back();
+    }
 }
 
 TEST(PluginExportsTest, BothFactoryExportsAreVisible)

@@ -73,6 +73,11 @@ TEST(PrintDaten, WarnsAboutUnknownFieldsExceptHelperFields)
     s.logger.clear();
     EXPECT_EQ("", s.daten.getFormat(&hilfsfeld));
     EXPECT_TRUE(s.logger.lines().empty());
+    const OXAIdentifier name(kName, true);
+    const OXAIdentifier umsatz(kUmsatz, true);
+    EXPECT_EQ(-1, s.daten.getNachkommastellen(&name)) << "a known field without decimals";
+    EXPECT_EQ(0, s.daten.getNachkommastellen(&umsatz));
+    EXPECT_TRUE(s.logger.lines().empty());
 }
 
 TEST(PrintDaten, IteratesInDataOrderAndFindsFieldsByPathAndName)

@@ -148,6 +148,7 @@ TEST(PrintUtils, ChoosesTheExternalTextTheExternalFileOrTheEmbeddedTemplate)
         {"XML-Text", "  <?xml version=\"1.0\"?><tavoprint template=\"text\"/>", true,
          "  <?xml version=\"1.0\"?><tavoprint template=\"text\"/>"},
         {"Datei", datei.pfad(), true, "<?xml version=\"1.0\"?><tavoprint template=\"datei\"/>"},
+        {"weder XML noch Datei", "kein/pfad", true, "kein/pfad"},
         {"leer", "", true, kEingebettet},
         {"nichts", "", false, kEingebettet},
     };
@@ -164,6 +165,8 @@ TEST(PrintUtils, ChoosesTheExternalTextTheExternalFileOrTheEmbeddedTemplate)
         ASSERT_EQ(1u, d.service.aufrufe().size());
         EXPECT_EQ(f.erwartet, d.service.aufrufe()[0].druckvorlage);
         EXPECT_EQ(f.erwartet.size(), d.service.aufrufe()[0].druckvorlage.size()) << "no trailing NUL bytes";
+        EXPECT_EQ(!f.gesetzt, hatZeile(d.logger, "4 Die in den Einstellungen uebergebene Druckvorlage konnte nicht"));
+        EXPECT_EQ(f.erwartet != kEingebettet, hatZeile(d.logger, "2 tavo::oxa2::PrintUtils::getPageDescription  Externe Druckvorlage verwendet"));
         tavo::host::withdrawSettings();
     }
     tavo::host::withdrawFileSystem();
@@ -294,4 +297,23 @@ TEST(HostDruck, TheFileSystemObjectReadsRegularFilesOnly)
     datei.setPfad(echt.pfad());
     EXPECT_TRUE(datei.leseDatei(inhalt));
     EXPECT_EQ("Text", inhalt);
+}
+
+TEST(PrintUtils, GoesOnToTheEmbeddedTemplateWithoutSettingsCreatorOrObject)
+{
+    for (const bool mitCreator : {false, true}) {
+        if (mitCreator) {
+            tavo::host::installSettings(nullptr);  // a creator that answers null
+        } else {
+            tavo::host::withdrawSettings();
+        }
+        Druck d;
+        auto daten = lieferung({"T"});
+        EXPECT_EQ(0, d.drucke(*daten));
+        ASSERT_EQ(1u, d.service.aufrufe().size());
+        EXPECT_EQ(kEingebettet, d.service.aufrufe()[0].druckvorlage);
+        EXPECT_TRUE(hatZeile(d.logger, mitCreator ? "4 Kann Objekt fuer TAVO-Einstellungen nicht instanziieren"
+                                                  : "4 Factory fuer TAVO-Einstellungen koennen nicht instanziiert werden"));
+    }
+    tavo::host::withdrawSettings();
 }

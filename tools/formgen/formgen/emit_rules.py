@@ -264,7 +264,14 @@ def _prologue(header_include):
 def rules_source(form, rules, header_include):
     """The methods of the rules of one rule file."""
     out = _prologue(header_include)
-    out.append("namespace {\nconst int kFehler = 0;\nconst int kHinweis = 1;\n}  // namespace\n\n")
+    kinds = {rule.kind for rule in rules}
+    if kinds:
+        out.append("namespace {\n")
+        if "error" in kinds:
+            out.append("const int kFehler = 0;\n")
+        if "hint" in kinds:
+            out.append("const int kHinweis = 1;\n")
+        out.append("}  // namespace\n\n")
     for rule in rules:
         out.append(RuleWriter(form, rule).method())
         out.append("\n")
