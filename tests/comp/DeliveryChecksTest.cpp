@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -191,6 +193,15 @@ TEST_F(PrintWriteAccessTest, UnwritableTargetsFail)
         EXPECT_EQ(run({"T1"}, gesperrt), 610501004);
     }
     ::chmod(gesperrt.c_str(), 0644);
+    {
+        // Another program holds the file locked, as a PDF viewer would.
+        const int fd = ::open(gesperrt.c_str(), O_RDONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+        EXPECT_EQ(run({"T1"}, gesperrt), 610501004);
+        EXPECT_TRUE(h_.logged(4, "PDF-Datei fuer Ausdruck kann nicht beschrieben werden: " + util::Path(gesperrt).str()));
+        ::close(fd);
+    }
     EXPECT_EQ(run({"T1"}, gesperrt), 0);
     EXPECT_TRUE(std::ifstream(gesperrt)) << "an existing file is left alone";
     std::remove(gesperrt.c_str());
