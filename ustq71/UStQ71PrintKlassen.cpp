@@ -1,6 +1,19 @@
 #include "ustq71/UStQ71PrintKlassen.h"
 
+#include "comp/tavooxa2/print/expressions/Bedingungen.h"
+#include "platform/print2/ObjectFactory.h"
+
 namespace tavo::ustq71 {
+
+namespace {
+
+template <class T>
+print2::ObjectAllocatorBase* allocator()
+{
+    return new print2::ObjectAllocator<T>();
+}
+
+}  // namespace
 
 const std::vector<oxa2::PrintKlasse>& getPrintKlassen()
 {
@@ -10,21 +23,21 @@ const std::vector<oxa2::PrintKlasse>& getPrintKlassen()
         {"ErklIteratorAttendant", nullptr},
         {"UStQ71Vorbereitung", nullptr},
         {"XMLHaruDruckUStQ71Bearbeitungshinweis", nullptr},
-        {"Bedingung_nichtFuerFABestimmt", nullptr},
-        {"Bedingung_istVorschau", nullptr},
-        {"Bedingung_hatKennzahl_istSachbereichswechsel", nullptr},
-        {"Bedingung_hatKennzahl_istErstesFeld", nullptr},
-        {"Bedingung_hatKennzahl_keinSachbereichswechsel", nullptr},
-        {"Bedingung_hatMZI_1", nullptr},
-        {"Bedingung_hatMZI_1_istSachbereichswechsel", nullptr},
-        {"Bedingung_hatUSB", nullptr},
-        {"Bedingung_hatUSB_hatKennzahl", nullptr},
-        {"Bedingung_hatUSB_hatMZI_1_istSachbereichswechsel", nullptr},
-        {"Bedingung_mitSendAuthVersendet", nullptr},
-        {"Bedingung_istFZDoderKEeU", nullptr},
+        {"Bedingung_nichtFuerFABestimmt", &allocator<print2::Bedingung_nichtFuerFABestimmt>},
+        {"Bedingung_istVorschau", &allocator<print2::Bedingung_istVorschau>},
+        {"Bedingung_hatKennzahl_istSachbereichswechsel", &allocator<print2::Bedingung_hatKennzahl_istSachbereichswechsel>},
+        {"Bedingung_hatKennzahl_istErstesFeld", &allocator<print2::Bedingung_hatKennzahl_istErstesFeld>},
+        {"Bedingung_hatKennzahl_keinSachbereichswechsel", &allocator<print2::Bedingung_hatKennzahl_keinSachbereichswechsel>},
+        {"Bedingung_hatMZI_1", &allocator<print2::Bedingung_hatMZI_1>},
+        {"Bedingung_hatMZI_1_istSachbereichswechsel", &allocator<print2::Bedingung_hatMZI_1_istSachbereichswechsel>},
+        {"Bedingung_hatUSB", &allocator<print2::Bedingung_hatUSB>},
+        {"Bedingung_hatUSB_hatKennzahl", &allocator<print2::Bedingung_hatUSB_hatKennzahl>},
+        {"Bedingung_hatUSB_hatMZI_1_istSachbereichswechsel", &allocator<print2::Bedingung_hatUSB_hatMZI_1_istSachbereichswechsel>},
+        {"Bedingung_mitSendAuthVersendet", &allocator<print2::Bedingung_mitSendAuthVersendet>},
+        {"Bedingung_istFZDoderKEeU", &allocator<print2::Bedingung_istFZDoderKEeU>},
         {"BlockVariableAttendant", nullptr},
-        {"Bedingung_hatHilfsspalte", nullptr},
-        {"Bedingung_hatKennzahl", nullptr},
+        {"Bedingung_hatHilfsspalte", &allocator<print2::Bedingung_hatHilfsspalte>},
+        {"Bedingung_hatKennzahl", &allocator<print2::Bedingung_hatKennzahl>},
     };
     return klassen;
 }
