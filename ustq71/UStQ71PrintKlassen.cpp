@@ -2,6 +2,7 @@
 
 #include "comp/tavooxa2/print/expressions/Bedingungen.h"
 #include "platform/print2/ObjectFactory.h"
+#include "ustq71/UStQ71Vorbereitung.h"
 
 namespace tavo::ustq71 {
 
@@ -21,7 +22,7 @@ const std::vector<oxa2::PrintKlasse>& getPrintKlassen()
         {"PropertyPublisherAttendant", nullptr},
         {"UStQ71GenericIteratorAttendant", nullptr},
         {"ErklIteratorAttendant", nullptr},
-        {"UStQ71Vorbereitung", nullptr},
+        {"UStQ71Vorbereitung", &allocator<UStQ71Vorbereitung>},
         {"XMLHaruDruckUStQ71Bearbeitungshinweis", nullptr},
         {"Bedingung_nichtFuerFABestimmt", &allocator<print2::Bedingung_nichtFuerFABestimmt>},
         {"Bedingung_istVorschau", &allocator<print2::Bedingung_istVorschau>},

@@ -57,7 +57,7 @@ TEST(PdfAusgabe, TavoHostPrintsTheExampleAsAnA4PdfWithHeadingsAndRawValues)
     for (const char* erwartet : {"Umsatzsteuererklärung 2023", "A. Allgemeine Angaben",
                                  "C. Steuerpflichtige Lieferungen, sonstige Leistungen und unentgeltliche Wertabgaben",
                                  "L. Berechnung der zu entrichtenden Umsatzsteuer", "Muster Elektro GmbH",
-                                 "Freiburg im Breisgau", "100000", "19000,00", "Seite 1 von 2", "Datenschutzhinweis"}) {
+                                 "Freiburg im Breisgau", "100000", "19000,00", "Seite 1/3", "Datenschutzhinweis"}) {
         EXPECT_THAT(text.ausgabe, HasSubstr(erwartet));
     }
     for (const char* leer : {"B. Angaben zur Besteuerung der Kleinunternehmer", "E. Innergemeinschaftliche Erwerbe",
