@@ -2,6 +2,7 @@
 
 #include "comp/tavooxa2/print/expressions/Bedingungen.h"
 #include "platform/print2/ObjectFactory.h"
+#include "ustq71/UStQ71Bearbeitungshinweis.h"
 #include "ustq71/UStQ71Vorbereitung.h"
 
 namespace tavo::ustq71 {
@@ -23,7 +24,7 @@ const std::vector<oxa2::PrintKlasse>& getPrintKlassen()
         {"UStQ71GenericIteratorAttendant", nullptr},
         {"ErklIteratorAttendant", nullptr},
         {"UStQ71Vorbereitung", &allocator<UStQ71Vorbereitung>},
-        {"XMLHaruDruckUStQ71Bearbeitungshinweis", nullptr},
+        {"XMLHaruDruckUStQ71Bearbeitungshinweis", &allocator<XMLHaruDruckUStQ71Bearbeitungshinweis>},
         {"Bedingung_nichtFuerFABestimmt", &allocator<print2::Bedingung_nichtFuerFABestimmt>},
         {"Bedingung_istVorschau", &allocator<print2::Bedingung_istVorschau>},
         {"Bedingung_hatKennzahl_istSachbereichswechsel", &allocator<print2::Bedingung_hatKennzahl_istSachbereichswechsel>},
