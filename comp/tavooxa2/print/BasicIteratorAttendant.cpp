@@ -12,7 +12,6 @@
 
 namespace tavo::print2 {
 
-using businesslogic::printLog;
 
 namespace {
 

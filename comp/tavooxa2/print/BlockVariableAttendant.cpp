@@ -16,7 +16,6 @@
 
 namespace tavo::print2 {
 
-using businesslogic::printLog;
 using oxa2::OXAIdentifier;
 
 namespace {
