@@ -466,3 +466,37 @@ TEST(Fixierung, ZeitraumTexts)
 }
 
 }  // namespace
+
+namespace {
+
+// Values of the payload and the transmission data at their extremes.
+TEST(Fixierung, HostileValuesArePrintedAsTheyStandOrLeftOut)
+{
+    const std::string gross(10 * 1024 * 1024, '7');
+    Lauf l;
+    l.block.setZeitraum("2€23");
+    l.block.setStNr(std::string("28\0930", 5));
+    l.uebertragung->uebertragungszeitpunkt = std::string("2024020109300\0", 14);
+    l.uebertragung->testmerker = gross;
+    l.setze(kBeraterTelefon, gross);
+    l.setze("/USt2A/Allg/Unternehmen/E3000901", "\xEF\xBB\xBF" "Muster 𝄞 GmbH");
+    l.prepare();
+    EXPECT_EQ(l.exp("export.meta.veranlagungszeitraum.kurzform"), "23");
+    EXPECT_EQ(l.exp("export.meta.datenuebermittlung.datum"), "<unset>");
+    EXPECT_EQ(l.exp("export.steuerfall.istTestfall"), "ja");
+    EXPECT_EQ(l.exp("export.mitwirkung.aufbereiteteTelefonNr"), "Telefon: " + gross);
+    EXPECT_EQ(l.exp("export.steuernamen"), "\xEF\xBB\xBF" "Muster 𝄞 GmbH");
+    // The tax number cannot be converted: only the prefix is left.
+    EXPECT_EQ(l.exp("steuernummer_oder_ordnungsbegriff_seite1"), "Steuernummer ");
+    for (const std::string& zeile : l.logger.lines()) {
+        EXPECT_EQ(zeile.find('\0'), std::string::npos);
+        EXPECT_LT(zeile.size(), 1000U) << "a value is logged whole";
+    }
+
+    Lauf kurz;
+    kurz.block.setZeitraum("2");
+    kurz.prepare();
+    EXPECT_EQ(kurz.exp("export.meta.veranlagungszeitraum.kurzform"), "");
+}
+
+}  // namespace
