@@ -13,6 +13,8 @@
 
 #include "platform/xerces/XercesAlias.h"
 
+#include "ValidatorBenchSupport.h"
+
 #include "korvelrules/engine/IErgebnis.h"
 #include "korvelrules/engine/ISteuerungsInformation.h"
 #include "korvelrules/engine/ValidierungsModus.h"
@@ -23,28 +25,6 @@
 using namespace korvelrules_51_0;
 
 namespace {
-
-class Zaehler : public IErgebnis {
-public:
-    void addInfo(const std::string&, const std::string&, const IIdentifier*, const std::string&) override { ++n; }
-    void addHinweis(const std::string&, const std::string&, const IIdentifier*, const std::string&) override { ++n; }
-    void addFehler(const std::string&, const std::string&, const IIdentifier*, const std::string&) override { ++n; }
-    int getAnzahlFehler() const override { return n; }
-    int n = 0;
-};
-
-class Steuerung : public ISteuerungsInformation {
-public:
-    std::string getArt() const override { return {}; }
-    std::string getVersion() const override { return {}; }
-    void setArt(const std::string&) override {}
-    void setVersion(const std::string&) override {}
-    const std::string& getAnhaengeVersion() const override { return leer_; }
-    void setAnhaengeVersion(const std::string&) override {}
-
-private:
-    std::string leer_;
-};
 
 const std::string kKopf =
     "<Vorsatz><Unterfallart>50</Unterfallart><Vorgang>01</Vorgang><StNr>1121081508150</StNr>"
@@ -78,29 +58,18 @@ std::string erklaerung(int unternehmer)
     return x;
 }
 
-void lies(const tavo_q71_2023::QYValidator_tavo_q71_2023& validator, const std::string& inhalt, DatenImpl& daten)
-{
-    const auto* reader = boost::any_cast<const IXMLReader*>(validator.getMeta()->getWert("XMLReader"));
-    Steuerung steuerung;
-    KXMLReadContext context;
-    context.steuerungsInformation = &steuerung;
-    context.daten = &daten;
-    KXMLMeldungen meldungen;
-    reader->read("<Q71 version=\"2023\">" + inhalt + "</Q71>", &context, nullptr, meldungen);
-}
-
 void pruefe(benchmark::State& state, const std::string& inhalt, int regelart, int formalModus)
 {
     const tavo_q71_2023::QYValidator_tavo_q71_2023 validator;
     DatenImpl daten;
-    lies(validator, inhalt, daten);
+    q71bench::lies(validator, "<Q71 version=\"2023\">" + inhalt + "</Q71>", daten);
     ValidierungsModus modus;
     modus.regelart = regelart;
     modus.formalePruefungModus = formalModus;
     LoggerImpl logger;  // every level off
     int befunde = 0;
     for (auto _ : state) {
-        Zaehler ergebnis;
+        q71bench::Zaehler ergebnis;
         validator.checkAll(&daten, {}, &ergebnis, &modus, &logger);
         befunde = ergebnis.n;
         benchmark::DoNotOptimize(befunde);

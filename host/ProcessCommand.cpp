@@ -8,6 +8,8 @@
 
 #include "host/ControlData.h"
 #include "host/HostFileSystem.h"
+#include "host/HostHersteller.h"
+#include "host/HostKeyChecker.h"
 #include "host/HostProgress.h"
 #include "host/HostSettings.h"
 #include "host/LandesDaten.h"
@@ -192,7 +194,15 @@ std::string joined(const std::vector<BlockText>& texts)
     return all;
 }
 
-void printJson(const Results& r, const ResultCollector& c, std::ostream& out)
+// The transfer header's receiver as the plug-in set it, and the rewritten
+// delivery when it was written.
+struct Ausgabe {
+    std::string empfaengerId;
+    std::string empfaenger;
+    std::string lieferung;
+};
+
+void printJson(const Results& r, const ResultCollector& c, const Ausgabe& a, std::ostream& out)
 {
     out << "{\"read\": " << r.read << ", \"process\": " << r.process << ", \"write\": " << r.write;
     if (r.printed) {
@@ -216,7 +226,10 @@ void printJson(const Results& r, const ResultCollector& c, std::ostream& out)
         separator = ", ";
     }
     out << "], \"teleNummer\": " << jsonString(joined(c.teleNummern()))
-        << ", \"ordnungsbegriff\": " << jsonString(joined(c.ordnungsbegriffe())) << "}\n";
+        << ", \"ordnungsbegriff\": " << jsonString(joined(c.ordnungsbegriffe()))
+        << ", \"transferHeader\": {\"empfaengerId\": " << jsonString(a.empfaengerId)
+        << ", \"empfaenger\": " << jsonString(a.empfaenger) << "}, \"delivery\": " << jsonString(a.lieferung)
+        << "}\n";
 }
 
 int exitCode(const Results& r)
@@ -291,6 +304,8 @@ int runProcessCommand(const std::vector<std::string>& args, const std::string& d
     setzeDruckwunsch(control, o.druck);
     installSettings(&settings);
     installFileSystem();
+    installKeyChecker();
+    installHersteller(&referenzHersteller());
     ProgressRecorder progress;
     installProgress(&progress);
     struct Withdraw {
@@ -299,6 +314,8 @@ int runProcessCommand(const std::vector<std::string>& args, const std::string& d
             installProgress(nullptr);
             withdrawSettings();
             withdrawFileSystem();
+            withdrawKeyChecker();
+            installHersteller(nullptr);
         }
     } withdraw;
 
@@ -327,7 +344,15 @@ int runProcessCommand(const std::vector<std::string>& args, const std::string& d
         }
     }
     if (o.json) {
-        printJson(r, collector, out);
+        Ausgabe ausgabe;
+        if (const auto* header = dynamic_cast<const TransferHeader*>(daten.getControlData()->getTransferHeader())) {
+            ausgabe.empfaengerId = header->empfaengerId;
+            ausgabe.empfaenger = header->empfaenger;
+        }
+        if (r.write == 0) {
+            ausgabe.lieferung = daten.rewrittenDelivery();
+        }
+        printJson(r, collector, ausgabe, out);
     } else {
         printText(r, collector, out);
     }

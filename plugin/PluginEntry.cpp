@@ -12,6 +12,7 @@
 #include "plugin/PluginRegistration.h"
 #include "plugin/SchemaResolverFactory.h"
 #include "ustq71/UStQ71DataProcessingService.h"
+#include "util/LogText.h"
 #include "util/Logging.h"
 
 namespace iface = tavo::plugin2::iface;
@@ -22,7 +23,9 @@ namespace {
 void logFailure(const std::string& where, const char* what)
 {
     if (iface::IHostLogger* logger = tavo::util::getLogger()) {
-        logger->log(4, "Unerwarteter Fehler in " + where + ": " + (what != nullptr ? what : "unbekannte Ausnahme"));
+        // Exception texts can carry outside input (names, values): one line each, no raw control characters.
+        logger->log(4, "Unerwarteter Fehler in " + where + ": " +
+                           (what != nullptr ? tavo::util::escapeControlChars(what) : "unbekannte Ausnahme"));
     }
 }
 

@@ -1,8 +1,12 @@
 #include "ustq71/UStQ71PrintKlassen.h"
 
+#include "comp/tavooxa2/print/BlockVariableAttendant.h"
+#include "comp/tavooxa2/print/ErklIteratorAttendant.h"
+#include "comp/tavooxa2/print/PropertyPublisherAttendant.h"
 #include "comp/tavooxa2/print/expressions/Bedingungen.h"
 #include "platform/print2/ObjectFactory.h"
 #include "ustq71/UStQ71Bearbeitungshinweis.h"
+#include "ustq71/UStQ71GenericIteratorAttendant.h"
 #include "ustq71/UStQ71Vorbereitung.h"
 
 namespace tavo::ustq71 {
@@ -20,9 +24,9 @@ print2::ObjectAllocatorBase* allocator()
 const std::vector<oxa2::PrintKlasse>& getPrintKlassen()
 {
     static const std::vector<oxa2::PrintKlasse> klassen = {
-        {"PropertyPublisherAttendant", nullptr},
-        {"UStQ71GenericIteratorAttendant", nullptr},
-        {"ErklIteratorAttendant", nullptr},
+        {"PropertyPublisherAttendant", &allocator<print2::PropertyPublisherAttendant>},
+        {"UStQ71GenericIteratorAttendant", &allocator<UStQ71GenericIteratorAttendant>},
+        {"ErklIteratorAttendant", &allocator<print2::ErklIteratorAttendant>},
         {"UStQ71Vorbereitung", &allocator<UStQ71Vorbereitung>},
         {"XMLHaruDruckUStQ71Bearbeitungshinweis", &allocator<XMLHaruDruckUStQ71Bearbeitungshinweis>},
         {"Bedingung_nichtFuerFABestimmt", &allocator<print2::Bedingung_nichtFuerFABestimmt>},
@@ -37,7 +41,7 @@ const std::vector<oxa2::PrintKlasse>& getPrintKlassen()
         {"Bedingung_hatUSB_hatMZI_1_istSachbereichswechsel", &allocator<print2::Bedingung_hatUSB_hatMZI_1_istSachbereichswechsel>},
         {"Bedingung_mitSendAuthVersendet", &allocator<print2::Bedingung_mitSendAuthVersendet>},
         {"Bedingung_istFZDoderKEeU", &allocator<print2::Bedingung_istFZDoderKEeU>},
-        {"BlockVariableAttendant", nullptr},
+        {"BlockVariableAttendant", &allocator<print2::BlockVariableAttendant>},
         {"Bedingung_hatHilfsspalte", &allocator<print2::Bedingung_hatHilfsspalte>},
         {"Bedingung_hatKennzahl", &allocator<print2::Bedingung_hatKennzahl>},
     };

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "comp/tavooxa2/CheckMurnDaten.h"
+#include "comp/tavooxa2/CheckSchluesselRueckuebermittlungE.h"
 #include "comp/tavooxa2/DeclarationChecks.h"
 #include "comp/tavooxa2/DeliveryChecks.h"
 #include "comp/tavooxa2/Enrichments.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
+#include "comp/tavooxa2/CheckEmpfaenger.h"
 #include "comp/tavooxa2/DataProcessingInfo.h"
 #include "comp/tavooxa2/OXAIdentifier.h"
 #include "comp/tavooxa2/ProcessingStep.h"
@@ -13,26 +13,11 @@ class IMetaDatenartVZApp;
 
 namespace tavo::oxa2 {
 
-// Checks of the declaration header, the receipt-reference data and the inserted-field markers.
-
-// Whether a block may carry receipt-reference data, and their form.
-// Its checks are not built yet: until they are, it passes every delivery.
-class CheckMurnDaten : public INutzdatenProcessingStep {
-public:
-    CheckMurnDaten(const korvelrules_51_0::IMetaDatenartVZApp* meta, bool murnDatenErlaubt, bool eingeschraenkt, std::vector<std::string> erlaubteWerte);
-    ~CheckMurnDaten() override;
-    int process(plugin2::iface::IControlData* control, OXADaten* block, ProcessingContext* context,
-                plugin2::iface::IResultCollector* results) override;
-
-private:
-    [[maybe_unused]] const korvelrules_51_0::IMetaDatenartVZApp* meta_;
-    [[maybe_unused]] bool murnDatenErlaubt_;
-    [[maybe_unused]] bool eingeschraenkt_;
-    [[maybe_unused]] std::vector<std::string> erlaubteWerte_;
-};
+// Checks of a block or tax return before the generated rules run. The
+// authentication, receiver and notice-retrieval checks report numbered
+// errors of the host's catalogue and answer 610001002, so processing goes on.
 
 // The authentication field against the transmission data.
-// Its checks are not built yet: until they are, it passes every delivery.
 class CheckAuthentification : public INutzdatenProcessingStep {
 public:
     explicit CheckAuthentification(OXAIdentifier feld);
@@ -41,24 +26,23 @@ public:
                 plugin2::iface::IResultCollector* results) override;
 
 private:
-    [[maybe_unused]] OXAIdentifier feld_;
+    OXAIdentifier feld_;
 };
 
-// The receiver of the header against the tax number.
-// Its checks are not built yet: until they are, it passes every delivery.
+// The receiver of the header against the tax number, then by the receiver kind.
 class CheckErklEmpfaenger : public IErklProcessingStep {
 public:
     explicit CheckErklEmpfaenger(const DataProcessingInfo& info);
+    explicit CheckErklEmpfaenger(char gueltigeEmpfaengerArt);
     ~CheckErklEmpfaenger() override;
     int process(plugin2::iface::IControlData* control, OXAErklDaten* erklaerung, ProcessingContext* context,
                 plugin2::iface::IResultCollector* results) override;
 
 private:
-    [[maybe_unused]] char gueltigeEmpfaengerArt_;
+    CheckEmpfaenger empfaenger_;
 };
 
-// The kind of notice retrieval.
-// Its checks are not built yet: until they are, it passes every delivery.
+// The kind of notice retrieval: "INTERNET" when a notice is wanted, else none.
 class CheckRueckuebermittlungE : public IErklProcessingStep {
 public:
     CheckRueckuebermittlungE();
@@ -67,18 +51,8 @@ public:
                 plugin2::iface::IResultCollector* results) override;
 };
 
-// The public key of the notice retrieval.
-// Its checks are not built yet: until they are, it passes every delivery.
-class CheckSchluesselRueckuebermittlungE : public IErklProcessingStep {
-public:
-    CheckSchluesselRueckuebermittlungE();
-    ~CheckSchluesselRueckuebermittlungE() override;
-    int process(plugin2::iface::IControlData* control, OXAErklDaten* erklaerung, ProcessingContext* context,
-                plugin2::iface::IResultCollector* results) override;
-};
-
-// The inserted-field markers of the payload.
-// Its checks are not built yet: until they are, it passes every delivery.
+// Fields whose metadata carry the inserted marker "J" or "P": the plug-in
+// fills them itself, so a delivery must not bring them.
 class CheckEingefuegtKennzeichen : public INutzdatenProcessingStep {
 public:
     explicit CheckEingefuegtKennzeichen(const korvelrules_51_0::IMetaDatenartVZApp* meta);
@@ -87,7 +61,11 @@ public:
                 plugin2::iface::IResultCollector* results) override;
 
 private:
-    [[maybe_unused]] const korvelrules_51_0::IMetaDatenartVZApp* meta_;
+    const korvelrules_51_0::IMetaDatenartVZApp* meta_;
 };
+
+// The manufacturer id of the transmission data as a number: -1 unless its
+// trimmed text is made of digits only.
+int herstellerNummer(const std::string& herstellerId);
 
 }  // namespace tavo::oxa2

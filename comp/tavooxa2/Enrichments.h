@@ -46,21 +46,23 @@ private:
     OXAIdentifier ziel_;
 };
 
-// Writes the mapping information into the block.
-// Not built yet: until it is, it changes nothing.
+// Appends the mapping information ("#!" data kind, period or application
+// version, version) to the Zusatz/Info list of the block's header.
 class AnreichernMappingInfos : public INutzdatenProcessingStep {
 public:
+    // Throws std::runtime_error when the data kind is not a KXML one.
     explicit AnreichernMappingInfos(const korvelrules_51_0::IMetaDatenartVZApp* meta);
     ~AnreichernMappingInfos() override;
     int process(plugin2::iface::IControlData* control, OXADaten* block, ProcessingContext* context,
                 plugin2::iface::IResultCollector* results) override;
+    const std::string& getMappingInfo() const { return mappingInfo_; }
 
 private:
-    [[maybe_unused]] const korvelrules_51_0::IMetaDatenartVZApp* meta_;
+    std::string mappingInfo_;
 };
 
-// Generates the telephone reference of a tax return.
-// Not built yet: until it is, it changes nothing.
+// Generates the telephone reference of a tax return: three characters that
+// contain none of the host's excluded texts.
 class AnreichernTeleNummer : public IErklProcessingStep {
 public:
     explicit AnreichernTeleNummer(bool schreibeInFeld);
@@ -69,11 +71,10 @@ public:
                 plugin2::iface::IResultCollector* results) override;
 
 private:
-    [[maybe_unused]] bool schreibeInFeld_;
+    bool schreibeInFeld_;
 };
 
-// Generates the order key of a new tax return.
-// Not built yet: until it is, it changes nothing.
+// Generates the order key of a new tax return and hands it to the host.
 class AnreichernErklOrdnungsbegriff : public IErklProcessingStep {
 public:
     AnreichernErklOrdnungsbegriff(std::unique_ptr<IErklOrdnungsbegriff> ordnungsbegriff, bool schreibeInFeld);
@@ -82,12 +83,12 @@ public:
                 plugin2::iface::IResultCollector* results) override;
 
 private:
-    [[maybe_unused]] std::unique_ptr<IErklOrdnungsbegriff> ordnungsbegriff_;
-    [[maybe_unused]] bool schreibeInFeld_;
+    std::unique_ptr<IErklOrdnungsbegriff> ordnungsbegriff_;
+    bool schreibeInFeld_;
 };
 
-// Sets the receiver of the transfer header.
-// Not built yet: until it is, it changes nothing.
+// Sets the receiver of the transfer header from the first block: the state
+// abbreviation of a tax-office number, else the receiver itself.
 class AnreichernEmpfaenger : public IProcessingStep {
 public:
     AnreichernEmpfaenger();

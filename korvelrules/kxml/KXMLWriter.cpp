@@ -23,6 +23,19 @@ KXMLWriter::KXMLWriter(const IMetaDatenartVZApp* meta) : meta_(meta)
 
 KXMLWriter::~KXMLWriter() = default;
 
+const KXMLSchreibPlan* KXMLWriter::plan() const
+{
+    std::call_once(planFlag_, [this] {
+        try {
+            plan_ = KXMLWriterInternal::plane(*meta_);
+        } catch (const std::exception&) {
+            // Without a plan every write asks the metadata itself and reports what they throw.
+            plan_.reset();
+        }
+    });
+    return plan_.get();
+}
+
 std::string KXMLWriter::write(IDaten* daten, const std::map<std::string, std::string>* zusatzDaten, IMurnDaten* murn,
                               const XMLWriterModus& parameter, int) const
 {
@@ -35,7 +48,7 @@ std::string KXMLWriter::write(IDaten* daten, const std::map<std::string, std::st
     if (daten == nullptr) {
         throw std::invalid_argument("The parameter 'daten' must not be null.");
     }
-    KXMLWriterInternal intern(*meta_);
+    KXMLWriterInternal intern(*meta_, plan());
     return intern.write(*daten, murn, parameter);
 }
 

@@ -5,6 +5,8 @@
 // a second top-level element.
 
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 
 #include "korvelrules/runtime/IXMLWriter.h"
@@ -12,6 +14,7 @@
 namespace korvelrules_51_0 {
 
 class IMetaDatenartVZApp;
+struct KXMLSchreibPlan;
 
 class KXMLWriter : public IXMLWriter {
 public:
@@ -28,7 +31,13 @@ public:
                       const XMLWriterModus& parameter, int reserviert) const override;
 
 private:
+    const KXMLSchreibPlan* plan() const;
+
     const IMetaDatenartVZApp* meta_;
+    // Worked out from the metadata on the first write (they are complete only then) and
+    // read by every write after it, on any thread, without a lock.
+    mutable std::once_flag planFlag_;
+    mutable std::unique_ptr<const KXMLSchreibPlan> plan_;
 };
 
 } // namespace korvelrules_51_0

@@ -62,6 +62,67 @@ std::unordered_map<std::string, int> positionen(const boost::any& liste)
     return positionen;
 }
 
+// What a value's name means, as the metadata answer it; throws std::invalid_argument for a
+// name they do not model.
+KXMLArt artVon(const IMetaDatenartVZApp& meta, const std::string& name)
+{
+    if (zeiger<IMetaContainer>(meta.getWertParams(keys::MetaContainer, parameter(name))) != nullptr) {
+        return KXMLArt::Gruppe;
+    }
+    const IMetaFeld* feld = zeiger<IMetaFeld>(meta.getWertParams(keys::MetaFeld, parameter(name)));
+    // A field found by its name rather than its path has no place in the tree.
+    if (feld == nullptr || text(feld->getWert(keys::PfadName)) != name) {
+        throw std::invalid_argument("The field identifier '" + name + "' is not modelled in the meta data.");
+    }
+    return flag(feld->getWert(keys::TransientField)) ? KXMLArt::Transient : KXMLArt::Schreiben;
+}
+
+void planeArt(const IMetaDatenartVZApp& meta, const std::string& name, KXMLSchreibPlan& plan)
+{
+    if (name.empty() || plan.arten.count(name) != 0) {
+        return;
+    }
+    try {
+        plan.arten.emplace(name, artVon(meta, name));
+    } catch (const std::exception&) {
+        // Left to the write, which reports it when such a value is written.
+    }
+}
+
+template <typename Meta>
+std::vector<const Meta*> eintraege(const boost::any& liste)
+{
+    const auto* vektor = boost::any_cast<std::vector<const Meta*>>(&liste);
+    return vektor != nullptr ? *vektor : std::vector<const Meta*>();
+}
+
+void planeGruppe(const IMetaDatenartVZApp& meta, const IMetaContainer& container, KXMLSchreibPlan& plan)
+{
+    const std::string pfad = text(container.getWert(keys::PfadName));
+    if (pfad.empty() || plan.gruppen.count(pfad) != 0) {
+        return;
+    }
+    // The group as a write finds it: by its path.
+    const IMetaContainer* gruppe = zeiger<IMetaContainer>(meta.getWertParams(keys::MetaContainer, parameter(pfad)));
+    if (gruppe == nullptr) {
+        return;
+    }
+    KXMLPfad::Reihenfolge& reihenfolge = plan.gruppen[pfad];
+    reihenfolge.container = positionen<IMetaContainer>(gruppe->getWert(keys::ContainerListe));
+    reihenfolge.felder = positionen<IMetaFeld>(gruppe->getWert(keys::FelderListe));
+    planeArt(meta, pfad, plan);
+    for (const IMetaFeld* feld : eintraege<IMetaFeld>(gruppe->getWert(keys::FelderListe))) {
+        if (feld != nullptr) {
+            planeArt(meta, text(feld->getWert(keys::PfadName)), plan);
+        }
+    }
+    for (const IMetaContainer* kind : eintraege<IMetaContainer>(gruppe->getWert(keys::ContainerListe))) {
+        if (kind != nullptr) {
+            planeGruppe(meta, *kind, plan);
+        }
+    }
+}
+
 void fuegeVorErstemGroesserEin(std::string& text, const std::string& einschub)
 {
     const std::size_t position = text.find('>');
@@ -139,16 +200,33 @@ std::size_t KXMLWriterInternal::GruppenHash::operator()(const GruppenSchluessel&
     return hash * 31 + std::hash<long>()(schluessel.index);
 }
 
-KXMLWriterInternal::KXMLWriterInternal(const IMetaDatenartVZApp& meta)
+std::unique_ptr<KXMLSchreibPlan> KXMLWriterInternal::plane(const IMetaDatenartVZApp& meta)
+{
+    auto plan = std::make_unique<KXMLSchreibPlan>();
+    const boost::any& oberste = meta.getWert(keys::ContainerListe);
+    plan->wurzel.container = positionen<IMetaContainer>(oberste);
+    for (const IMetaContainer* container : eintraege<IMetaContainer>(oberste)) {
+        if (container != nullptr) {
+            planeGruppe(meta, *container, *plan);
+        }
+    }
+    return plan;
+}
+
+KXMLWriterInternal::KXMLWriterInternal(const IMetaDatenartVZApp& meta, const KXMLSchreibPlan* plan)
     : meta_(meta),
       rootGroupLevelAsRoot_(flag(meta.getWert(keys::kXMLRootGroupLevelAsRoot))),
       rootElementName_(text(meta.getWert(keys::kXMLRootElementName))),
       anhaengeVersion_(text(meta.getWert(keys::AnhaengeVersion))),
       schemaVersion_(text(meta.getWert(keys::kXMLSchemaSpecificationVersion))),
       murnAnnotation_(!meta.getWertParams(keys::Annotation, parameter(kxmlwriter::MurnDV)).empty()),
-      version_(text(meta.getWert(keys::AppVersion)))
+      version_(text(meta.getWert(keys::AppVersion))),
+      plan_(plan),
+      wurzelReihenfolge_(plan != nullptr ? &plan->wurzel : &eigeneWurzelReihenfolge_)
 {
-    wurzelReihenfolge_.container = positionen<IMetaContainer>(meta.getWert(keys::ContainerListe));
+    if (plan_ == nullptr) {
+        eigeneWurzelReihenfolge_.container = positionen<IMetaContainer>(meta.getWert(keys::ContainerListe));
+    }
 }
 
 KXMLWriterInternal::~KXMLWriterInternal() = default;
@@ -165,6 +243,17 @@ KXMLPfad* KXMLWriterInternal::pfadVon(const std::string& pfad, KXMLPfad* eltern)
     return &it->second;
 }
 
+KXMLArt KXMLWriterInternal::geplanteArt(const std::string& name) const
+{
+    if (plan_ != nullptr) {
+        const auto geplant = plan_->arten.find(name);
+        if (geplant != plan_->arten.end()) {
+            return geplant->second;
+        }
+    }
+    return artVon(meta_, name);
+}
+
 const KXMLWriterInternal::Feld& KXMLWriterInternal::feldVon(const std::string& name)
 {
     const auto bekannt = felder_.find(name);
@@ -172,18 +261,7 @@ const KXMLWriterInternal::Feld& KXMLWriterInternal::feldVon(const std::string& n
         return bekannt->second;
     }
     Feld feld;
-    if (zeiger<IMetaContainer>(meta_.getWertParams(keys::MetaContainer, parameter(name))) != nullptr) {
-        feld.art = Art::Gruppe;
-    } else {
-        const IMetaFeld* meta = zeiger<IMetaFeld>(meta_.getWertParams(keys::MetaFeld, parameter(name)));
-        // A field found by its name rather than its path has no place in the tree.
-        if (meta == nullptr || text(meta->getWert(keys::PfadName)) != name) {
-            throw std::invalid_argument("The field identifier '" + name + "' is not modelled in the meta data.");
-        }
-        if (flag(meta->getWert(keys::TransientField))) {
-            feld.art = Art::Transient;
-        }
-    }
+    feld.art = geplanteArt(name);
     if (feld.art == Art::Schreiben) {
         KXMLPfad* eltern = nullptr;
         for (std::size_t strich = name.find('/', 1); strich != std::string::npos; strich = name.find('/', strich + 1)) {
@@ -227,17 +305,25 @@ void KXMLWriterInternal::fuegeHinzu(const Feld& feld, const std::vector<long>& i
 
 const KXMLPfad::Reihenfolge& KXMLWriterInternal::reihenfolgeVon(KXMLPfad& gruppe)
 {
-    if (gruppe.reihenfolge) {
+    if (gruppe.reihenfolge != nullptr) {
         return *gruppe.reihenfolge;
+    }
+    if (plan_ != nullptr) {
+        const auto geplant = plan_->gruppen.find(gruppe.pfad);
+        if (geplant != plan_->gruppen.end()) {
+            gruppe.reihenfolge = &geplant->second;
+            return *gruppe.reihenfolge;
+        }
     }
     const IMetaContainer* container =
         zeiger<IMetaContainer>(meta_.getWertParams(keys::MetaContainer, parameter(gruppe.pfad)));
     if (container == nullptr) {
         throw std::invalid_argument("The group '" + gruppe.pfad + "' is not modelled in the meta data.");
     }
-    gruppe.reihenfolge = std::make_unique<KXMLPfad::Reihenfolge>();
-    gruppe.reihenfolge->container = positionen<IMetaContainer>(container->getWert(keys::ContainerListe));
-    gruppe.reihenfolge->felder = positionen<IMetaFeld>(container->getWert(keys::FelderListe));
+    gruppe.eigeneReihenfolge = std::make_unique<KXMLPfad::Reihenfolge>();
+    gruppe.eigeneReihenfolge->container = positionen<IMetaContainer>(container->getWert(keys::ContainerListe));
+    gruppe.eigeneReihenfolge->felder = positionen<IMetaFeld>(container->getWert(keys::FelderListe));
+    gruppe.reihenfolge = gruppe.eigeneReihenfolge.get();
     return *gruppe.reihenfolge;
 }
 
@@ -247,7 +333,7 @@ int KXMLWriterInternal::positionVon(Entity& entity)
     int& position = entity.blatt ? name.positionAlsBlatt : name.positionAlsGruppe;
     if (position == -2) {
         const KXMLPfad::Reihenfolge& reihenfolge =
-            name.eltern != nullptr ? reihenfolgeVon(*name.eltern) : wurzelReihenfolge_;
+            name.eltern != nullptr ? reihenfolgeVon(*name.eltern) : *wurzelReihenfolge_;
         const auto& liste = entity.blatt ? reihenfolge.felder : reihenfolge.container;
         const auto it = liste.find(name.pfad);
         position = it == liste.end() ? -1 : it->second;

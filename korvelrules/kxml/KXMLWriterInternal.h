@@ -28,12 +28,14 @@ struct KXMLPfad {
     // looked up on first use, for leaves and groups apart.
     int positionAlsBlatt = -2;
     int positionAlsGruppe = -2;
-    // For groups: where the metadata places their children.
+    // For groups: where the metadata places their children; the writer's shared plan's
+    // or, for a group the plan does not know, one of this write's own.
     struct Reihenfolge {
         std::unordered_map<std::string, int> container;
         std::unordered_map<std::string, int> felder;
     };
-    std::unique_ptr<Reihenfolge> reihenfolge;
+    const Reihenfolge* reihenfolge = nullptr;
+    std::unique_ptr<Reihenfolge> eigeneReihenfolge;
 
     bool hatTag(const char* tag) const { return pfad.compare(tagAnfang, std::string::npos, tag) == 0; }
 };
@@ -72,9 +74,26 @@ public:
     bool operator()(const std::unique_ptr<Entity>& a, const std::unique_ptr<Entity>& b) const;
 };
 
+// What a value's name means to the writer: a group (not written as a value), a value
+// that is written, or a transient one that is left out.
+enum class KXMLArt { Gruppe, Schreiben, Transient };
+
+// What the metadata say about writing their groups and fields, worked out once per
+// writer from the metadata's tree and read by all its writes at once: the places of the
+// children of every group, and what each path of the tree means. A name outside the
+// tree is looked up by the write itself, as before.
+struct KXMLSchreibPlan {
+    KXMLPfad::Reihenfolge wurzel;
+    std::unordered_map<std::string, KXMLPfad::Reihenfolge> gruppen;
+    std::unordered_map<std::string, KXMLArt> arten;
+};
+
 class KXMLWriterInternal {
 public:
-    explicit KXMLWriterInternal(const IMetaDatenartVZApp& meta);
+    // plan: the writer's shared plan, or null to ask the metadata for everything.
+    explicit KXMLWriterInternal(const IMetaDatenartVZApp& meta, const KXMLSchreibPlan* plan = nullptr);
+    // Throws what the metadata throw while they are walked.
+    static std::unique_ptr<KXMLSchreibPlan> plane(const IMetaDatenartVZApp& meta);
     ~KXMLWriterInternal();
     KXMLWriterInternal(const KXMLWriterInternal&) = delete;
     KXMLWriterInternal& operator=(const KXMLWriterInternal&) = delete;
@@ -82,7 +101,7 @@ public:
     std::string write(const IDaten& daten, IMurnDaten* murn, const XMLWriterModus& modus);
 
 private:
-    enum class Art { Gruppe, Schreiben, Transient };
+    using Art = KXMLArt;
     // What a value's name means, found once per name: whether it is written, and the paths
     // of the groups it lies in, the field's own last.
     struct Feld {
@@ -102,6 +121,7 @@ private:
         std::size_t operator()(const GruppenSchluessel& schluessel) const;
     };
 
+    KXMLArt geplanteArt(const std::string& name) const;
     const Feld& feldVon(const std::string& name);
     KXMLPfad* pfadVon(const std::string& pfad, KXMLPfad* eltern);
     void fuegeHinzu(const Feld& feld, const std::vector<long>& indices, std::string wert, std::string referenzId);
@@ -123,7 +143,9 @@ private:
     std::string version_;
     bool escapeValues_ = false;
 
-    KXMLPfad::Reihenfolge wurzelReihenfolge_;
+    const KXMLSchreibPlan* plan_;
+    KXMLPfad::Reihenfolge eigeneWurzelReihenfolge_;
+    const KXMLPfad::Reihenfolge* wurzelReihenfolge_;
     std::unordered_map<std::string, KXMLPfad> pfade_;
     std::unordered_map<std::string, Feld> felder_;
     std::vector<std::unique_ptr<Entity>> oberste_;

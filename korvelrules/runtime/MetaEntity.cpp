@@ -16,6 +16,7 @@ MetaEntity::MetaEntity(const char* const* schluessel)
 {
     for (; schluessel != nullptr && *schluessel != nullptr; ++schluessel) {
         schluessel_.insert(*schluessel);
+        werte_.try_emplace(*schluessel);
     }
 }
 
@@ -27,26 +28,29 @@ const std::string& MetaEntity::getName() const
     return name;
 }
 
-void MetaEntity::pruefeSchluessel(const std::string& schluessel) const
+void MetaEntity::wirfUnbekannt(const std::string& schluessel) const
 {
-    if (schluessel_.count(schluessel) == 0) {
-        throw SchluesselNichtDefiniertException("Unbekannter Schluessel '" + schluessel +
-                                                "' beim Zugriff auf die Metadatenschnittstelle.",
-                                                schluessel, this);
-    }
+    throw SchluesselNichtDefiniertException("Unbekannter Schluessel '" + schluessel +
+                                            "' beim Zugriff auf die Metadatenschnittstelle.",
+                                            schluessel, this);
 }
 
 const boost::any& MetaEntity::getWert(const std::string& schluessel) const
 {
-    pruefeSchluessel(schluessel);
     const auto it = werte_.find(schluessel);
-    return it == werte_.end() ? leererMetaWert() : it->second;
+    if (it == werte_.end()) {
+        wirfUnbekannt(schluessel);
+    }
+    return it->second.empty() ? leererMetaWert() : it->second;
 }
 
 void MetaEntity::setWert(const std::string& schluessel, const boost::any& wert)
 {
-    pruefeSchluessel(schluessel);
-    werte_[schluessel] = wert;
+    const auto it = werte_.find(schluessel);
+    if (it == werte_.end()) {
+        wirfUnbekannt(schluessel);
+    }
+    it->second = wert;
 }
 
 boost::any MetaEntity::getAnnotation(const IMetaEntity& entity, const std::string& schluessel,

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <boost/any.hpp>
@@ -28,7 +29,7 @@ public:
 
     // Throws SchluesselNichtDefiniertException for a key outside the list and stores nothing.
     void setWert(const std::string& schluessel, const boost::any& wert);
-    bool hatSchluessel(const std::string& schluessel) const { return schluessel_.count(schluessel) != 0; }
+    bool hatSchluessel(const std::string& schluessel) const { return werte_.count(schluessel) != 0; }
 
     // One annotation of entity: the single parameter names it. The map is read through
     // entity's own getWert(schluessel), so owners that answer "Annotation" in their own
@@ -37,10 +38,12 @@ public:
                                     const std::vector<boost::any>& parameter);
 
 private:
-    void pruefeSchluessel(const std::string& schluessel) const;
+    [[noreturn]] void wirfUnbekannt(const std::string& schluessel) const;
 
     std::set<std::string> schluessel_;
-    std::map<std::string, boost::any> werte_;
+    // Every allowed key, empty until set: one hash lookup both checks the key and finds
+    // its value, which matters on the hot paths that ask the metadata per value.
+    std::unordered_map<std::string, boost::any> werte_;
 };
 
 // The process-wide empty value of unset keys.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "korvelrules/engine/DarstellungsInformation.h"
 #include "korvelrules/engine/EngineConstants.h"
@@ -27,6 +28,8 @@
 namespace korvelrules_51_0 {
 
 namespace {
+
+enum class SchluesselArt { Eigenschaft, DezimalTrenner, Name, SbKzIndexFeld, Format };
 
 constexpr char kEnumerationFreitextBezeichnung[] = "EnumerationFreitextBezeichnung";
 constexpr char kInterneNr[] = "InterneNr";
@@ -75,6 +78,24 @@ const char* const kFormatSchluessel[] = {keys::MinLaenge,        keys::MaxLaenge
                                          keys::SValue};
 
 std::string text(const char* t) { return t != nullptr ? std::string(t) : std::string(); }
+
+// The keys answered apart from the stored properties, found with one hash lookup: the
+// metadata are asked per value on every hot path.
+SchluesselArt artDesSchluessels(const std::string& schluessel)
+{
+    static const std::unordered_map<std::string, SchluesselArt> arten = [] {
+        std::unordered_map<std::string, SchluesselArt> tabelle;
+        tabelle.emplace(darstellung::DezimalTrenner, SchluesselArt::DezimalTrenner);
+        tabelle.emplace(keys::Name, SchluesselArt::Name);
+        tabelle.emplace(keys::IndexFieldRequired4SbKzQuery, SchluesselArt::SbKzIndexFeld);
+        for (const char* format : kFormatSchluessel) {
+            tabelle.emplace(format, SchluesselArt::Format);
+        }
+        return tabelle;
+    }();
+    const auto it = arten.find(schluessel);
+    return it == arten.end() ? SchluesselArt::Eigenschaft : it->second;
+}
 
 const std::pair<std::string, std::string>& leeresPaar()
 {
@@ -193,8 +214,7 @@ int MetaFeld::getBezugsjahr() const
 
 bool MetaFeld::istFormatSchluessel(const std::string& schluessel) const
 {
-    return std::any_of(std::begin(kFormatSchluessel), std::end(kFormatSchluessel),
-                       [&](const char* s) { return schluessel == s; });
+    return artDesSchluessels(schluessel) == SchluesselArt::Format;
 }
 
 const IMetaFeld* MetaFeld::sbKzIndexFeld() const
@@ -206,21 +226,21 @@ const IMetaFeld* MetaFeld::sbKzIndexFeld() const
 
 const boost::any& MetaFeld::getWert(const std::string& schluessel) const
 {
-    if (schluessel == darstellung::DezimalTrenner) {
+    switch (artDesSchluessels(schluessel)) {
+    case SchluesselArt::DezimalTrenner:
         return app_->getWert(keys::Dezimaltrenner);
-    }
-    if (schluessel == keys::Name) {
+    case SchluesselArt::Name:
         std::call_once(nameFlag_, [this] { name_ = nameText_; });
         return name_;
-    }
-    if (schluessel == keys::IndexFieldRequired4SbKzQuery) {
+    case SchluesselArt::SbKzIndexFeld:
         sbKzIndexFeld();
         return sbKzIndexFeld_;
+    case SchluesselArt::Format:
+        return getFormatWert(schluessel);
+    case SchluesselArt::Eigenschaft:
+        break;
     }
-    if (!istFormatSchluessel(schluessel)) {
-        return eigenschaften_.getWert(schluessel);
-    }
-    return getFormatWert(schluessel);
+    return eigenschaften_.getWert(schluessel);
 }
 
 const boost::any& MetaFeld::getFormatWert(const std::string& schluessel) const

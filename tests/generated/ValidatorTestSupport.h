@@ -144,9 +144,10 @@ inline ValidierungsModus modus(int regelart, int formalModus = ValidierungsModus
     return m;
 }
 
-// Checks a payload and returns its findings.
+// Checks a payload and returns its findings; the run's reference date lies in the given year.
 inline std::vector<Befund> pruefe(const std::string& inhalt, int regelart, Senke* senke = nullptr,
-                                  Protokoll* protokoll = nullptr, int formalModus = ValidierungsModus::kRegelnImmer)
+                                  Protokoll* protokoll = nullptr, int formalModus = ValidierungsModus::kRegelnImmer,
+                                  int jahr = 2023)
 {
     static const tavo_q71_2023::QYValidator_tavo_q71_2023 validator;
     DatenImpl daten;
@@ -154,7 +155,7 @@ inline std::vector<Befund> pruefe(const std::string& inhalt, int regelart, Senke
     Senke eigene;
     Senke& ziel = senke != nullptr ? *senke : eigene;
     Protokoll stumm;
-    const ValidierungsModus m = modus(regelart, formalModus);
+    const ValidierungsModus m = modus(regelart, formalModus, jahr);
     validator.checkAll(&daten, {}, &ziel, &m, protokoll != nullptr ? protokoll : &stumm);
     return ziel.befunde;
 }

@@ -42,8 +42,22 @@ class FormCopy:
         with open(self.path(name), "w", encoding="utf-8") as handle:
             handle.write(text)
 
+    def drop_rules(self, ids):
+        """Takes the definitions of the given ids out of the copy's rule files."""
+        folder = self.path("rules")
+        for name in sorted(os.listdir(folder)):
+            if not name.endswith(".rules"):
+                continue
+            with open(os.path.join(folder, name), encoding="utf-8") as handle:
+                text = handle.read()
+            for ident in ids:
+                text = re.sub(r"^rule %s\n(?:[ \t]+.*\n|\n)*" % ident, "", text, flags=re.M)
+            self.write(os.path.join("rules", name), text)
+
     def add_rules(self, name, text, ids, lists=None):
-        """Adds a rule file; the ids leave pending.txt (or join the given lists)."""
+        """Adds a rule file in place of the form's own definitions of the ids; the ids leave
+        pending.txt (or join the given lists)."""
+        self.drop_rules(ids)
         self.write(os.path.join("rules", name), text)
         with open(self.path("rules/pending.txt"), encoding="utf-8") as handle:
             pending = handle.read()
@@ -92,7 +106,10 @@ class FormDefinitionTest(unittest.TestCase):
         first = formgen.generate(FORM, None, "generated/tavo_q71_2023/")
         second = formgen.generate(FORM, None, "generated/tavo_q71_2023/")
         self.assertEqual(first, second)
-        self.assertEqual(set(first), set(formgen.OUTPUTS) | {"R_tavo_q71_2023_Regeln_vorsatz.cpp"})
+        rule_files = {"R_tavo_q71_2023_Regeln_%s.cpp" % name[:-len(".rules")]
+                      for name in os.listdir(os.path.join(FORM, "rules")) if name.endswith(".rules")}
+        self.assertIn("R_tavo_q71_2023_Regeln_vorsatz.cpp", rule_files)
+        self.assertEqual(set(first), set(formgen.OUTPUTS) | rule_files)
 
 
 class MalformedDefinitionTest(unittest.TestCase):
@@ -139,7 +156,8 @@ class MalformedDefinitionTest(unittest.TestCase):
         ("rules/vorsatz.rules", "  field: ID\n", "  feld: ID\n", "feld: ID", "unknown rule attribute 'feld'"),
         ("rules/vorsatz.rules", "rule 10080", "rule 10079", "rule 10079\n", "already defined"),
         ("rules/vorsatz.rules", "  field: IDEhefrau\n", " field: IDEhefrau\n", " field: IDEhefrau", "two blanks"),
-        ("rules/vorsatz.rules", "rule 10080", "rule 30002", "rules/pending.txt:30002", "must leave pending.txt"),
+        ("rules/pending.txt", "without a definition.\n", "without a definition.\n10080\n", "10080",
+         "must leave pending.txt"),
         ("rules/lists.txt", "10079 10080", "10079 10080 10079", "10079 10080 10079", "already in list"),
         ("rules/lists.txt", "30089", "30089 77777", "30089 77777", "listed but not defined"),
         ("rules/lists.txt", "Vorsatz Fehler:", "Vorsatzz Fehler:", "Vorsatzz Fehler", "unknown entity"),

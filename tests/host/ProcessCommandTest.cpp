@@ -95,7 +95,10 @@ TEST(ProcessCommandTest, ExamplesPassOrReportTheirMistakes)
 {
     const ProcessRun gut = process({example("ust2023-kleines-unternehmen.xml"), "--hints"});
     EXPECT_EQ(gut.exitCode, 0) << gut.out << gut.err;
-    EXPECT_EQ(gut.out, "read: 0\nprocess: 0\nwrite: 0\n");
+    EXPECT_EQ(gut.out.rfind("read: 0\nprocess: 0\nwrite: 0\ntelephone reference: ticket USt2023-0001, ", 0), 0u)
+        << gut.out;
+    // The return carries a tax number: no order key is made, the host still hears of it.
+    EXPECT_NE(gut.out.find("\norder key: ticket USt2023-0001, \n"), std::string::npos) << gut.out;
 
     const ProcessRun fehler = process({example("ust2023-typische-fehler.xml"), "--hints", "--json"});
     EXPECT_EQ(fehler.exitCode, 1) << fehler.out << fehler.err;
@@ -107,6 +110,48 @@ TEST(ProcessCommandTest, ExamplesPassOrReportTheirMistakes)
           "\"/Vorsatz/Vorsatzdaten_Zeitraum_VZ\", \"regelId\": \"109000005\"",
           "\"feld\": \"/Vorsatz[1]/AbsName[1]\"", "\"feld\": \"/Vorsatz[1]/StNr[1]\""}) {
         EXPECT_NE(fehler.out.find(finding), std::string::npos) << finding << "\n" << fehler.out;
+    }
+}
+
+std::string readText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string replacedOnce(std::string text, const std::string& from, const std::string& to)
+{
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+TEST(ProcessCommandTest, JsonShowsTheEnrichedDelivery)
+{
+    // A new registration: no tax number yet, so an order key is made.
+    std::string xml = readText(example("ust2023-kleines-unternehmen.xml"));
+    xml = replacedOnce(xml, "<OrdNrArt>S</OrdNrArt>", "<OrdNrArt>O</OrdNrArt>");
+    xml = replacedOnce(xml, "<StNr>2893008150815</StNr>", "");
+    const std::string path = ::testing::TempDir() + "neuaufnahme.xml";
+    std::ofstream(path, std::ios::binary) << xml;
+    const ProcessRun r = process({path, "--json"});
+    std::remove(path.c_str());
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    const std::string teleKey = "\"teleNummer\": \"";
+    const std::size_t tele = r.out.find(teleKey);
+    ASSERT_NE(tele, std::string::npos) << r.out;
+    const std::string teleNummer = r.out.substr(tele + teleKey.size(), 3);
+    EXPECT_EQ(teleNummer.find_first_of("0O\""), std::string::npos) << teleNummer;
+    // Receiver 2893, name key of "Muster Elektro GmbH", period 2023, telephone reference.
+    const std::string key = "2893MSTR23" + teleNummer;
+    for (const std::string& teil :
+         {"\"ordnungsbegriff\": \"" + key + "\"", std::string("\"transferHeader\": {\"empfaengerId\": \"L\", "
+                                                                  "\"empfaenger\": \"BW\"}"),
+          std::string("<Info>#!Q71_2023_10.0</Info>"), "<TeleNummer>" + teleNummer + "</TeleNummer>",
+          "<Ordnungsbegriff>" + key + "</Ordnungsbegriff>"}) {
+        EXPECT_NE(r.out.find(teil), std::string::npos) << teil << "\n" << r.out;
     }
 }
 

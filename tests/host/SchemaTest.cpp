@@ -166,6 +166,17 @@ TEST_F(PluginSchemaTest, AcceptsAWellFormedDelivery)
     EXPECT_EQ(joined(validator_->validate("\xEF\xBB\xBF" + crlf)), "");
 }
 
+TEST_F(PluginSchemaTest, EveryExampleDeliveryValidates)
+{
+    for (const char* name : {"ust2023-kleines-unternehmen.xml", "ust2023-typische-fehler.xml"}) {
+        std::ifstream in(std::string(Q71_EXAMPLES_DIR) + "/" + name, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        ASSERT_TRUE(in) << "cannot read the example " << name;
+        EXPECT_EQ(joined(validator_->validate(text.str())), "") << name;
+    }
+}
+
 TEST_F(PluginSchemaTest, RefusesDeliveriesThatBreakTheSchemas)
 {
     struct Case {

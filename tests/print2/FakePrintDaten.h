@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -76,14 +77,19 @@ public:
     }
     std::map<std::string, FeldMeta> meta;
     std::string pdfFileName;
+    tavo::plugin2::iface::ILandesDaten* landesDaten = nullptr;
+    // Display texts by field path and key; other keys display as they are.
+    std::map<std::pair<std::string, std::string>, std::string> enumerationTexte;
+    // Field name -> path; other names do not resolve.
+    std::map<std::string, std::string> pfade;
 
     std::string getWert(const tavo::plugin2::iface::IPrintIdentifier* id) const override
     {
-        const auto* f = dynamic_cast<const FakeIdentifier*>(id);
-        if (f == nullptr) {
+        // Any identifier of the plug-in's makes is read by its name, indices and USB.
+        if (id == nullptr) {
             return "";
         }
-        const auto it = werte_.find(*f);
+        const auto it = werte_.find(FakeIdentifier(id->getName(), id->getIndices(), id->getUsb()));
         return it == werte_.end() ? "" : it->second;
     }
     tavo::plugin2::iface::IPrintDatenIterator* createIterator() const override
@@ -103,7 +109,11 @@ public:
     {
         return metaVon(id).sachbereich;
     }
-    std::string getEnumerationText(const std::string&, const std::string& k) const override { return k; }
+    std::string getEnumerationText(const std::string& feld, const std::string& k) const override
+    {
+        const auto it = enumerationTexte.find({feld, k});
+        return it == enumerationTexte.end() ? k : it->second;
+    }
     std::string getSonderdruck(const tavo::plugin2::iface::IPrintIdentifier*) const override { return ""; }
     std::string getFormat(const tavo::plugin2::iface::IPrintIdentifier*) const override { return ""; }
     int getNachkommastellen(const tavo::plugin2::iface::IPrintIdentifier*) const override { return -1; }
@@ -113,7 +123,7 @@ public:
     bool getA12DV() const override { return true; }
     bool hatMurnDaten() const override { return false; }
     tavo::plugin2::iface::IControlData* getPrintParameters() const override { return nullptr; }
-    tavo::plugin2::iface::ILandesDaten* getLandesDaten() const override { return nullptr; }
+    tavo::plugin2::iface::ILandesDaten* getLandesDaten() const override { return landesDaten; }
     tavo::plugin2::iface::INutzdatenblock* getNutzdatenblock() const override { return nullptr; }
     bool findFeld(const std::string& pfad,
                   std::shared_ptr<tavo::plugin2::iface::IPrintDatenIterator>& iterator) const override
@@ -131,7 +141,15 @@ public:
         std::shared_ptr<tavo::plugin2::iface::IPrintDatenIterator> it;
         return findFeld(pfad, it);
     }
-    bool resolveFeldpfad(const std::string&, std::string&) const override { return false; }
+    bool resolveFeldpfad(const std::string& name, std::string& pfad) const override
+    {
+        const auto it = pfade.find(name);
+        if (it == pfade.end()) {
+            return false;
+        }
+        pfad = it->second;
+        return true;
+    }
     int getNutzdatenblockIndex() const override { return 0; }
     int getNutzdatenblockAnzahl() const override { return 1; }
     std::string getPdfFileName() const override { return pdfFileName; }

@@ -19,7 +19,7 @@ const std::string kBeispiel = std::string(Q71_EXAMPLES_DIR) + "/ust2023-kleines-
 
 }  // namespace
 
-TEST(PdfAusgabe, TavoHostPrintsTheExampleAsAnA4PdfWithHeadingsAndRawValues)
+TEST(PdfAusgabe, TavoHostPrintsTheExampleAsAnA4PdfWithHeadingsAndDisplayValues)
 {
     testprint::TempDatei pdf("beispiel.pdf");
     const Ergebnis lauf = starte(std::string(Q71_TAVO_HOST) + " process '" + kBeispiel + "' --pdf " + pdf.pfad());
@@ -36,11 +36,12 @@ TEST(PdfAusgabe, TavoHostPrintsTheExampleAsAnA4PdfWithHeadingsAndRawValues)
     for (const char* erwartet : {"Umsatzsteuererklärung 2023", "A. Allgemeine Angaben",
                                  "C. Steuerpflichtige Lieferungen, sonstige Leistungen und unentgeltliche Wertabgaben",
                                  "L. Berechnung der zu entrichtenden Umsatzsteuer", "Muster Elektro GmbH",
-                                 "Freiburg im Breisgau", "100000", "19000,00", "Seite 1/3", "Datenschutzhinweis"}) {
+                                 "Freiburg im Breisgau", "100.000", "19.000,00", "11.900,00", "X (= Ja)",
+                                 "Seite 1/3", "Datenschutzhinweis"}) {
         EXPECT_THAT(text.ausgabe, HasSubstr(erwartet));
     }
     for (const char* leer : {"B. Angaben zur Besteuerung der Kleinunternehmer", "E. Innergemeinschaftliche Erwerbe",
-                             "Anlage UN", "$"}) {
+                             "Anlage UN", "$", "19000,00"}) {
         EXPECT_THAT(text.ausgabe, Not(HasSubstr(leer)));
     }
 }

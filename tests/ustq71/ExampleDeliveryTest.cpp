@@ -69,11 +69,18 @@ TEST_F(ExampleDeliveryTest, RewrittenDeliveryReadsToTheSameValues)
     } examples[] = {{"ust2023-kleines-unternehmen.xml", 0}, {"ust2023-typische-fehler.xml", 610001002}};
     for (const auto& [name, code] : examples) {
         const auto daten = read(readExample(name));
-        const auto vorher = werte(*daten);
-        EXPECT_GT(vorher.size(), 30u) << name;
+        EXPECT_GT(werte(*daten).size(), 30u) << name;
         host::LandesDaten land;
         host::ResultCollector collector;
         EXPECT_EQ(service_.processData(daten.get(), &land, &collector), code) << name;
+        // The enriched telephone reference is written; the transient fields are not.
+        auto vorher = werte(*daten);
+        for (auto it = vorher.begin(); it != vorher.end();) {
+            const bool transient = it->first.find("/Informationsteil[") != std::string::npos ||
+                                   it->first.find("/HinweisUStBescheid[") != std::string::npos ||
+                                   it->first.find("/Bundesfinanzamtsnummer[") != std::string::npos;
+            it = transient ? vorher.erase(it) : std::next(it);
+        }
         ASSERT_EQ(service_.writeData(daten.get(), nullptr, 0), 0) << name;
         const auto wieder = read(daten->rewrittenDelivery());
         EXPECT_EQ(werte(*wieder), vorher) << name << "\n" << daten->rewrittenDelivery();

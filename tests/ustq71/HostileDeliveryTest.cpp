@@ -40,7 +40,7 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 class HostileDeliveryTest : public ::testing::Test {
 protected:
     // read, process and write; the read code.
-    int run(const std::string& xml)
+    int run(const std::string& xml, int expectedProcess = 0)
     {
         daten_ = std::make_unique<host::ProcessingData>(xml, std::make_unique<host::ControlData>());
         const int read = service_.readData(daten_.get(), nullptr);
@@ -49,7 +49,7 @@ protected:
         const int process = service_.processData(daten_.get(), &land, &collector);
         const int write = service_.writeData(daten_.get(), nullptr, 0);
         if (read == 0) {
-            EXPECT_EQ(process, 0);
+            EXPECT_EQ(process, expectedProcess);
             EXPECT_EQ(write, 0);
         } else {
             EXPECT_EQ(process, 610001017);
@@ -102,7 +102,9 @@ TEST_F(HostileDeliveryTest, DeepNestingAndManySiblingsAnswerCodes)
     for (int i = 0; i < 100000; ++i) {
         infos += "<Info>" + std::to_string(i) + "</Info>";
     }
-    ASSERT_EQ(run(replaced(example(), "<DatenLieferant>Muster Elektro GmbH</DatenLieferant>", infos + "</Zusatz>")),
+    // Read in full; the mapping information then finds no room among them.
+    ASSERT_EQ(run(replaced(example(), "<DatenLieferant>Muster Elektro GmbH</DatenLieferant>", infos + "</Zusatz>"),
+                  610301200),
               0);
     EXPECT_EQ(block().getZusatzInfos().size(), 100000u);
 }

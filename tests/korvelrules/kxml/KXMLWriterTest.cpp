@@ -156,6 +156,30 @@ TEST_P(RefusesData, WithInvalidArgument)
     }
 }
 
+// One writer keeps what it learnt of the metadata across writes: a refused write must
+// not change what it writes or refuses after it.
+TEST_P(RefusesData, AlsoByAWriterThatHasWrittenBefore)
+{
+    static const auto meta = testMeta();
+    static const KXMLWriter writer(meta.get());
+    const XMLWriterModus modus;
+    TestDaten gut;
+    gut.setze("/Haupt/Liste/Betrag", {1, 1, 1}, "1");
+    gut.setze("/Kopf/Art", {1, 1}, "K");
+    const std::string erwartet = schreibe(*meta, gut);
+    EXPECT_EQ(writer.write(&gut, nullptr, nullptr, modus, 0), erwartet);
+    TestDaten daten;
+    daten.setze("/Haupt/Wert", {1, 1}, "W");
+    GetParam().fuelle(daten);
+    try {
+        const std::string text = writer.write(&daten, nullptr, nullptr, modus, 0);
+        ADD_FAILURE() << "written: " << text;
+    } catch (const std::invalid_argument& e) {
+        EXPECT_EQ(e.what(), GetParam().meldung);
+    }
+    EXPECT_EQ(writer.write(&gut, nullptr, nullptr, modus, 0), erwartet);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     KXMLWriter, RefusesData,
     ::testing::Values(
@@ -316,6 +340,23 @@ TEST(KXMLWriter, OneWriterServesSeveralThreads)
         thread.join();
     }
     EXPECT_EQ(gleich, std::vector<int>(4, 10));
+
+    // One writer whose first writes come at once from every thread.
+    const KXMLWriter geteilt(meta.get());
+    std::vector<int> auchGleich(4, 0);
+    threads.clear();
+    for (std::size_t t = 0; t < auchGleich.size(); ++t) {
+        threads.emplace_back([&geteilt, &daten, &erwartet, &auchGleich, t] {
+            const XMLWriterModus modus;
+            for (int runde = 0; runde < 10; ++runde) {
+                auchGleich[t] += geteilt.write(&daten, nullptr, nullptr, modus, 0) == erwartet ? 1 : 0;
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(auchGleich, std::vector<int>(4, 10));
 }
 
 } // namespace
