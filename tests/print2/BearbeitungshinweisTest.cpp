@@ -152,3 +152,31 @@ TEST(Bearbeitungshinweis, MissingRequiredAttributesPrintNothing)
 }
 
 }  // namespace
+
+namespace {
+
+class OhneKanal final : public p2::DruckKanal {
+public:
+    std::string aufloesen(const std::string& text) const override { return text; }
+    p2::FormatState* getFormatState() const override { return nullptr; }
+    double getSeitenbreite() const override { return 180; }
+};
+
+TEST(Bearbeitungshinweis, StandsAtTheElementsPosition)
+{
+    tavo::ustq71::XMLHaruDruckUStQ71Bearbeitungshinweis element;
+    element.configure("HaruDruckUStQ71Bearbeitungshinweis",
+                      {{"xpos", "5"}, {"titel", "T"}, {"vermerk", "V"}, {"breitevermerk", "50"}});
+    element.setPlacement(p2::DruckPosInfo(5, 0), p2::DruckAbstaende());
+    p2::DruckContainer ausgabe;
+    OhneKanal kanal;
+    element.render(kanal, ausgabe);
+    ASSERT_EQ(ausgabe.getElemente().size(), 1U);
+    const auto* box = dynamic_cast<const UStQ71Bearbeitungshinweis*>(ausgabe.getElemente().front().get());
+    ASSERT_NE(box, nullptr);
+    const Aufzeichner a = zeichne(*box);
+    EXPECT_EQ(a.linien.front(), "6.0,1.0-182.0,1.0");
+    EXPECT_THAT(a.texte, ElementsAre(::testing::StartsWith("8.0,"), ::testing::StartsWith("134.0,")));
+}
+
+}  // namespace

@@ -466,3 +466,98 @@ TEST(Fixierung, ZeitraumTexts)
 }
 
 }  // namespace
+
+namespace {
+
+// Values of the payload and the transmission data at their extremes.
+TEST(Fixierung, HostileValuesArePrintedAsTheyStandOrLeftOut)
+{
+    const std::string gross(10 * 1024 * 1024, '7');
+    Lauf l;
+    l.block.setZeitraum("2€23");
+    l.block.setStNr(std::string("28\0930", 5));
+    l.uebertragung->uebertragungszeitpunkt = std::string("2024020109300\0", 14);
+    l.uebertragung->testmerker = gross;
+    l.setze(kBeraterTelefon, gross);
+    l.setze("/USt2A/Allg/Unternehmen/E3000901", "\xEF\xBB\xBF" "Muster 𝄞 GmbH");
+    l.prepare();
+    EXPECT_EQ(l.exp("export.meta.veranlagungszeitraum.kurzform"), "23");
+    EXPECT_EQ(l.exp("export.meta.datenuebermittlung.datum"), "<unset>");
+    EXPECT_EQ(l.exp("export.steuerfall.istTestfall"), "ja");
+    EXPECT_EQ(l.exp("export.mitwirkung.aufbereiteteTelefonNr"), "Telefon: " + gross);
+    EXPECT_EQ(l.exp("export.steuernamen"), "\xEF\xBB\xBF" "Muster 𝄞 GmbH");
+    // The tax number cannot be converted: only the prefix is left.
+    EXPECT_EQ(l.exp("steuernummer_oder_ordnungsbegriff_seite1"), "Steuernummer ");
+    for (const std::string& zeile : l.logger.lines()) {
+        EXPECT_EQ(zeile.find('\0'), std::string::npos);
+        EXPECT_LT(zeile.size(), 1000U) << "a value is logged whole";
+    }
+
+    Lauf kurz;
+    kurz.block.setZeitraum("2");
+    kurz.prepare();
+    EXPECT_EQ(kurz.exp("export.meta.veranlagungszeitraum.kurzform"), "");
+}
+
+}  // namespace
+
+namespace {
+
+struct Absender : Lauf {
+    Absender()
+    {
+        setze("/USt2A/Allg/Unternehmen/Adr/E3001101", "Lindenstraße");
+        setze("/USt2A/Allg/Unternehmen/Adr/E3001203", "12");
+        setze("/USt2A/Allg/Unternehmen/Adr/E3001206", "79098");
+        setze("/USt2A/Allg/Unternehmen/Adr/E3001207", "Freiburg");
+        setze("/USt2A/Allg/Unternehmen/Kontakt/E3001202", "0761 1");
+        klassen.setStringVariable("absender.prefix.telefonnr", "Tel. ");
+        daten = std::make_unique<tavo::oxa2::PrintDaten>(&block, 0, 1, &validator(), &control, "x.pdf", &land);
+        state.setService(p2::DataSetServiceTAVODataImpl::getDataSetServiceName(),
+                         new p2::DataSetServiceTAVODataImpl(daten.get()));
+    }
+};
+
+TEST(Fixierung, SenderBlockLeavesOutFieldsWithoutValue)
+{
+    Absender a;
+    BaseFixation2::AbsenderFelder r;
+    r[0] = "/USt2A/Allg/Unternehmen/";
+    r[2] = "E3000901";
+    r[8] = "Kontakt/E3001202";
+    r[10] = "Adr/E3001101";
+    r[11] = "Adr/E3001203";
+    r[12] = "Adr/E3001204";  // no value: neither it nor its blank
+    r[14] = "Adr/E3001206";
+    r[15] = "Adr/E3001207";
+    BaseFixation2 b;
+    EXPECT_TRUE(b.exportAbsender(&a.state, a.klassen, a.exporte, 1, "Absender", 2, r));
+    EXPECT_EQ(a.exp("export.absender.1.ueberschrift"), "Absender");
+    EXPECT_EQ(a.exp("export.absender.1.name"), "Muster Elektro GmbH");
+    EXPECT_EQ(a.exp("export.absender.1.strasseMitHausNr"), "Lindenstraße 12");
+    EXPECT_EQ(a.exp("export.absender.1.plzort"), "79098 Freiburg");
+    EXPECT_EQ(a.exp("export.absender.1.telefonnr"), "Tel. 0761 1");
+    EXPECT_EQ(a.exp("export.absender.1.email"), "<unset>");
+    EXPECT_FALSE(b.exportAbsender(&a.state, a.klassen, a.exporte, 2, "Absender", 7, r)) << "unknown kind";
+
+    BaseFixation2::AbsenderNameFelder k;
+    k[0] = "/USt2A/Allg/Unternehmen/E3000901";
+    k[1] = "/USt2A/Allg/Unternehmen/E3000902";  // no value
+    k[3] = "/USt2A/Allg/Unternehmen/Adr/E3001101";
+    k[4] = "/USt2A/Allg/Unternehmen/Adr/E3001203";
+    k[6] = "/USt2A/Allg/Unternehmen/Adr/E3001206";
+    k[7] = "/USt2A/Allg/Unternehmen/Adr/E3001207";
+    k[14] = "/USt2A/Allg/Unternehmen/Kontakt/E3001202";
+    EXPECT_TRUE(b.exportAbsenderName(&a.state, a.klassen, a.exporte, 3, "Unternehmen", k));
+    EXPECT_EQ(a.exp("export.absender.3.name"), "Muster Elektro GmbH");
+    EXPECT_EQ(a.exp("export.absender.3.strasseMitHausNr"), "Lindenstraße 12");
+    EXPECT_EQ(a.exp("export.absender.3.plzort"), "79098 Freiburg");
+    EXPECT_EQ(a.exp("export.absender.3.telefonnr"), "Tel. 0761 1");
+
+    BaseFixation2::AbsenderNameFelder ohneName;
+    ohneName[0] = "/USt2A/Allg/Unternehmen/E3000902";
+    EXPECT_FALSE(b.exportAbsenderName(&a.state, a.klassen, a.exporte, 4, "Unternehmen", ohneName));
+    EXPECT_FALSE(a.exporte.hasVariable("export.absender.4.ueberschrift"));
+}
+
+}  // namespace

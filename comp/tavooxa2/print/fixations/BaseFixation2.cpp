@@ -26,6 +26,13 @@ namespace {
 
 const char* const kQuelle = "print\\fixations\\BaseFixation2";
 
+// A value of the delivery in a log line: one line, and not megabytes of it.
+std::string logWert(const std::string& text)
+{
+    constexpr std::size_t kMaxZeichen = 256;
+    return util::escapeControlChars(util::leftChars(text, kMaxZeichen));
+}
+
 bool istFZDoderKEeU(const std::string& typ)
 {
     return typ == "FZD" || typ == "FZDoMStB" || typ == "KEeU";
@@ -292,7 +299,7 @@ bool BaseFixation2::exportZeitraum(SimplyTypedMap& exportVariables, const std::s
     } else if (code >= 41 && code <= 44) {
         text = std::to_string(code - 40) + ". Kalendervierteljahr";
     } else {
-        printLog(4, "Quartal/Monat im Veranlagungszeitraum nicht aufloesbar: " + util::escapeControlChars(zeitraum) +
+        printLog(4, "Quartal/Monat im Veranlagungszeitraum nicht aufloesbar: " + logWert(zeitraum) +
                         " - wird ignoriert");
     }
     exportVariables.setStringVariable(variable, text + " " + jahr);
@@ -306,7 +313,8 @@ bool BaseFixation2::exportVersandart(const iface::IPrintDaten* daten)
         throw PrintException("Kein Steuerfall übergeben! - Abbruch.", kQuelle, __LINE__);
     }
     const iface::IUebertragungsdaten* uebertragung = getUebertragungsdaten(daten);
-    printLog(1, "Steuerfall Versandart: " + (uebertragung != nullptr ? uebertragung->getVersandart() : std::string()));
+    printLog(1, "Steuerfall Versandart: " +
+                    logWert(uebertragung != nullptr ? uebertragung->getVersandart() : std::string()));
     return uebertragung != nullptr && uebertragung->isAuthentifiziert();
 }
 
@@ -469,7 +477,7 @@ void BaseFixation2::exportUebermittlungszeitpunkt(const iface::IPrintDaten* date
     util::TavoDate zeitpunkt;
     if (!leseZeitpunkt(text, zeitpunkt)) {
         printLog(3, "Uebermittlungszeitpunkt ist kein Zeitpunkt der Form JJJJMMTTHHMMSS und wird nicht gedruckt: " +
-                        util::escapeControlChars(text.substr(0, 64)));
+                        logWert(text));
         return;
     }
     const std::string datum = zeitpunkt.format("%d.%m.%Y");
@@ -511,7 +519,7 @@ void BaseFixation2::exportDebugVariablen(FormatState* state, SimplyTypedMap& exp
         if (item->getDataItem() != nullptr && item->getDataItem()->getPropertyText(propertyName, variable)) {
             exportVariables.setStringVariable(variable, item->getWert());
         } else {
-            printLog(4, "Bei Feld mit ID >" + item->getKennung() + "< ist die Eigenschaft >" + propertyName +
+            printLog(4, "Bei Feld mit ID >" + logWert(item->getKennung()) + "< ist die Eigenschaft >" + propertyName +
                             "< nicht gesetzt.Konnte Wert nicht laden - Feld wird ignoriert");
         }
     }
@@ -522,11 +530,12 @@ void BaseFixation2::exportSignatur(FormatStateVariables& global, const iface::IP
     const bool authentifiziert = BaseFixation2::exportVersandart(daten);
     std::string bisher;
     if (global.getStringVariable("export.steuerfall.istSigniert", bisher)) {
-        printLog(1, "Ausdruck gilt bereits als signiert: " + bisher);
+        printLog(1, "Ausdruck gilt bereits als signiert: " + logWert(bisher));
         return;
     }
     const iface::IUebertragungsdaten* uebertragung = getUebertragungsdaten(daten);
-    printLog(1, "Steuerfall Versandart: " + (uebertragung != nullptr ? uebertragung->getVersandart() : std::string()));
+    printLog(1, "Steuerfall Versandart: " +
+                    logWert(uebertragung != nullptr ? uebertragung->getVersandart() : std::string()));
     if (authentifiziert) {
         global.setStringVariable("export.steuerfall.istSigniert", "ja");
         printLog(1, "Ausdruck gilt als signiert");
@@ -542,8 +551,8 @@ void BaseFixation2::exportTestfall(const DataSetServiceTAVODataImpl* service, Si
         getUebertragungsdaten(service != nullptr ? service->getPrintDaten() : nullptr);
     const std::string testmerker = uebertragung != nullptr ? uebertragung->getTestmerker() : std::string();
     exportVariables.setStringVariable("datensatz.testmerker", testmerker);
-    printLog(1, "Testmerker: " + testmerker);
-    printLog(1, "Hersteller: " + (uebertragung != nullptr ? uebertragung->getHerstellerId() : std::string()));
+    printLog(1, "Testmerker: " + logWert(testmerker));
+    printLog(1, "Hersteller: " + logWert(uebertragung != nullptr ? uebertragung->getHerstellerId() : std::string()));
     if (!testmerker.empty() && testmerker != "0" && testmerker != "000000000") {
         printLog(1, "Steuerfall ist ein Testfall");
         exportVariables.setStringVariable("export.steuerfall.istTestfall", "ja");
@@ -622,7 +631,7 @@ void BaseFixation2::exportFinanzamtname(const iface::IPrintDaten* daten, SimplyT
         exportVariables.setStringVariable("export.meta.finanzamtname", zeile2.empty() ? zeile1 : zeile1 + " " + zeile2);
         return;
     }
-    printLog(4, "Kann Namen fuer Finanzamt mit Nr=" + util::escapeControlChars(nummer) +
+    printLog(4, "Kann Namen fuer Finanzamt mit Nr=" + logWert(nummer) +
                     " nicht ermitteln - vermerke Nummer");
     exportVariables.setStringVariable("export.meta.finanzamtname", nummer);
 }

@@ -140,8 +140,9 @@ void ErklVorbereitung::exportVeranlagungszeitraumKurzform(const std::string& zei
                                                           SimplyTypedMap& exportVariables)
 {
     exportVariables.setStringVariable("export.meta.veranlagungszeitraum", zeitraum);
+    // Characters, not bytes: a stray multi-byte character is never cut.
     exportVariables.setStringVariable("export.meta.veranlagungszeitraum.kurzform",
-                                      zeitraum.size() > 2 ? zeitraum.substr(2, 2) : std::string());
+                                      util::leftChars(util::dropChars(zeitraum, 2), 2));
 }
 
 void ErklVorbereitung::exportMitwirkungTelefon(const DataSetServiceTAVODataImpl& service,
