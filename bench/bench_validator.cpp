@@ -1,12 +1,8 @@
 // Cost of one validation of a declaration by the form's validator: the formal check
 // of every value and the rules of the selected kind. The payload is read once outside
-// the timing; each iteration runs checkAll on a fresh result sink. The rule phase is
-// AlleRegeln less NurFormal of the same declaration; BareSax2 parses its payload bytes in
-// the same run (goal: the rule phase of Erklaerung/1 under a quarter of BareSax2/1).
+// the timing; each iteration runs checkAll on a fresh result sink.
 
 #include "generated/tavo_q71_2023/QYValidator_tavo_q71_2023.h"
-
-#include "bench/BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +12,8 @@
 #include <xercesc/util/PlatformUtils.hpp>
 
 #include "platform/xerces/XercesAlias.h"
+
+#include "ValidatorBenchSupport.h"
 
 #include "korvelrules/engine/IErgebnis.h"
 #include "korvelrules/engine/ISteuerungsInformation.h"
@@ -27,28 +25,6 @@
 using namespace korvelrules_51_0;
 
 namespace {
-
-class Zaehler : public IErgebnis {
-public:
-    void addInfo(const std::string&, const std::string&, const IIdentifier*, const std::string&) override { ++n; }
-    void addHinweis(const std::string&, const std::string&, const IIdentifier*, const std::string&) override { ++n; }
-    void addFehler(const std::string&, const std::string&, const IIdentifier*, const std::string&) override { ++n; }
-    int getAnzahlFehler() const override { return n; }
-    int n = 0;
-};
-
-class Steuerung : public ISteuerungsInformation {
-public:
-    std::string getArt() const override { return {}; }
-    std::string getVersion() const override { return {}; }
-    void setArt(const std::string&) override {}
-    void setVersion(const std::string&) override {}
-    const std::string& getAnhaengeVersion() const override { return leer_; }
-    void setAnhaengeVersion(const std::string&) override {}
-
-private:
-    std::string leer_;
-};
 
 const std::string kKopf =
     "<Vorsatz><Unterfallart>50</Unterfallart><Vorgang>01</Vorgang><StNr>1121081508150</StNr>"
@@ -82,31 +58,18 @@ std::string erklaerung(int unternehmer)
     return x;
 }
 
-std::string nutzdaten(const std::string& inhalt) { return "<Q71 version=\"2023\">" + inhalt + "</Q71>"; }
-
-void lies(const tavo_q71_2023::QYValidator_tavo_q71_2023& validator, const std::string& inhalt, DatenImpl& daten)
-{
-    const auto* reader = boost::any_cast<const IXMLReader*>(validator.getMeta()->getWert("XMLReader"));
-    Steuerung steuerung;
-    KXMLReadContext context;
-    context.steuerungsInformation = &steuerung;
-    context.daten = &daten;
-    KXMLMeldungen meldungen;
-    reader->read(nutzdaten(inhalt), &context, nullptr, meldungen);
-}
-
 void pruefe(benchmark::State& state, const std::string& inhalt, int regelart, int formalModus)
 {
     const tavo_q71_2023::QYValidator_tavo_q71_2023 validator;
     DatenImpl daten;
-    lies(validator, inhalt, daten);
+    q71bench::lies(validator, "<Q71 version=\"2023\">" + inhalt + "</Q71>", daten);
     ValidierungsModus modus;
     modus.regelart = regelart;
     modus.formalePruefungModus = formalModus;
     LoggerImpl logger;  // every level off
     int befunde = 0;
     for (auto _ : state) {
-        Zaehler ergebnis;
+        q71bench::Zaehler ergebnis;
         validator.checkAll(&daten, {}, &ergebnis, &modus, &logger);
         befunde = ergebnis.n;
         benchmark::DoNotOptimize(befunde);
@@ -134,12 +97,6 @@ void BM_Erklaerung_NurFormal(benchmark::State& state)
            ValidierungsModus::kNurFormalePruefung);
 }
 BENCHMARK(BM_Erklaerung_NurFormal)->Arg(1)->Arg(99);
-
-void BM_Erklaerung_BareSax2(benchmark::State& state)
-{
-    q71bench::bareSax2Parse(state, nutzdaten(erklaerung(static_cast<int>(state.range(0)))));
-}
-BENCHMARK(BM_Erklaerung_BareSax2)->Arg(1)->Arg(99);
 
 // A validator of the export, made ready by its first getMeta (the shared metadata is
 // built only once per process, so this is the cost of one more validator).

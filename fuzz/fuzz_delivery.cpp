@@ -3,7 +3,7 @@
 // validator. Properties: no exception leaves the service; read answers 0 or
 // one of its reading codes; process and write answer 610001017 after a failed
 // read; after a successful read, write answers 0, or 610001032 when processing
-// found errors (a payload may carry fields the form does not model, which the
+// did not pass (a payload may carry fields the form does not model, which the
 // formal check reports and the payload writer refuses); what was written reads
 // again.
 #include <cstddef>
@@ -38,7 +38,10 @@ bool isReadCode(int code)
 bool isProcessResult(int code)
 {
     // Results, and the failure codes the pipeline's steps answer.
-    static const std::set<int> codes = {0, 610001001, 610001002, 610001003, 610001017, 610001032};
+    static const std::set<int> codes = {0,         610001001, 610001002, 610001003, 610001017, 610001032,
+                                        610001038, 610001048, 610001528, 610001865, 610001869, 610301006,
+                                        610301106, 610301107, 610301110, 610301115, 610301170, 610301171,
+                                        610301172, 610301173, 610301174, 610301175, 610301176, 610301200};
     return codes.count(code) > 0;
 }
 
@@ -69,7 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     Q71_FUZZ_CHECK(isProcessResult(verarbeitet));
-    Q71_FUZZ_CHECK(geschrieben == 0 || (geschrieben == 610001032 && verarbeitet == 610001002));
+    // A check that stops the pipeline leaves the payload unvalidated, so write may refuse after any
+    // code but success.
+    Q71_FUZZ_CHECK(geschrieben == 0 || (geschrieben == 610001032 && verarbeitet != 0));
     if (geschrieben != 0) {
         return 0;
     }

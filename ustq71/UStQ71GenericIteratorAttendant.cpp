@@ -12,7 +12,7 @@ namespace tavo::ustq71 {
 using print2::BaseIntrusivePtr;
 using print2::FormatState;
 using print2::FormatStateVariables;
-using print2::businesslogic::printLog;
+using print2::printLog;
 
 UStQ71GenericIteratorAttendant::UStQ71GenericIteratorAttendant() = default;
 UStQ71GenericIteratorAttendant::~UStQ71GenericIteratorAttendant() = default;

@@ -16,6 +16,7 @@
 #include "util/Base64.h"
 #include "util/LogText.h"
 #include "util/TextSearch.h"
+#include "util/Utf8.h"
 
 namespace tavo::oxa2 {
 
@@ -110,7 +111,7 @@ int CheckSchluesselRueckuebermittlungE::process(iface::IControlData* control, OX
     if (schluessel.empty()) {
         return code::kOk;
     }
-    if (schluessel.size() <= kLaengsterHerstellerCode) {
+    if (util::utf8Length(schluessel) <= kLaengsterHerstellerCode) {
         return pruefeHerstellerCode(schluessel, control, context);
     }
     return pruefeOeffentlichenSchluessel(schluessel, context);

@@ -14,6 +14,7 @@
 #include "platform/tavoapi/IFileSystemObject.h"
 #include "platform/tavoapi/IProcessingData.h"
 #include "platform/tavoapi/IResultCollector.h"
+#include "platform/win32/Win32.h"
 #include "util/LogText.h"
 
 namespace tavo::oxa2 {
@@ -50,6 +51,19 @@ int nichtLeereListe(iface::IProcessingData* daten, const char* leerText, OXANutz
         return code::kValidatorFehler;
     }
     return code::kOk;
+}
+
+// An existing PDF that another program holds open (a viewer, most often)
+// would make the print run fail only after the whole delivery was processed.
+bool isExklusivZuOeffnen(const std::string& name)
+{
+    const win32::HANDLE datei = win32::CreateFileA(name.c_str(), win32::GENERIC_READ | win32::GENERIC_WRITE, 0,
+                                                   nullptr, win32::OPEN_EXISTING, 0, nullptr);
+    if (datei == win32::invalidHandleValue()) {
+        return false;
+    }
+    win32::CloseHandle(datei);
+    return true;
 }
 
 }  // namespace
@@ -144,15 +158,16 @@ int CheckPrintWriteAccess::process(iface::IProcessingData* daten, ProcessingCont
     const std::size_t anzahl = bloecke->size();
     const std::string pdfPfad = steuerung->getPdfPfad();
     for (std::size_t i = 0; i < anzahl; ++i) {
-        const std::string name = PrintUtils::getPdfFileName(hostContext, pdfPfad, bloecke->at(i).getNutzdatenTicket(),
-                                                            false, anzahl > 1);
+        // The ticket as the print run turns it into a file name, so that the very files it writes are tested.
+        const std::string ticket = PrintUtils::convertUtf8ToAnsi(bloecke->at(i).getNutzdatenTicket());
+        const std::string name = PrintUtils::getPdfFileName(hostContext, pdfPfad, ticket, false, anzahl > 1);
         if (name.empty()) {
             logStep(4, "Vollstaendiger PDF-Dateiname kann nicht bestimmt werden");
             return code::kValidatorFehler;
         }
         datei->setPfad(name);
         if (datei->pruefeZugriff(iface::IFileSystemObject::kZugriffExistiert)) {
-            if (!datei->pruefeZugriff(iface::IFileSystemObject::kZugriffSchreibbar)) {
+            if (!datei->pruefeZugriff(iface::IFileSystemObject::kZugriffSchreibbar) || !isExklusivZuOeffnen(name)) {
                 logStep(4, "PDF-Datei fuer Ausdruck kann nicht beschrieben werden: " + name);
                 return kPdfNichtSchreibbar;
             }

@@ -1,5 +1,6 @@
 #include "platform/print2/DataField.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/print2/PrintKeys.h"
@@ -119,7 +120,10 @@ BaseIntrusivePtr<DataItemDataField> makeDataItemDataField(const plugin2::iface::
         item->add(DataItemSetTAVOData2::getPropertyUntersachbereich(), w.usb);
     }
     item->add(DataItemSetTAVOData2::getPropertyWert(), w.wert);
-    item->add(DataItemSetTAVOData2::getPropertyWertlaenge(), static_cast<unsigned>(w.wert.size()));
+    // Characters, not bytes, as the engine's own "feld.wert.laenge".
+    const auto zeichen = std::count_if(w.wert.begin(), w.wert.end(),
+                                       [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+    item->add(DataItemSetTAVOData2::getPropertyWertlaenge(), static_cast<unsigned>(zeichen));
     item->add(DataItemSetTAVOData2::getPropertyFormat(), w.format);
     item->add(DataItemSetTAVOData2::getPropertyAnzahlnachkommastellen(), w.nachkommastellen);
     for (std::size_t level = 0; level < w.indices.size(); ++level) {

@@ -1,10 +1,13 @@
 #include "platform/win32/Win32.h"
 
 #include <link.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -289,6 +292,57 @@ DWORD queryAttributes(const char* path, bool wide)
 }
 
 }  // namespace
+
+HANDLE invalidHandleValue()
+{
+    return reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(-1));
+}
+
+HANDLE CreateFileA(const char* path, DWORD access, DWORD shareMode, void*, DWORD disposition, DWORD, HANDLE)
+{
+    const bool lesen = (access & GENERIC_READ) != 0;
+    const bool schreiben = (access & GENERIC_WRITE) != 0;
+    if (path == nullptr || disposition != OPEN_EXISTING || (!lesen && !schreiben)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return invalidHandleValue();
+    }
+    std::string text = path;
+    for (char& c : text) {
+        if (c == '\\') {
+            c = '/';
+        }
+    }
+    const int modus = lesen && schreiben ? O_RDWR : (schreiben ? O_WRONLY : O_RDONLY);
+    const int fd = ::open(text.c_str(), modus | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        SetLastError(errno == EISDIR ? ERROR_ACCESS_DENIED : errorFromErrno(errno));
+        return invalidHandleValue();
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        SetLastError(ERROR_ACCESS_DENIED);
+        return invalidHandleValue();
+    }
+    if (shareMode == 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        SetLastError(ERROR_SHARING_VIOLATION);
+        return invalidHandleValue();
+    }
+    return new int(fd);
+}
+
+BOOL CloseHandle(HANDLE handle)
+{
+    if (handle == nullptr || handle == invalidHandleValue()) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE_VALUE;
+    }
+    const int* fd = static_cast<int*>(handle);
+    const int ergebnis = ::close(*fd);
+    delete fd;
+    return ergebnis == 0 ? TRUE_VALUE : FALSE_VALUE;
+}
 
 DWORD GetFileAttributesA(const char* path)
 {

@@ -61,6 +61,14 @@ constexpr UINT CP_UTF8 = 65001;
 // Conversion flags.
 constexpr DWORD MB_ERR_INVALID_CHARS = 0x8u;
 
+// File handles: only opening an existing file is offered.
+using HANDLE = void*;
+constexpr DWORD GENERIC_READ = 0x80000000u;
+constexpr DWORD GENERIC_WRITE = 0x40000000u;
+constexpr DWORD OPEN_EXISTING = 3;
+constexpr DWORD ERROR_SHARING_VIOLATION = 32;
+HANDLE invalidHandleValue();
+
 // Module lookup flags.
 constexpr DWORD GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT = 0x2u;
 constexpr DWORD GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS = 0x4u;
@@ -70,6 +78,14 @@ void SetLastError(DWORD error);
 
 DWORD GetFileAttributesA(const char* path);
 DWORD GetFileAttributesW(const char16_t* path);
+
+// Opens an existing regular file (disposition OPEN_EXISTING only) for the
+// access asked; a share mode of 0 takes an exclusive lock, so a file another
+// process holds locked fails with ERROR_SHARING_VIOLATION. Security and
+// template are ignored. invalidHandleValue() on failure, with the last error.
+HANDLE CreateFileA(const char* path, DWORD access, DWORD shareMode, void* security, DWORD disposition,
+                   DWORD flags, HANDLE templateFile);
+BOOL CloseHandle(HANDLE handle);
 
 DWORD GetCurrentDirectoryA(DWORD bufferLength, char* buffer);
 DWORD GetTempPathA(DWORD bufferLength, char* buffer);

@@ -82,5 +82,28 @@ TEST(AllRulesRunTest, FormalCheckOnlyRunsNoRule)
     }
 }
 
+// Values at their extremes reach the rules only as formal faults or as plain values: no
+// rule fails while it evaluates them.
+TEST(AllRulesRunTest, ExtremeValuesRaiseNoRuleException)
+{
+    std::string emoji;
+    for (int i = 0; i < 20; ++i) {
+        emoji += "\xF0\x9F\x98\x80";
+    }
+    const Erklaerung extrem = Erklaerung()
+                                  .mit("E3000901", "\xEF\xBB\xBFMuster \xE2\x82\xAC")
+                                  .mit("E3201001", emoji)
+                                  .mit("E3201002", "CH\xE2\x82\xAC")
+                                  .mit("E3202102", "9999999999999999999999999999,99")
+                                  .mit("E3011101", std::string(100000, '9'))
+                                  .mit("E3300201", std::string(10 * 1024 * 1024, 'A'))
+                                  .mit("E3300204", "-0");
+    const std::vector<Befund> befunde = pruefe(extrem.xml(), ValidierungsModus::kAlleRegeln);
+    EXPECT_FALSE(befunde.empty());
+    for (const Befund& b : befunde) {
+        EXPECT_EQ(b.text.rfind("Es trat ein Fehler beim Auswerten", 0), std::string::npos) << b.regelId << ": " << b.text;
+    }
+}
+
 }  // namespace
 }  // namespace tavo_q71_2023

@@ -68,7 +68,7 @@ TEST(ProcessCommandTest, JsonHoldsEveryKeyAndTheExitCodeFollowsProcess)
 {
     const ProcessRun r = process({example("ust2023-typische-fehler.xml"), "--json", "--hints"});
     for (const char* key : {"\"read\": ", "\"process\": ", "\"write\": ", "\"findings\": [", "\"numberedErrors\": [",
-                            "\"teleNummer\": ", "\"ordnungsbegriff\": "}) {
+                            "\"teleNummer\": ", "\"ordnungsbegriff\": ", "\"transferHeader\": {", "\"delivery\": \"<?xml"}) {
         EXPECT_NE(r.out.find(key), std::string::npos) << key << " in " << r.out;
     }
     const std::size_t at = r.out.find("\"process\": ") + 11;

@@ -149,3 +149,38 @@ TEST(Win32FullPath, NormalisesLikeTheRunTime)
     EXPECT_EQ(buffer[0], '\\');
     EXPECT_EQ(std::string(buffer).substr(std::string(buffer).size() - 4), "\\rel");
 }
+
+TEST(Win32CreateFile, OpensExistingRegularFilesOnly)
+{
+    const std::string dir = ::testing::TempDir();
+    const std::string file = dir + "createfile.txt";
+    std::ofstream(file) << "x";
+    std::string windows = file;
+    for (char& c : windows) {
+        c = c == '/' ? '\\' : c;
+    }
+    const w::DWORD rw = w::GENERIC_READ | w::GENERIC_WRITE;
+    w::HANDLE h = w::CreateFileA(windows.c_str(), rw, 0, nullptr, w::OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(h, w::invalidHandleValue());
+    const w::HANDLE second = w::CreateFileA(file.c_str(), rw, 0, nullptr, w::OPEN_EXISTING, 0, nullptr);
+    EXPECT_EQ(second, w::invalidHandleValue()) << "no sharing while the first handle is open";
+    EXPECT_EQ(w::GetLastError(), w::ERROR_SHARING_VIOLATION);
+    EXPECT_TRUE(w::CloseHandle(h));
+
+    const struct {
+        std::string path;
+        w::DWORD disposition;
+        w::DWORD error;
+    } failures[] = {
+        {dir + "fehlt.txt", w::OPEN_EXISTING, w::ERROR_FILE_NOT_FOUND},
+        {dir, w::OPEN_EXISTING, w::ERROR_ACCESS_DENIED},
+        {file, 1, w::ERROR_INVALID_PARAMETER},
+    };
+    for (const auto& f : failures) {
+        EXPECT_EQ(w::CreateFileA(f.path.c_str(), rw, 0, nullptr, f.disposition, 0, nullptr), w::invalidHandleValue())
+            << f.path;
+        EXPECT_EQ(w::GetLastError(), f.error) << f.path;
+    }
+    EXPECT_FALSE(w::CloseHandle(w::invalidHandleValue()));
+    std::remove(file.c_str());
+}

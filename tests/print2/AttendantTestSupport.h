@@ -3,6 +3,7 @@
 // A print run's stores and data set service as the attendants see them,
 // without the engine: the test opens the levels and calls the attendants.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 

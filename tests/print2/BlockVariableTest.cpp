@@ -60,6 +60,7 @@ TEST(BlockVariable, KeepsOnlyTextsThatHoldAVariable)
         {"$NameXWert$", true},  // the detection accepts any character before "Wert"
         {kUeberschrift, true},
         {"$#$", false},
+        {"\xFF$Name.Wert$", false},  // not UTF-8: logged, never searched
     };
     for (const auto& [t, behalten] : faelle) {
         Lauf lauf;
@@ -150,4 +151,25 @@ TEST(BlockVariable, WithoutStoreOrServiceTheTextsStayAsWritten)
     EXPECT_EQ(kUeberschrift, text(c));
     EXPECT_EQ(2, c->referenceCount()) << "the other context stays pending";
     EXPECT_TRUE(hatZeile(ohneService.logger, "4 Es kann kein Steuerfallobjekt im BasicIteratorAttendant ermittelt werden."));
+}
+
+TEST(BlockVariable, LargeTextsAndValuesAreFilledInOnePass)
+{
+    Lauf lauf;
+    const std::string gross(10 * 1024 * 1024, 'x');
+    lauf.daten.setze(kEinz + "/E3300201", gross + "$E3300201.Wert$", {1, 1, 7, 1});
+    BlockVariableAttendant a;
+    std::string viele;
+    for (int i = 0; i < 100000; ++i) {
+        viele += "$#" + kEinz + "$,";
+    }
+    auto c = kontext("\xEF\xBB\xBF" "$E3300201.Wert$|" + viele + std::string(1, '\0') + "\xF0\x9F\x98\x80");
+    a.addFormatContext(&lauf.state, c);
+    beginFeld(a, lauf, kEinz + "/E3300201", {1, 1, 7, 1});
+    const std::string t = text(c);
+    std::string erwartet = "\xEF\xBB\xBF" + gross + "$E3300201.Wert$|";
+    for (int i = 0; i < 100000; ++i) {
+        erwartet += "7,";
+    }
+    EXPECT_TRUE(t == erwartet + std::string(1, '\0') + "\xF0\x9F\x98\x80") << t.size() << " bytes";
 }

@@ -129,6 +129,10 @@ TEST(Formatter, NumbersAndAmountsPrintWithDecimalCommaCentsAndThousandsPoints)
                   {"GeldBetragOhneCent", mit("", 0), "100000", "100.000", "100.000"},
                   {"GeldBetragOhneCent", mit("", 0), "-1234567", "-1.234.567", "-1.234.567"},
                   {"Zahl", mit("", -1), "1234.5", "1.234,5", "1.234,5"},
+                  // Not a number: nothing is cut off at a stray sign.
+                  {"Zahl", mit("", -1), "12-3456", "12-3456", "12-3456"},
+                  {"GeldBetragMitCent", mit("", 2), "2023-123456", "2023-1234,56", "2023-1234,56"},
+                  {"Zahl", mit("", -1), "1234,", "1.234,", "1.234,"},
                   {"Zahl", mit("ha/a/m"), "123", "0/01/23", "0/01/23"},
                   {"Zahl", mit("ha/a/m"), "1234567", "123/45/67", "123/45/67"},
                   {"Zahl", mit("ha/a/m"), "", "0/00/00", "0/00/00"},
@@ -288,4 +292,19 @@ TEST(Formatter, KeepsOnlyTheAsciiDigits)
     EXPECT_EQ("31122023", nurZiffern("31.12.2023"));
     EXPECT_EQ("13", nurZiffern("1\xC2\xB2" "3\xD9\xA3"));
     EXPECT_EQ("", nurZiffern(""));
+}
+
+TEST(Formatter, HugeAndOddValuesKeepTheirBytes)
+{
+    Umgebung u;
+    const std::string ziffern(10 * 1024 * 1024, '9');
+    const auto [text, kz] = u.formatiere("GeldBetragMitCent", ziffern, mit("", 2));
+    EXPECT_EQ(ziffern.size() + 1 + (ziffern.size() - 3) / 3, text.size()) << "a comma and the thousands points";
+    EXPECT_EQ(ziffern, nurZiffern(text));
+    const std::string seltsam = std::string("\xEF\xBB\xBF") + '\0' + "\xF0\x9F\x98\x80" + "${wert}";
+    for (const char* name : {"String", "Datum", "DatumBereich", "Enumeration", "EMail"}) {
+        DataFieldWerte w = mit("");
+        w.vordefiniertName = name;
+        EXPECT_EQ(seltsam, u.formatiere(name, seltsam, w).first) << name;
+    }
 }

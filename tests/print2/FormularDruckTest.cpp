@@ -60,6 +60,7 @@ struct Formulardruck {
 TEST(Formulardruck, PrintsAmountsInDisplayFormAndNumbersTheRepresentedEntrepreneurs)
 {
     Formulardruck d;
+    d.setze("/USt2A/Allg/Best_Art/E3002203", "1");
     d.setze("/USt2A/Umsaetze/Tabelle/Ums_allg/E3003303", "100000");
     d.setze("/USt2A/Umsaetze/Tabelle/Ums_allg/E3003304", "19000,00");
     d.setze(kEinz + "/E3300201", "Erste GmbH", {1, 1, 1, 1});
@@ -67,7 +68,9 @@ TEST(Formulardruck, PrintsAmountsInDisplayFormAndNumbersTheRepresentedEntreprene
     d.setze(kEinz + "/E3300201", "$E3300201.Wert$ KG", {1, 1, 2, 1});
     d.setze(kEinz + "/E3300204", "-25000", {1, 1, 2, 1});
     const std::string alle = d.drucke();
-    EXPECT_THAT(alle, HasSubstr("|100.000|19.000,00|"));
+    // A declaration print shows the Kennzahlen: with Sachbereich at the first one, above the value in tables.
+    EXPECT_THAT(alle, HasSubstr("|Die Steuer wurde berechnet nach|11|133|1|"));
+    EXPECT_THAT(alle, HasSubstr("|11.177|100.000|19.000,00|"));
     EXPECT_THAT(alle, HasSubstr("|1. Unternehmer|"));
     EXPECT_THAT(alle, HasSubstr("|Erste GmbH|"));
     EXPECT_THAT(alle, HasSubstr("|1.900|"));

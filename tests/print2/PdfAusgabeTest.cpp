@@ -3,38 +3,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
 
+#include "print2/Befehl.h"
 #include "print2/EngineTestSupport.h"
 
+using testprint::Ergebnis;
+using testprint::starte;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
 namespace {
-
-struct Ergebnis {
-    int status = -1;
-    std::string ausgabe;
-};
-
-// Runs a command line built from fixed parts and paths of the test itself.
-Ergebnis starte(const std::string& befehl)
-{
-    Ergebnis e;
-    FILE* pipe = popen((befehl + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) {
-        return e;
-    }
-    std::array<char, 4096> puffer{};
-    std::size_t n = 0;
-    while ((n = fread(puffer.data(), 1, puffer.size(), pipe)) > 0) {
-        e.ausgabe.append(puffer.data(), n);
-    }
-    e.status = pclose(pipe);
-    return e;
-}
 
 const std::string kBeispiel = std::string(Q71_EXAMPLES_DIR) + "/ust2023-kleines-unternehmen.xml";
 
@@ -58,7 +37,7 @@ TEST(PdfAusgabe, TavoHostPrintsTheExampleAsAnA4PdfWithHeadingsAndDisplayValues)
                                  "C. Steuerpflichtige Lieferungen, sonstige Leistungen und unentgeltliche Wertabgaben",
                                  "L. Berechnung der zu entrichtenden Umsatzsteuer", "Muster Elektro GmbH",
                                  "Freiburg im Breisgau", "100.000", "19.000,00", "11.900,00", "X (= Ja)",
-                                 "Seite 1 von 2", "Datenschutzhinweis"}) {
+                                 "Seite 1/3", "Datenschutzhinweis"}) {
         EXPECT_THAT(text.ausgabe, HasSubstr(erwartet));
     }
     for (const char* leer : {"B. Angaben zur Besteuerung der Kleinunternehmer", "E. Innergemeinschaftliche Erwerbe",

@@ -49,6 +49,7 @@ TEST(PropertyPublisher, InMappingModePublishesTheFeldNamesWithTheirKinds)
     EXPECT_EQ(1, lauf.zahl("feld.index.3"));
     unsigned laenge = 0;
     EXPECT_TRUE(v.getUnsignedVariable("feld.wert.laenge", laenge)) << "an unsigned property stays unsigned";
+    EXPECT_EQ(6u, laenge) << "characters, as the template's length condition counts them";
     for (const auto& [name, wert] : v.entries()) {
         EXPECT_EQ(0u, name.rfind("feld.", 0)) << name;
         EXPECT_NE("wird.nicht.exportiert", name);

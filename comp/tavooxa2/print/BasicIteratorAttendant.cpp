@@ -12,13 +12,12 @@
 
 namespace tavo::print2 {
 
-using businesslogic::printLog;
 
 namespace {
 
 const char* const kAbstandVariable = "setzeAbstandVorErstemFeld";
 const char* const kZeilenabstand = "layout.pdf.zeilenabstand.erstesFeldImBlock";
-const char* const kUnbekannt = "Schlüssel unbekannt";
+constexpr const char* kUnbekannt = "Schlüssel unbekannt";
 
 struct Rechtsform {
     int code;

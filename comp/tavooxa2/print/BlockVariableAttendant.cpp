@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 
 #include "comp/tavooxa2/OXAIdentifier.h"
@@ -15,7 +16,6 @@
 
 namespace tavo::print2 {
 
-using businesslogic::printLog;
 using oxa2::OXAIdentifier;
 
 namespace {
@@ -37,30 +37,66 @@ std::string zusammen(const Stuecke& stuecke)
     return text;
 }
 
-// Replaces the matches of the pattern in the template pieces from left to
-// right by what wert gives for the match's group 1; a nullopt ends the
-// search and leaves this match and the ones after it as they stand.
+// The pattern's group 1 when it matches the candidate; a text the pattern
+// cannot search (not UTF-8) holds no variable.
+std::optional<std::string> treffer(const util::Pattern& muster, const std::string& kandidat)
+{
+    try {
+        util::Matcher matcher(muster, kandidat);
+        if (matcher.findFirst()) {
+            return matcher.group(1);
+        }
+    } catch (const std::runtime_error&) {
+    }
+    return std::nullopt;
+}
+
+// Replaces the variables of the pattern in the template pieces from left to
+// right by what wert gives for the variable's group 1; a nullopt ends the
+// search and leaves this variable and the ones after it as they stand. wert
+// may add pieces for the end of the text. A variable runs from a '$' to the
+// next one, so each stretch between two '$' is tried once: one pass over the
+// text, however many variables it holds.
 template <class Wert>
 void ersetzeAlle(Stuecke& stuecke, const util::Pattern& muster, Wert wert)
 {
-    for (std::size_t i = 0; i < stuecke.size(); ++i) {
-        if (stuecke[i].eingesetzt) {
+    Stuecke neu;
+    Stuecke anhang;
+    bool ende = false;
+    for (Stueck& stueck : stuecke) {
+        if (stueck.eingesetzt || ende) {
+            neu.push_back(std::move(stueck));
             continue;
         }
-        const std::string text = stuecke[i].text;
-        util::Matcher matcher(muster, text);
-        if (!matcher.findFirst()) {
-            continue;
+        const std::string& text = stueck.text;
+        std::size_t frei = 0;
+        std::size_t anfang = text.find('$');
+        while (anfang != std::string::npos) {
+            const std::size_t schluss = text.find('$', anfang + 1);
+            if (schluss == std::string::npos) {
+                break;
+            }
+            const std::optional<std::string> name = treffer(muster, text.substr(anfang, schluss - anfang + 1));
+            if (!name) {
+                anfang = schluss;
+                continue;
+            }
+            std::optional<std::string> ersatz = wert(*name, anhang);
+            if (!ersatz) {
+                ende = true;
+                break;
+            }
+            neu.push_back(Stueck{text.substr(frei, anfang - frei), false});
+            neu.push_back(Stueck{std::move(*ersatz), true});
+            frei = schluss + 1;
+            anfang = text.find('$', frei);
         }
-        const std::optional<std::string> ersatz = wert(matcher.group(1), stuecke);
-        if (!ersatz) {
-            return;
-        }
-        stuecke[i].text = matcher.prefix();
-        stuecke.insert(stuecke.begin() + static_cast<std::ptrdiff_t>(i) + 1,
-                       {Stueck{*ersatz, true}, Stueck{matcher.suffix(), false}});
-        ++i;
+        neu.push_back(Stueck{text.substr(frei), false});
     }
+    for (Stueck& s : anhang) {
+        neu.push_back(std::move(s));
+    }
+    stuecke = std::move(neu);
 }
 
 std::size_t anzahlStriche(const std::string& pfad)
@@ -107,9 +143,13 @@ void BlockVariableAttendant::addFormatContext(FormatState*, BaseIntrusivePtr<For
     if (text.empty()) {
         return;
     }
-    util::Matcher matcher(erkennung_, text);
-    if (matcher.find()) {
-        offen_.push_back(std::move(context));
+    try {
+        util::Matcher matcher(erkennung_, text);
+        if (matcher.find()) {
+            offen_.push_back(std::move(context));
+        }
+    } catch (const std::runtime_error&) {
+        printLog(3, "Blocktext ist kein gueltiges UTF-8 - Variablen werden nicht ersetzt");
     }
 }
 
@@ -140,7 +180,7 @@ void BlockVariableAttendant::ersetze(FormatState*, FormatStateVariables& lokal,
     Stuecke stuecke{Stueck{kontextText(kontext, "block.text"), false}};
     const bool a12dv = printDaten.getA12DV();
 
-    ersetzeAlle(stuecke, wertVariable_, [&](const std::string& name, Stuecke& alle) -> std::optional<std::string> {
+    ersetzeAlle(stuecke, wertVariable_, [&](const std::string& name, Stuecke& anhang) -> std::optional<std::string> {
         if (!a12dv) {
             const long usb = util::toLong(kontextText(kontext, "untersachbereich.aktuellerUSB"));
             const long vordruck = util::toLong(kontextText(kontext, "vordrucknr"));
@@ -173,7 +213,7 @@ void BlockVariableAttendant::ersetze(FormatState*, FormatStateVariables& lokal,
             const OXAIdentifier beteiligter("/_Beteiligter_/" + wert, OXAIdentifier::Indices{1, 1});
             const std::string zusatz = printDaten.getWert(&beteiligter);
             if (!zusatz.empty()) {
-                alle.push_back(Stueck{" (" + zusatz + ")", true});
+                anhang.push_back(Stueck{" (" + zusatz + ")", true});
             }
         }
         return wert;
@@ -195,7 +235,7 @@ void BlockVariableAttendant::ersetze(FormatState*, FormatStateVariables& lokal,
         return util::toString(striche == 0 ? 1 : lokalerIndex(lokal, striche - 1));
     });
 
-    if (stuecke.size() > 1) {
+    if (stuecke.size() > 1 || stuecke.front().text != kontextText(kontext, "block.text")) {
         kontext.setStringVariable("block.text", zusammen(stuecke));
     }
 }

@@ -24,7 +24,7 @@ void ErklIteratorAttendant::endFeld(FormatState* state, FormatTemplateInstanceAb
     }
     const std::string& key = getContext_KEY_LETZTER_SB();
     global->setStringVariable(key, field->getSachbereich());
-    businesslogic::printLog(1, "Setze >" + key + "< auf >" + field->getSachbereich() + "<");
+    printLog(1, "Setze >" + key + "< auf >" + field->getSachbereich() + "<");
 }
 
 }  // namespace tavo::print2

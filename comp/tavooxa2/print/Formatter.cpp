@@ -82,6 +82,23 @@ std::string mitCent(std::string v)
     return vorzeichen + v;
 }
 
+// A sign, digits and at most one decimal comma: only such a text is
+// grouped; any other text prints whole rather than cut at a stray sign.
+bool istZahltext(const std::string& text)
+{
+    std::size_t i = !text.empty() && (text.front() == '-' || text.front() == '+') ? 1 : 0;
+    const std::size_t komma = text.find(',', i);
+    const auto ziffern = [&text](std::size_t von, std::size_t bis) {
+        return von < bis && std::all_of(text.begin() + static_cast<std::ptrdiff_t>(von),
+                                        text.begin() + static_cast<std::ptrdiff_t>(bis),
+                                        [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (komma == std::string::npos) {
+        return ziffern(i, text.size());
+    }
+    return ziffern(i, komma) && (komma + 1 == text.size() || ziffern(komma + 1, text.size()));
+}
+
 // The four-digit year at offset von of the digits.
 int jahr(const std::string& ziffern, std::size_t von)
 {
@@ -145,7 +162,9 @@ std::string ZahlFormatter::format(const FieldContext& context, std::string* kenn
         if (feld.getNachkommastellen() == 2) {
             text = mitCent(text);
         }
-        text = util::groupThousands(text);
+        if (istZahltext(text)) {
+            text = util::groupThousands(text);
+        }
     }
     setze(kennzahlWert, text);
     return text;

@@ -2,17 +2,9 @@
 
 #include <string>
 
-#include "platform/tavoapi/IHostLogger.h"
-#include "util/Logging.h"
-
-namespace tavo::print2::businesslogic {
+namespace tavo::print2 {
 
 // One line to the host logger; nothing when the host offers none.
-inline void printLog(int level, const std::string& text)
-{
-    if (plugin2::iface::IHostLogger* logger = util::getLogger()) {
-        logger->log(level, text);
-    }
-}
+void printLog(int level, const std::string& text);
 
-}  // namespace tavo::print2::businesslogic
+}  // namespace tavo::print2

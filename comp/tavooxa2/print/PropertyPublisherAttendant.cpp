@@ -9,7 +9,6 @@
 
 namespace tavo::print2 {
 
-using businesslogic::printLog;
 
 namespace {
 

@@ -1087,10 +1087,14 @@ int PrintLauf::schreibePdf()
         return kPdfFehler;
     }
     std::ofstream aus(pfad, std::ios::binary | std::ios::trunc);
-    if (aus) {
-        aus.write(datei.data(), static_cast<std::streamsize>(datei.size()));
-        aus.close();
+    if (!aus) {
+        // Nothing was opened: whatever stands at the path (a folder, say) is
+        // not ours to remove.
+        engineLog(4, "Die PDF-Datei \"" + pfad + "\" kann nicht geschrieben werden");
+        return kPdfFehler;
     }
+    aus.write(datei.data(), static_cast<std::streamsize>(datei.size()));
+    aus.close();
     if (!aus) {
         std::remove(pfad.c_str());
         engineLog(4, "Die PDF-Datei \"" + pfad + "\" kann nicht geschrieben werden");

@@ -1,0 +1,11 @@
+#include "comp/tavooxa2/print/expressions/Bedingungen.h"
+
+namespace tavo::print2 {
+
+bool Bedingung_hatMZI_1::evaluate(FormatState* state, FormatTemplateInstanceAbstract* /*instance*/)
+{
+    BaseIntrusivePtr<DataField> field;
+    return getAktuellesFeld(state, field) && hatMZI_1(field.get());
+}
+
+}  // namespace tavo::print2
