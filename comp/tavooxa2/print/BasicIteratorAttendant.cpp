@@ -17,7 +17,7 @@ namespace {
 
 const char* const kAbstandVariable = "setzeAbstandVorErstemFeld";
 const char* const kZeilenabstand = "layout.pdf.zeilenabstand.erstesFeldImBlock";
-const char* const kUnbekannt = "Schlüssel unbekannt";
+constexpr const char* kUnbekannt = "Schlüssel unbekannt";
 
 struct Rechtsform {
     int code;
