@@ -1,6 +1,7 @@
 // The print of the passing example: printData with the embedded template and the engine, one PDF
 // written per iteration (100 iterations), beside processData of the same delivery. Compare
-// PrintPdf's time per iteration with ProcessData's.
+// PrintPdf's time per iteration with ProcessData's. PrintVieleVorkommen prints one field that occurs
+// thousands of times.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -49,6 +50,15 @@ std::unique_ptr<tavo::ustq71::UStQ71DataProcessingService> dienst()
         static_cast<int>(tavo::oxa2::kDruckvorlageGroessen[0]), tavo::oxa2::kProcessingInfoList, nullptr);
 }
 
+// Control data asking for the PDF at kPdf.
+std::unique_ptr<tavo::host::ControlData> druckSteuerung()
+{
+    tavo::host::ControlSettings settings;
+    settings.pdfAusdruck = true;
+    settings.pdfPfad = kPdf;
+    return std::make_unique<tavo::host::ControlData>(settings);
+}
+
 void ProcessData(benchmark::State& state)
 {
     const std::string xml = beispiel();
@@ -66,10 +76,7 @@ void PrintPdf(benchmark::State& state)
 {
     const std::string xml = beispiel();
     auto service = dienst();
-    tavo::host::ControlSettings settings;
-    settings.pdfAusdruck = true;
-    settings.pdfPfad = kPdf;
-    tavo::host::ProcessingData daten(xml, std::make_unique<tavo::host::ControlData>(settings));
+    tavo::host::ProcessingData daten(xml, druckSteuerung());
     tavo::host::LandesDaten land;
     tavo::host::ResultCollector collector;
     service->readData(&daten, &collector);
@@ -83,6 +90,29 @@ void PrintPdf(benchmark::State& state)
     }
     std::ifstream datei(kPdf, std::ios::binary | std::ios::ate);
     state.counters["pdf_bytes"] = static_cast<double>(datei.tellg());
+    std::remove(kPdf.c_str());
+}
+
+// A delivery whose company name occurs state.range(0) times: the print finds each occurrence in
+// the data, so the time per occurrence should stay flat as the count grows.
+void PrintVieleVorkommen(benchmark::State& state)
+{
+    std::string xml = beispiel();
+    std::string kopien;
+    for (long i = 0; i < state.range(0); ++i) {
+        kopien += "<E3000901>x</E3000901>";
+    }
+    xml.insert(xml.find("<E3000901>"), kopien);
+    auto service = dienst();
+    tavo::host::ProcessingData daten(xml, druckSteuerung());
+    tavo::host::LandesDaten land;
+    tavo::host::ResultCollector collector;
+    service->readData(&daten, &collector);
+    tavo::print2::PrintService druck;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(service->printData(&daten, &land, &druck));
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
     std::remove(kPdf.c_str());
 }
 
@@ -104,6 +134,7 @@ void TemplateLesen(benchmark::State& state)
 BENCHMARK(TemplateLesen)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ProcessData)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PrintPdf)->Unit(benchmark::kMicrosecond)->Iterations(100);
+BENCHMARK(PrintVieleVorkommen)->Unit(benchmark::kMillisecond)->Arg(2000)->Arg(8000)->Iterations(3);
 
 int main(int argc, char** argv)
 {

@@ -308,6 +308,36 @@ TEST(EngineRun, SurvivesHostileValuesAndSiblings)
     EXPECT_TRUE(hatZeile(lauf.logger, "3 Eine Druckzeile ist hoeher als eine Seite"));
 }
 
+TEST(EngineRun, FindsEachOfManyOccurrencesOfAFieldWithoutWalkingFromTheFirst)
+{
+    const long anzahl = 5000;
+    // Indices the data view's first-occurrence lookup finds, and ones only a
+    // search of the whole block finds.
+    const std::vector<std::vector<long>> formen = {{1, 1, 0}, {1, 0}};
+    for (const auto& form : formen) {
+        Lauf lauf;
+        for (long i = 1; i <= anzahl; ++i) {
+            std::vector<long> indices = form;
+            indices.back() = i;
+            lauf.daten.setze("/A/B/F", "w" + std::to_string(i), indices);
+        }
+        lauf.daten.meta["/A/B/F"].kennzahl = "42";
+        Vorlagenteile t;
+        t.laufdaten = "<vordruck name=\"A\" vorlageRef=\"keinDruck\">" + block("1", "B", feld("/A/B/F", "F", "kz")) +
+                      "</vordruck>";
+        t.formatvorlagen = "<vorlage id=\"kz\"><HaruDruckText inhalt=\"${feld.kz}:${feld.wert}\"/></vorlage>";
+        iteratorSchritte() = 0;
+        EXPECT_EQ(0, lauf.drucke(baueVorlage(t)));
+        // Every occurrence carries its field's metadata, so each was found in the data.
+        const std::string texte = lauf.texte();
+        for (const long i : {1L, 2L, anzahl / 2, anzahl}) {
+            EXPECT_THAT(texte, HasSubstr("|42:w" + std::to_string(i) + "|")) << i << " of " << form.size();
+        }
+        // Walking to each occurrence from the first costs anzahl^2 / 2 steps.
+        EXPECT_LT(iteratorSchritte(), 20 * anzahl) << form.size();
+    }
+}
+
 TEST(EngineRun, BoundsTemplatesThatReferToThemselvesOrFanOut)
 {
     Lauf lauf;

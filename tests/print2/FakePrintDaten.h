@@ -45,12 +45,23 @@ inline int& offeneIteratoren()
     return n;
 }
 
+// Counts the steps of all iterators, so that a test can bound the cost of a run.
+inline long& iteratorSchritte()
+{
+    static long n = 0;
+    return n;
+}
+
 class FakeIterator final : public tavo::plugin2::iface::IPrintDatenIterator {
 public:
     FakeIterator(const Werte& werte, Werte::const_iterator start) : werte_(werte), it_(start) { ++offeneIteratoren(); }
     ~FakeIterator() override { --offeneIteratoren(); }
     bool isValid() const override { return it_ != werte_.end(); }
-    void next() override { ++it_; }
+    void next() override
+    {
+        ++iteratorSchritte();
+        ++it_;
+    }
     const tavo::plugin2::iface::IPrintIdentifier* getIdentifier() const override { return &it_->first; }
     std::string getWert() const override { return it_->second; }
 

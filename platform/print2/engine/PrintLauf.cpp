@@ -659,17 +659,26 @@ void PrintLauf::laufeFeld(const TemplateKnoten& feld, const Filter& filter, int 
 
 BaseIntrusivePtr<DataField> PrintLauf::baueDataField(const std::string& kennung, const Vorkommen& vorkommen, int mzi)
 {
-    // Identifiers come only from the view's iterators: start at the first
-    // occurrence and walk to the one wanted, else search the whole block.
-    std::shared_ptr<plugin2::iface::IPrintDatenIterator> it;
+    // Identifiers come only from the view's iterators: walk on from where the
+    // field's previous occurrence stood, else from its first occurrence, else
+    // search the whole block.
     auto passt = [&](const plugin2::iface::IPrintIdentifier* id) {
         return id != nullptr && id->getName() == kennung && id->getIndices() == vorkommen.indices &&
                id->getUsb() == vorkommen.usb;
     };
-    if (auftrag_.daten->findFeld(kennung, it) && it) {
-        while (it->isValid() && it->getIdentifier() != nullptr && it->getIdentifier()->getName() == kennung &&
-               !passt(it->getIdentifier())) {
-            it->next();
+    auto gehe = [&](plugin2::iface::IPrintDatenIterator& i) {
+        while (i.isValid() && i.getIdentifier() != nullptr && i.getIdentifier()->getName() == kennung &&
+               !passt(i.getIdentifier())) {
+            i.next();
+        }
+        return i.isValid() && passt(i.getIdentifier());
+    };
+    std::shared_ptr<plugin2::iface::IPrintDatenIterator>& fundstelle = letzteFundstelle_[kennung];
+    std::shared_ptr<plugin2::iface::IPrintDatenIterator> it = fundstelle;
+    if (!it || !gehe(*it)) {
+        it.reset();
+        if (auftrag_.daten->findFeld(kennung, it) && it) {
+            gehe(*it);
         }
     }
     if (!it || !it->isValid() || !passt(it->getIdentifier())) {
@@ -679,8 +688,10 @@ BaseIntrusivePtr<DataField> PrintLauf::baueDataField(const std::string& kennung,
         }
     }
     if (it && it->isValid() && passt(it->getIdentifier())) {
+        fundstelle = it;
         return makeDataItemDataField(*auftrag_.daten, *it->getIdentifier(), vorkommen.wert, mzi);
     }
+    fundstelle.reset();
     DataFieldWerte werte;
     werte.kennung = kennung;
     werte.indices = vorkommen.indices;

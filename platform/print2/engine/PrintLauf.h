@@ -119,6 +119,9 @@ private:
     std::set<std::string> gemeldet_;
 
     std::map<std::string, std::vector<Vorkommen>> index_;
+    // Per field, where its last occurrence was found: occurrences are printed
+    // in data order, so the next one is searched from there on.
+    std::map<std::string, std::shared_ptr<plugin2::iface::IPrintDatenIterator>> letzteFundstelle_;
     std::vector<Ueberschrift> ueberschriften_;
     std::vector<BaseIntrusivePtr<DruckZeile>> vorspann_;
     std::map<std::string, BaseIntrusivePtr<DruckZeile>> zellen_;
