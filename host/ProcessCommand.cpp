@@ -168,21 +168,22 @@ void printText(const Results& r, const ResultCollector& c, std::ostream& out)
     }
     for (const Finding& f : c.findings()) {
         const FehlerRecord& rec = f.record;
-        out << kindText(f) << ": ticket " << rec.nutzdatenTicket << ", field " << rec.feld << ", indices "
-            << rec.ersterIndex << '/' << rec.letzterIndex;
+        out << kindText(f) << ": ticket " << textLine(rec.nutzdatenTicket) << ", field " << textLine(rec.feld)
+            << ", indices " << textLine(rec.ersterIndex) << '/' << textLine(rec.letzterIndex);
         if (!rec.usb.empty()) {
-            out << ", usb " << rec.usb;
+            out << ", usb " << textLine(rec.usb);
         }
-        out << ", rule " << rec.regelPfad << ' ' << rec.regelId << ": " << rec.text << '\n';
+        out << ", rule " << textLine(rec.regelPfad) << ' ' << textLine(rec.regelId) << ": " << textLine(rec.text)
+            << '\n';
     }
     for (const NumberedError& e : c.numberedErrors()) {
-        out << "numbered error: ticket " << e.nutzdatenTicket << ", number " << e.nummer << '\n';
+        out << "numbered error: ticket " << textLine(e.nutzdatenTicket) << ", number " << e.nummer << '\n';
     }
     for (const BlockText& t : c.teleNummern()) {
-        out << "telephone reference: ticket " << t.nutzdatenTicket << ", " << t.text << '\n';
+        out << "telephone reference: ticket " << textLine(t.nutzdatenTicket) << ", " << textLine(t.text) << '\n';
     }
     for (const BlockText& t : c.ordnungsbegriffe()) {
-        out << "order key: ticket " << t.nutzdatenTicket << ", " << t.text << '\n';
+        out << "order key: ticket " << textLine(t.nutzdatenTicket) << ", " << textLine(t.text) << '\n';
     }
 }
 
@@ -246,6 +247,32 @@ int exitCode(const Results& r)
 }
 
 }  // namespace
+
+std::string textLine(const std::string& text)
+{
+    std::ostringstream line;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        switch (c) {
+        case '\n':
+            line << "\\n";
+            break;
+        case '\r':
+            line << "\\r";
+            break;
+        case '\t':
+            line << "\\t";
+            break;
+        default:
+            if (byte < 0x20 || byte == 0x7F) {
+                line << "\\x" << std::hex << std::setw(2) << std::setfill('0') << static_cast<int>(byte) << std::dec;
+            } else {
+                line << c;
+            }
+        }
+    }
+    return line.str();
+}
 
 std::string jsonString(const std::string& text)
 {

@@ -22,4 +22,8 @@ int runProcessCommand(const std::vector<std::string>& args, const std::string& d
 // The text as a JSON string literal.
 std::string jsonString(const std::string& text);
 
+// The text for one line of the plain output: tickets, paths and messages come from the delivery, so line
+// breaks, tabs and other control characters are shown as \n, \r, \t and \xNN instead of breaking the line.
+std::string textLine(const std::string& text);
+
 }  // namespace tavo::host

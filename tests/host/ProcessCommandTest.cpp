@@ -199,5 +199,20 @@ TEST(JsonStringTest, EscapesWhatJsonRequires)
     }
 }
 
+TEST(TextLineTest, ShowsControlCharactersInsteadOfBreakingTheLine)
+{
+    const struct {
+        std::string in;
+        const char* out;
+    } table[] = {{"", ""},
+                 {"T1", "T1"},
+                 {"A\nB\r\tC", "A\\nB\\r\\tC"},
+                 {std::string("\x00\x1b[2J\x7f", 6), "\\x00\\x1b[2J\\x7f"},
+                 {"Gr\xC3\xB6\xC3\x9F" "e \xF0\x9F\x98\x80", "Gr\xC3\xB6\xC3\x9F" "e \xF0\x9F\x98\x80"}};
+    for (const auto& row : table) {
+        EXPECT_EQ(textLine(row.in), row.out);
+    }
+}
+
 }  // namespace
 }  // namespace tavo::host
