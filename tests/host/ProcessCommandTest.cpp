@@ -100,6 +100,11 @@ TEST(ProcessCommandTest, ExamplesPassOrReportTheirMistakes)
     // The return carries a tax number: no order key is made, the host still hears of it.
     EXPECT_NE(gut.out.find("\norder key: ticket USt2023-0001, \n"), std::string::npos) << gut.out;
 
+    const ProcessRun fiskal = process({example("ust2023-fiskalvertreter.xml"), "--hints"});
+    EXPECT_EQ(fiskal.exitCode, 0) << fiskal.out << fiskal.err;
+    EXPECT_EQ(fiskal.out.rfind("read: 0\nprocess: 0\nwrite: 0\ntelephone reference: ticket USt2023-0003, ", 0), 0u)
+        << fiskal.out;
+
     const ProcessRun fehler = process({example("ust2023-typische-fehler.xml"), "--hints", "--json"});
     EXPECT_EQ(fehler.exitCode, 1) << fehler.out << fehler.err;
     EXPECT_EQ(fehler.out.rfind("{\"read\": 0, \"process\": 610001002, \"write\": 0, \"findings\": [", 0), 0u)

@@ -168,7 +168,8 @@ TEST_F(PluginSchemaTest, AcceptsAWellFormedDelivery)
 
 TEST_F(PluginSchemaTest, EveryExampleDeliveryValidates)
 {
-    for (const char* name : {"ust2023-kleines-unternehmen.xml", "ust2023-typische-fehler.xml"}) {
+    for (const char* name :
+         {"ust2023-kleines-unternehmen.xml", "ust2023-fiskalvertreter.xml", "ust2023-typische-fehler.xml"}) {
         std::ifstream in(std::string(Q71_EXAMPLES_DIR) + "/" + name, std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();

@@ -66,7 +66,9 @@ TEST_F(ExampleDeliveryTest, RewrittenDeliveryReadsToTheSameValues)
     const struct {
         const char* name;
         int code;
-    } examples[] = {{"ust2023-kleines-unternehmen.xml", 0}, {"ust2023-typische-fehler.xml", 610001002}};
+    } examples[] = {{"ust2023-kleines-unternehmen.xml", 0},
+                    {"ust2023-fiskalvertreter.xml", 0},
+                    {"ust2023-typische-fehler.xml", 610001002}};
     for (const auto& [name, code] : examples) {
         const auto daten = read(readExample(name));
         EXPECT_GT(werte(*daten).size(), 30u) << name;
@@ -116,9 +118,18 @@ std::vector<std::string> ergebnis(UStQ71DataProcessingService& service, const st
     return zeilen;
 }
 
+TEST_F(ExampleDeliveryTest, PassingExamplesLeaveEveryRuleSilent)
+{
+    const std::vector<std::string> nurCodes = {"0", "0", "0"};
+    for (const char* name : {"ust2023-kleines-unternehmen.xml", "ust2023-fiskalvertreter.xml"}) {
+        EXPECT_EQ(ergebnis(service_, readExample(name)), nurCodes) << name;
+    }
+}
+
 TEST_F(ExampleDeliveryTest, ByteOrderMarkAndLineEndsChangeNothing)
 {
-    for (const char* name : {"ust2023-kleines-unternehmen.xml", "ust2023-typische-fehler.xml"}) {
+    for (const char* name :
+         {"ust2023-kleines-unternehmen.xml", "ust2023-fiskalvertreter.xml", "ust2023-typische-fehler.xml"}) {
         const std::string xml = readExample(name);
         std::string crlf;
         for (const char c : xml) {
