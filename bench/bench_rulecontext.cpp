@@ -24,6 +24,7 @@
 #include "korvelrules/runtime/RuntimeController.h"
 #include "korvelrules/runtime/TrieNode.h"
 #include "korvelrules/runtime/ValidationCommand.h"
+#include "tests/support/MetaFeldRecord.h"
 
 using namespace korvelrules_51_0;
 
@@ -61,20 +62,8 @@ struct Formular {
 
     void feld(const std::string& name, const std::string& container, int typ, const FormatDef* format)
     {
-        MetaFeldDef f{};
-        f.nummer = static_cast<std::int32_t>(felder.size());
-        f.name = text(name);
-        f.pfad = text(container + "/" + name);
-        f.maxZeile = 1;
-        f.formatTyp = typ;
-        f.format = format;
-        f.formatKennzeichen = "";
-        f.sonderdruck = "";
-        f.eingefuegtKennzeichen = "";
-        f.vordruckZeilennummer = "";
-        f.hierarchyLevel4UsbMapping = -1;
-        f.pflichtFehlertext = "";
-        felder.push_back(f);
+        felder.push_back(q71test::feldRecord(static_cast<std::int32_t>(felder.size()), text(name),
+                                             text(container + "/" + name), 1, typ, format));
     }
 
     Formular()
