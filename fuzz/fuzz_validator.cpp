@@ -15,12 +15,12 @@
 #include "generated/tavo_q71_2023/QYValidator_tavo_q71_2023.h"
 #include "korvelrules/engine/IErgebnis.h"
 #include "korvelrules/engine/IIdentifier.h"
-#include "korvelrules/engine/ISteuerungsInformation.h"
 #include "korvelrules/engine/KorvelRulesException.h"
 #include "korvelrules/engine/ValidierungsModus.h"
 #include "korvelrules/runtime/DatenImpl.h"
 #include "korvelrules/runtime/IMetaDatenartVZApp.h"
 #include "korvelrules/runtime/IXMLReader.h"
+#include "support/Steuerung.h"
 
 namespace {
 
@@ -64,21 +64,6 @@ private:
     int fehler_ = 0;
 };
 
-class Steuerung : public ISteuerungsInformation {
-public:
-    std::string getArt() const override { return art_; }
-    std::string getVersion() const override { return version_; }
-    void setArt(const std::string& art) override { art_ = art; }
-    void setVersion(const std::string& version) override { version_ = version; }
-    const std::string& getAnhaengeVersion() const override { return anhaenge_; }
-    void setAnhaengeVersion(const std::string& version) override { anhaenge_ = version; }
-
-private:
-    std::string art_;
-    std::string version_;
-    std::string anhaenge_;
-};
-
 const tavo_q71_2023::QYValidator_tavo_q71_2023& validator()
 {
     static const tavo_q71_2023::QYValidator_tavo_q71_2023 instanz;
@@ -101,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string nutzdaten = input.rest();
 
     DatenImpl daten;
-    Steuerung steuerung;
+    q71test::Steuerung steuerung;
     KXMLReadContext context;
     context.steuerungsInformation = &steuerung;
     context.daten = &daten;
