@@ -170,7 +170,7 @@ void regelphase(benchmark::State& state, const std::string& payload)
 {
     const tavo_q71_2023::QYValidator_tavo_q71_2023 validator;
     DatenImpl daten;
-    q71bench::lies(validator, payload, daten);
+    q71bench::liesNutzdaten(validator, payload, daten);
     ValidierungsModus ohneRegeln;
     ohneRegeln.regelart = ValidierungsModus::kKeineRegeln;
     ValidierungsModus alle;

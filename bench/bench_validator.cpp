@@ -63,7 +63,7 @@ void pruefe(benchmark::State& state, const std::string& inhalt, int regelart, in
 {
     const tavo_q71_2023::QYValidator_tavo_q71_2023 validator;
     DatenImpl daten;
-    q71bench::lies(validator, "<Q71 version=\"2023\">" + inhalt + "</Q71>", daten);
+    q71bench::liesNutzdaten(validator, "<Q71 version=\"2023\">" + inhalt + "</Q71>", daten);
     ValidierungsModus modus;
     modus.regelart = regelart;
     modus.formalePruefungModus = formalModus;

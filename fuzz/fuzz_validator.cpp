@@ -9,8 +9,6 @@
 #include <stdexcept>
 #include <string>
 
-#include <boost/any.hpp>
-
 #include "fuzz/FuzzSupport.h"
 #include "generated/tavo_q71_2023/QYValidator_tavo_q71_2023.h"
 #include "korvelrules/engine/IErgebnis.h"
@@ -20,7 +18,7 @@
 #include "korvelrules/runtime/DatenImpl.h"
 #include "korvelrules/runtime/IMetaDatenartVZApp.h"
 #include "korvelrules/runtime/IXMLReader.h"
-#include "support/Steuerung.h"
+#include "support/FormPayload.h"
 
 namespace {
 
@@ -86,14 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string nutzdaten = input.rest();
 
     DatenImpl daten;
-    q71test::Steuerung steuerung;
-    KXMLReadContext context;
-    context.steuerungsInformation = &steuerung;
-    context.daten = &daten;
-    KXMLMeldungen meldungen;
-    const auto* reader = boost::any_cast<const IXMLReader*>(validator().getMeta()->getWert("XMLReader"));
     try {
-        reader->read(nutzdaten, &context, nullptr, meldungen);
+        q71test::liesNutzdaten(validator(), nutzdaten, daten);
     } catch (const XMLException&) {
         // What was read before the failure is checked all the same, as a caller might.
     } catch (const std::runtime_error&) {

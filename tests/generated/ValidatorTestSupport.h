@@ -18,7 +18,7 @@
 #include "korvelrules/runtime/DatenImpl.h"
 #include "korvelrules/runtime/IMetaDatenartVZApp.h"
 #include "korvelrules/runtime/IXMLReader.h"
-#include "support/Steuerung.h"
+#include "support/FormPayload.h"
 
 namespace validatortest {
 
@@ -109,15 +109,11 @@ public:
 inline void lies(const tavo_q71_2023::QYValidator_tavo_q71_2023& validator, const std::string& inhalt,
                  DatenImpl& daten)
 {
-    const auto* reader = boost::any_cast<const IXMLReader*>(validator.getMeta()->getWert("XMLReader"));
-    q71test::Steuerung steuerung;
-    KXMLReadContext context;
-    context.steuerungsInformation = &steuerung;
-    context.daten = &daten;
-    KXMLMeldungen meldungen;
-    reader->read("<Q71 xmlns=\"http://www.example.invalid/korvel/korvelerklaerung/ust/q71/v2023\" version=\"2023\">" +
-                     inhalt + "</Q71>",
-                 &context, nullptr, meldungen);
+    q71test::liesNutzdaten(
+        validator,
+        "<Q71 xmlns=\"http://www.example.invalid/korvel/korvelerklaerung/ust/q71/v2023\" version=\"2023\">" + inhalt +
+            "</Q71>",
+        daten);
 }
 
 inline ValidierungsModus modus(int regelart, int formalModus = ValidierungsModus::kRegelnImmer, int jahr = 2023)
