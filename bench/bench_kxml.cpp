@@ -19,7 +19,6 @@
 #include <xercesc/util/XMLUni.hpp>
 
 #include "korvelrules/engine/IDaten.h"
-#include "korvelrules/engine/ISteuerungsInformation.h"
 #include "korvelrules/engine/RtExternalIdentifier.h"
 #include "korvelrules/formats/FormatDef.h"
 #include "korvelrules/formats/FormatFactory.h"
@@ -29,6 +28,7 @@
 #include "korvelrules/runtime/MetaTables.h"
 #include "platform/xerces/XercesAlias.h"
 #include "bench/BenchSupport.h"
+#include "tests/support/Steuerung.h"
 
 namespace {
 
@@ -63,21 +63,6 @@ private:
         std::size_t k_ = 0;
     };
     Liste werte_;
-};
-
-class Steuerung : public ISteuerungsInformation {
-public:
-    std::string getArt() const override { return art_; }
-    std::string getVersion() const override { return version_; }
-    void setArt(const std::string& art) override { art_ = art; }
-    void setVersion(const std::string& version) override { version_ = version; }
-    const std::string& getAnhaengeVersion() const override { return anhaenge_; }
-    void setAnhaengeVersion(const std::string& version) override { anhaenge_ = version; }
-
-private:
-    std::string art_;
-    std::string version_;
-    std::string anhaenge_;
 };
 
 constexpr int kFelder = 40;
@@ -163,7 +148,7 @@ private:
 
 void lies(const std::string& xml, IDaten& daten)
 {
-    Steuerung steuerung;
+    q71test::Steuerung steuerung;
     KXMLReadContext context;
     context.steuerungsInformation = &steuerung;
     context.daten = &daten;

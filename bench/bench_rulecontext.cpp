@@ -6,11 +6,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <deque>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
+#include "bench/BenchFormular.h"
 #include "korvelrules/engine/IErgebnis.h"
 #include "korvelrules/engine/RtExternalIdentifier.h"
 #include "korvelrules/engine/ValidierungsModus.h"
@@ -51,32 +51,7 @@ std::string nummer(const char* praefix, int i)
     return praefix + std::to_string(1000 + i);
 }
 
-struct Formular {
-    std::deque<std::string> texte;
-    std::vector<MetaFeldDef> felder;
-    const MetaFeldDef* tabellen[2] = {nullptr, nullptr};
-    MetaDatenartVZApp app;
-
-    const char* text(const std::string& t) { return texte.emplace_back(t).c_str(); }
-
-    void feld(const std::string& name, const std::string& container, int typ, const FormatDef* format)
-    {
-        MetaFeldDef f{};
-        f.nummer = static_cast<std::int32_t>(felder.size());
-        f.name = text(name);
-        f.pfad = text(container + "/" + name);
-        f.maxZeile = 1;
-        f.formatTyp = typ;
-        f.format = format;
-        f.formatKennzeichen = "";
-        f.sonderdruck = "";
-        f.eingefuegtKennzeichen = "";
-        f.vordruckZeilennummer = "";
-        f.hierarchyLevel4UsbMapping = -1;
-        f.pflichtFehlertext = "";
-        felder.push_back(f);
-    }
-
+struct Formular : q71bench::BenchFormular {
     Formular()
     {
         for (int i = 0; i < kBetraege; ++i) {
@@ -90,15 +65,11 @@ struct Formular {
         }
         feld("L1", "/FV/Liste", FORMAT_ZAHL, &kBetrag);
         feld("L2", "/FV/Liste", FORMAT_STRING, &kText);
-        felder.push_back(MetaFeldDef{});
-        tabellen[0] = felder.data();
-        app.init(kApp, tabellen, kContainer, nullptr);
         std::unordered_set<unsigned> erlaubt;
         for (unsigned c = 32; c <= 126; ++c) {
             erlaubt.insert(c);
         }
-        app.getRegelmengenMeta()->setErlaubteCodepoints(erlaubt);
-        app.getRegelmengenMeta()->setErlaubteZeichen(TrieNode());
+        lade(kApp, kContainer, erlaubt);
     }
 };
 

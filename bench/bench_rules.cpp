@@ -30,6 +30,7 @@
 #include "korvelrules/runtime/DatenImpl.h"
 #include "korvelrules/runtime/IMetaDatenartVZApp.h"
 #include "korvelrules/runtime/IXMLReader.h"
+#include "tests/support/XmlNesting.h"
 
 using namespace korvelrules_51_0;
 
@@ -128,18 +129,7 @@ std::string erklaerung(Art art, int unternehmer)
         if (inhalt.empty()) {
             continue;
         }
-        std::size_t gemeinsam = 0;
-        while (gemeinsam < offen.size() && gemeinsam < teile.size() && offen[gemeinsam] == teile[gemeinsam]) {
-            ++gemeinsam;
-        }
-        while (offen.size() > gemeinsam) {
-            out += "</" + offen.back() + ">";
-            offen.pop_back();
-        }
-        for (std::size_t i = gemeinsam; i < teile.size(); ++i) {
-            out += "<" + teile[i] + ">";
-            offen.push_back(teile[i]);
-        }
+        q71test::wechsleZu(out, offen, teile);
         if (!wiederholt) {
             out += inhalt;
             continue;
@@ -153,10 +143,7 @@ std::string erklaerung(Art art, int unternehmer)
             out += "<Einz>" + einz + "</Einz>";
         }
     }
-    while (!offen.empty()) {
-        out += "</" + offen.back() + ">";
-        offen.pop_back();
-    }
+    q71test::schliesseAlle(out, offen);
     return "<Q71 xmlns=\"http://www.example.invalid/korvel/korvelerklaerung/ust/q71/v2023\" version=\"2023\">" + out +
            "</Q71>";
 }
@@ -170,7 +157,7 @@ void regelphase(benchmark::State& state, const std::string& payload)
 {
     const tavo_q71_2023::QYValidator_tavo_q71_2023 validator;
     DatenImpl daten;
-    q71bench::lies(validator, payload, daten);
+    q71bench::liesNutzdaten(validator, payload, daten);
     ValidierungsModus ohneRegeln;
     ohneRegeln.regelart = ValidierungsModus::kKeineRegeln;
     ValidierungsModus alle;

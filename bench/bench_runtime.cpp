@@ -5,12 +5,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
+#include "bench/BenchFormular.h"
 #include "korvelrules/engine/IErgebnis.h"
 #include "korvelrules/engine/ILogger.h"
 #include "korvelrules/engine/RtExternalIdentifier.h"
@@ -25,7 +25,6 @@
 #include "korvelrules/runtime/MetaTables.h"
 #include "korvelrules/runtime/TrieNode.h"
 #include "korvelrules/runtime/ValidationCommand.h"
-#include "tests/support/MetaFeldRecord.h"
 
 using namespace korvelrules_51_0;
 
@@ -43,20 +42,7 @@ const MetaContainerDef kContainer[] = {{"/USt2A", 1, nullptr, -1, nullptr, nullp
                                        {nullptr, -1, nullptr, -1, nullptr, nullptr}};
 
 // The form: 50 amounts and 20 texts in /USt2A/Allg, 4 amounts in the repeated /USt2A/Liste.
-struct Formular {
-    std::deque<std::string> texte;
-    std::vector<MetaFeldDef> felder;
-    const MetaFeldDef* tabellen[2] = {nullptr, nullptr};
-    MetaDatenartVZApp app;
-
-    const char* text(const std::string& t) { return texte.emplace_back(t).c_str(); }
-
-    void feld(const std::string& name, const std::string& container, int typ, const FormatDef* format)
-    {
-        felder.push_back(q71test::feldRecord(static_cast<std::int32_t>(felder.size()), text(name),
-                                             text(container + "/" + name), 1, typ, format));
-    }
-
+struct Formular : q71bench::BenchFormular {
     Formular()
     {
         for (int i = 0; i < 50; ++i) {
@@ -69,15 +55,11 @@ struct Formular {
         for (int i = 0; i < 4; ++i) {
             feld("E33" + std::to_string(10000 + i), "/USt2A/Liste", FORMAT_ZAHL, &kBetrag);
         }
-        felder.push_back(MetaFeldDef{});
-        tabellen[0] = felder.data();
-        app.init(kApp, tabellen, kContainer, nullptr);
         std::unordered_set<unsigned> erlaubt{10, 13};
         for (unsigned c = 32; c <= 255; ++c) {
             erlaubt.insert(c);
         }
-        app.getRegelmengenMeta()->setErlaubteCodepoints(erlaubt);
-        app.getRegelmengenMeta()->setErlaubteZeichen(TrieNode());
+        lade(kApp, kContainer, erlaubt);
     }
 };
 

@@ -13,6 +13,7 @@
 
 #include "platform/xerces/XercesAlias.h"
 
+#include "BenchSupport.h"
 #include "ValidatorBenchSupport.h"
 
 #include "korvelrules/engine/IErgebnis.h"
@@ -62,7 +63,7 @@ void pruefe(benchmark::State& state, const std::string& inhalt, int regelart, in
 {
     const tavo_q71_2023::QYValidator_tavo_q71_2023 validator;
     DatenImpl daten;
-    q71bench::lies(validator, "<Q71 version=\"2023\">" + inhalt + "</Q71>", daten);
+    q71bench::liesNutzdaten(validator, "<Q71 version=\"2023\">" + inhalt + "</Q71>", daten);
     ValidierungsModus modus;
     modus.regelart = regelart;
     modus.formalePruefungModus = formalModus;
@@ -112,16 +113,4 @@ BENCHMARK(BM_NeuerValidator);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    // The host initialises the parser before it calls the plug-in; here the benchmark is the host.
-    tavoxerces::XMLPlatformUtils::Initialize();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    tavoxerces::XMLPlatformUtils::Terminate();
-    return 0;
-}
+Q71_BENCHMARK_MAIN_WITH_XERCES()

@@ -113,16 +113,4 @@ BENCHMARK(BareSax2)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    // The host initialises the parser before it calls the plug-in; here the benchmark is the host.
-    tavoxerces::XMLPlatformUtils::Initialize();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    tavoxerces::XMLPlatformUtils::Terminate();
-    return 0;
-}
+Q71_BENCHMARK_MAIN_WITH_XERCES()

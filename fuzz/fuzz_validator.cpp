@@ -9,18 +9,16 @@
 #include <stdexcept>
 #include <string>
 
-#include <boost/any.hpp>
-
 #include "fuzz/FuzzSupport.h"
 #include "generated/tavo_q71_2023/QYValidator_tavo_q71_2023.h"
 #include "korvelrules/engine/IErgebnis.h"
 #include "korvelrules/engine/IIdentifier.h"
-#include "korvelrules/engine/ISteuerungsInformation.h"
 #include "korvelrules/engine/KorvelRulesException.h"
 #include "korvelrules/engine/ValidierungsModus.h"
 #include "korvelrules/runtime/DatenImpl.h"
 #include "korvelrules/runtime/IMetaDatenartVZApp.h"
 #include "korvelrules/runtime/IXMLReader.h"
+#include "support/FormPayload.h"
 
 namespace {
 
@@ -64,21 +62,6 @@ private:
     int fehler_ = 0;
 };
 
-class Steuerung : public ISteuerungsInformation {
-public:
-    std::string getArt() const override { return art_; }
-    std::string getVersion() const override { return version_; }
-    void setArt(const std::string& art) override { art_ = art; }
-    void setVersion(const std::string& version) override { version_ = version; }
-    const std::string& getAnhaengeVersion() const override { return anhaenge_; }
-    void setAnhaengeVersion(const std::string& version) override { anhaenge_ = version; }
-
-private:
-    std::string art_;
-    std::string version_;
-    std::string anhaenge_;
-};
-
 const tavo_q71_2023::QYValidator_tavo_q71_2023& validator()
 {
     static const tavo_q71_2023::QYValidator_tavo_q71_2023 instanz;
@@ -101,14 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string nutzdaten = input.rest();
 
     DatenImpl daten;
-    Steuerung steuerung;
-    KXMLReadContext context;
-    context.steuerungsInformation = &steuerung;
-    context.daten = &daten;
-    KXMLMeldungen meldungen;
-    const auto* reader = boost::any_cast<const IXMLReader*>(validator().getMeta()->getWert("XMLReader"));
     try {
-        reader->read(nutzdaten, &context, nullptr, meldungen);
+        q71test::liesNutzdaten(validator(), nutzdaten, daten);
     } catch (const XMLException&) {
         // What was read before the failure is checked all the same, as a caller might.
     } catch (const std::runtime_error&) {

@@ -16,6 +16,7 @@
 #include "korvelrules/runtime/MetaDatenartVZApp.h"
 #include "korvelrules/runtime/MetaTables.h"
 #include "support/CountingContext.h"
+#include "support/MetaFeldRecord.h"
 
 namespace tavo::oxa2 {
 namespace {
@@ -44,20 +45,7 @@ const k::FormatDefString kText{{}, 1, 20, 1, 20, "", "", false, false};
 k::MetaFeldDef feld(std::int32_t nummer, const char* name, const char* pfad, std::int32_t typ,
                     const k::FormatDef* format)
 {
-    k::MetaFeldDef f{};
-    f.nummer = nummer;
-    f.name = name;
-    f.pfad = pfad;
-    f.maxZeile = 1;
-    f.formatTyp = typ;
-    f.format = format;
-    f.formatKennzeichen = "";
-    f.sonderdruck = "";
-    f.eingefuegtKennzeichen = "";
-    f.vordruckZeilennummer = "";
-    f.hierarchyLevel4UsbMapping = -1;
-    f.pflichtFehlertext = "";
-    return f;
+    return q71test::feldRecord(nummer, name, pfad, 1, typ, format);
 }
 
 const std::vector<k::MetaFeldDef>& felder()

@@ -17,6 +17,7 @@
 
 #include "ValidatorTestSupport.h"
 #include "generated/tavo_q71_2023/MetaTabellen_tavo_q71_2023.h"
+#include "support/XmlNesting.h"
 
 namespace validatortest {
 
@@ -63,24 +64,10 @@ struct Erklaerung {
             }
             const std::string element = teile.back();
             teile.pop_back();
-            std::size_t gemeinsam = 0;
-            while (gemeinsam < offen.size() && gemeinsam < teile.size() && offen[gemeinsam] == teile[gemeinsam]) {
-                ++gemeinsam;
-            }
-            while (offen.size() > gemeinsam) {
-                out += "</" + offen.back() + ">";
-                offen.pop_back();
-            }
-            for (std::size_t i = gemeinsam; i < teile.size(); ++i) {
-                out += "<" + teile[i] + ">";
-                offen.push_back(teile[i]);
-            }
+            q71test::wechsleZu(out, offen, teile);
             out += "<" + element + ">" + wert->second + "</" + element + ">";
         }
-        while (!offen.empty()) {
-            out += "</" + offen.back() + ">";
-            offen.pop_back();
-        }
+        q71test::schliesseAlle(out, offen);
         return out;
     }
 };

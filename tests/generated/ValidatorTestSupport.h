@@ -14,11 +14,11 @@
 #include "korvelrules/engine/IErgebnis.h"
 #include "korvelrules/engine/IIdentifier.h"
 #include "korvelrules/engine/ILogger.h"
-#include "korvelrules/engine/ISteuerungsInformation.h"
 #include "korvelrules/engine/ValidierungsModus.h"
 #include "korvelrules/runtime/DatenImpl.h"
 #include "korvelrules/runtime/IMetaDatenartVZApp.h"
 #include "korvelrules/runtime/IXMLReader.h"
+#include "support/FormPayload.h"
 
 namespace validatortest {
 
@@ -105,34 +105,15 @@ public:
     std::vector<std::string> fehlerZeilen;
 };
 
-class Steuerung : public ISteuerungsInformation {
-public:
-    std::string getArt() const override { return art_; }
-    std::string getVersion() const override { return version_; }
-    void setArt(const std::string& art) override { art_ = art; }
-    void setVersion(const std::string& version) override { version_ = version; }
-    const std::string& getAnhaengeVersion() const override { return anhaenge_; }
-    void setAnhaengeVersion(const std::string& version) override { anhaenge_ = version; }
-
-private:
-    std::string art_;
-    std::string version_;
-    std::string anhaenge_;
-};
-
 // The payload "<Q71 ...>" + inhalt + "</Q71>", read with the form's reader.
 inline void lies(const tavo_q71_2023::QYValidator_tavo_q71_2023& validator, const std::string& inhalt,
                  DatenImpl& daten)
 {
-    const auto* reader = boost::any_cast<const IXMLReader*>(validator.getMeta()->getWert("XMLReader"));
-    Steuerung steuerung;
-    KXMLReadContext context;
-    context.steuerungsInformation = &steuerung;
-    context.daten = &daten;
-    KXMLMeldungen meldungen;
-    reader->read("<Q71 xmlns=\"http://www.example.invalid/korvel/korvelerklaerung/ust/q71/v2023\" version=\"2023\">" +
-                     inhalt + "</Q71>",
-                 &context, nullptr, meldungen);
+    q71test::liesNutzdaten(
+        validator,
+        "<Q71 xmlns=\"http://www.example.invalid/korvel/korvelerklaerung/ust/q71/v2023\" version=\"2023\">" + inhalt +
+            "</Q71>",
+        daten);
 }
 
 inline ValidierungsModus modus(int regelart, int formalModus = ValidierungsModus::kRegelnImmer, int jahr = 2023)

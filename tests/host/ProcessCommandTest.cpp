@@ -13,6 +13,7 @@
 #include "host/TavoHostCommand.h"
 #include "platform/tavoapi/IHostContext.h"
 #include "platform/tavoapi/IServices.h"
+#include "support/CountingContext.h"
 
 namespace tavo::host {
 namespace {
@@ -160,15 +161,7 @@ TEST(ProcessCommandTest, JsonShowsTheEnrichedDelivery)
     }
 }
 
-// Counts its deletions.
-class CountingContext : public plugin2::iface::IHostContext {
-public:
-    explicit CountingContext(int& deletions) : deletions_(deletions) {}
-    ~CountingContext() override { ++deletions_; }
-
-private:
-    int& deletions_;
-};
+using tavo::testing::CountingContext;
 
 TEST(DataProcessingFactoryTest, EachServiceOwnsItsOwnContext)
 {

@@ -21,6 +21,7 @@
 #include "ustq71/UStQ71DataProcessingService.h"
 #include "ustq71/UStQ71Ordnungsmerkmal.h"
 #include "ustq71/UStQ71ProcessingSteps.h"
+#include "support/CountingContext.h"
 
 namespace tavo::ustq71 {
 namespace {
@@ -211,15 +212,7 @@ TEST_F(ServiceTest, NoExceptionLeavesAnOperation)
     EXPECT_EQ(logger_.lines().back(), "4 Die eingebettete Druckvorlage fehlt");
 }
 
-// Counts its deletions.
-class CountingContext : public plugin2::iface::IHostContext {
-public:
-    explicit CountingContext(int& deletions) : deletions_(deletions) {}
-    ~CountingContext() override { ++deletions_; }
-
-private:
-    int& deletions_;
-};
+using tavo::testing::CountingContext;
 
 TEST_F(ServiceTest, ServiceOwnsItsHostContext)
 {

@@ -9,6 +9,7 @@
 #include "korvelrules/runtime/MetaTables.h"
 #include "korvelrules/runtime/TrieNode.h"
 #include "korvelrules/runtime/ValidationCommand.h"
+#include "support/MetaFeldRecord.h"
 
 namespace ctxtest {
 
@@ -35,20 +36,7 @@ const FormatDefDatumBereich kMonatsBereich{{}, "MM.yyyy", false, "-", 0};
 
 MetaFeldDef feldDef(std::int32_t nr, const char* name, const char* pfad, std::int32_t typ, const FormatDef* format)
 {
-    MetaFeldDef f{};
-    f.nummer = nr;
-    f.name = name;
-    f.pfad = pfad;
-    f.maxZeile = 1;
-    f.formatTyp = typ;
-    f.format = format;
-    f.formatKennzeichen = "";
-    f.sonderdruck = "";
-    f.eingefuegtKennzeichen = "";
-    f.vordruckZeilennummer = "";
-    f.hierarchyLevel4UsbMapping = -1;
-    f.pflichtFehlertext = "";
-    return f;
+    return q71test::feldRecord(nr, name, pfad, 1, typ, format);
 }
 
 const std::vector<MetaFeldDef>& felder()
