@@ -111,7 +111,10 @@ SemanticIndexTemplate::SemanticIndexTemplate(const FieldReference& referenz) : k
 {
 }
 
-SemanticIndexTemplate::SemanticIndexTemplate(const SemanticIndexSpec& spec) : kind_(kSpec), spec_(spec) {}
+SemanticIndexTemplate::SemanticIndexTemplate(const SemanticIndexSpec& semantischerIndex)
+    : kind_(kSemantischerIndex), semantischerIndex_(semantischerIndex)
+{
+}
 
 SemanticIndexTemplate::~SemanticIndexTemplate() = default;
 
@@ -127,21 +130,21 @@ SemanticIndexTemplate SemanticIndexTemplate::parse(const std::string& text)
     return SemanticIndexTemplate(parseFieldReference(text));
 }
 
-SemanticIndexTemplate SemanticIndexTemplate::templateOf(const SemanticIndexSpec& spec)
+SemanticIndexTemplate SemanticIndexTemplate::templateOf(const SemanticIndexSpec& semantischerIndex)
 {
-    if (spec.isText()) {
-        return SemanticIndexTemplate(spec);
+    if (semantischerIndex.isText()) {
+        return SemanticIndexTemplate(semantischerIndex);
     }
-    if (spec.isIdentifier() && spec.getIdentifier() != nullptr) {
-        return SemanticIndexTemplate(fieldReferenceOf(*spec.getIdentifier()));
+    if (semantischerIndex.isIdentifier() && semantischerIndex.getIdentifier() != nullptr) {
+        return SemanticIndexTemplate(fieldReferenceOf(*semantischerIndex.getIdentifier()));
     }
     return SemanticIndexTemplate();
 }
 
 SemanticIndexSpec SemanticIndexTemplate::instantiate(const IterationState* state) const
 {
-    if (kind_ == kSpec) {
-        return spec_;
+    if (kind_ == kSemantischerIndex) {
+        return semantischerIndex_;
     }
     if (kind_ == kReferenz && state != nullptr && !state->isEmpty()) {
         return SemanticIndexSpec(resolveReference(referenz_, *state));
@@ -154,8 +157,8 @@ bool SemanticIndexTemplate::operator<(const SemanticIndexTemplate& other) const
     if (kind_ != other.kind_) {
         return kind_ < other.kind_;
     }
-    if (spec_ != other.spec_) {
-        return spec_ < other.spec_;
+    if (semantischerIndex_ != other.semantischerIndex_) {
+        return semantischerIndex_ < other.semantischerIndex_;
     }
     return referenz_ < other.referenz_;
 }

@@ -79,22 +79,22 @@ class SemanticIndexTemplate {
 public:
     static constexpr int kKeiner = 0;
     static constexpr int kReferenz = 1;
-    static constexpr int kSpec = 2;
+    static constexpr int kSemantischerIndex = 2;
 
     SemanticIndexTemplate();
     explicit SemanticIndexTemplate(const FieldReference& referenz);
-    explicit SemanticIndexTemplate(const SemanticIndexSpec& spec);
+    explicit SemanticIndexTemplate(const SemanticIndexSpec& semantischerIndex);
     SemanticIndexTemplate(const SemanticIndexTemplate&) = default;
     SemanticIndexTemplate& operator=(const SemanticIndexTemplate&) = default;
     virtual ~SemanticIndexTemplate();
 
     // Empty: a fixed empty text; "\"v\"": the fixed text v; anything else a field reference.
     static SemanticIndexTemplate parse(const std::string& text);
-    // The template that gives back spec (kind 1 names its identifier as a reference).
-    static SemanticIndexTemplate templateOf(const SemanticIndexSpec& spec);
+    // The template that gives back the semantic index (kind 1 names its identifier as a reference).
+    static SemanticIndexTemplate templateOf(const SemanticIndexSpec& semantischerIndex);
 
     int getKind() const { return kind_; }
-    const SemanticIndexSpec& getSpec() const { return spec_; }
+    const SemanticIndexSpec& getSemantischerIndex() const { return semantischerIndex_; }
     const FieldReference& getReference() const { return referenz_; }
 
     // The semantic index for a state: the fixed one, the occurrence the reference names in
@@ -105,7 +105,7 @@ public:
 
 private:
     int kind_;
-    SemanticIndexSpec spec_;
+    SemanticIndexSpec semantischerIndex_;
     FieldReference referenz_;
 };
 

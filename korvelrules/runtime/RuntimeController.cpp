@@ -257,14 +257,14 @@ int RuntimeController::resolveContainerIndex(const std::string& name, int index,
     if (index != kIndexSemantischOffen || ref.getArt() == FieldReference::kLeer) {
         return index;
     }
-    const SemanticIndexSpec spec = ref.getTemplate().instantiate(&state);
-    if (spec.isNone()) {
+    const SemanticIndexSpec semantischerIndex = ref.getTemplate().instantiate(&state);
+    if (semantischerIndex.isNone()) {
         return index;
     }
-    if (spec.isText()) {
-        return laufzustand_->resolveGroupIndex(name, spec.getText());
+    if (semantischerIndex.isText()) {
+        return laufzustand_->resolveGroupIndex(name, semantischerIndex.getText());
     }
-    return laufzustand_->resolveGroupIndex(name, laufzustand_->getWert(*spec.getIdentifier()));
+    return laufzustand_->resolveGroupIndex(name, laufzustand_->getWert(*semantischerIndex.getIdentifier()));
 }
 
 ValidType RuntimeController::isContainerNichtVorhanden(const std::string& name, int index, int usb,

@@ -151,13 +151,13 @@ TEST(FieldReferenceTest, ParsesTheReferenceTextSyntax)
     const FieldReference attribut = parseFieldReference("E2@-2@1->kurz#\"DE\"");
     EXPECT_EQ(attribut.getName(), "E2");
     EXPECT_EQ(attribut.getAttribute(), "kurz");
-    EXPECT_EQ(attribut.getTemplate().getKind(), SemanticIndexTemplate::kSpec);
-    EXPECT_EQ(attribut.getTemplate().getSpec().getText(), "DE");
+    EXPECT_EQ(attribut.getTemplate().getKind(), SemanticIndexTemplate::kSemantischerIndex);
+    EXPECT_EQ(attribut.getTemplate().getSemantischerIndex().getText(), "DE");
 
     const FieldReference vorlage = parseFieldReference("E3@-2@-4#E9@-2@e");
     EXPECT_EQ(vorlage.getTemplate().getKind(), SemanticIndexTemplate::kReferenz);
     EXPECT_EQ(vorlage.getTemplate().getReference().getName(), "E9");
-    EXPECT_EQ(parseFieldReference("E4#").getTemplate().getKind(), SemanticIndexTemplate::kSpec);
+    EXPECT_EQ(parseFieldReference("E4#").getTemplate().getKind(), SemanticIndexTemplate::kSemantischerIndex);
     EXPECT_EQ(parseFieldReference("E5").getUsb().von, -2);
 
     for (const char* kaputt : {"E@x", "E@-2@1-", "E@-2@99999999999", "E@-2@@"}) {
@@ -196,7 +196,7 @@ TEST(FieldReferenceTest, BuilderDerivesRepeatableAndKind)
     FieldReference kopie = parseFieldReference("E3@-2@-4#\"x\"");
     const FieldReference zweite = kopie;
     kopie = FieldReference();
-    EXPECT_EQ(zweite.getTemplate().getSpec().getText(), "x");
+    EXPECT_EQ(zweite.getTemplate().getSemantischerIndex().getText(), "x");
 }
 
 TEST(FieldReferenceTest, ResolvesAgainstAState)
