@@ -150,7 +150,7 @@ bool RtInternalIdentifier::operator<(const RtInternalIdentifier& other) const {
     return semanticIndex_ < other.semanticIndex_;
 }
 
-std::uint32_t RtInternalIdentifier::hash() const {
+std::uint32_t RtInternalIdentifier::berechneHash() const {
     std::uint32_t seed = 0;
     kombiniere(seed, fnv(name_));
     kombiniere(seed, indexVectorHash(indices_));

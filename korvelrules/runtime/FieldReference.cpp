@@ -27,6 +27,35 @@ bool hatBereich(const IndexIntervall& usb, const std::vector<IndexIntervall>& in
     return false;
 }
 
+// A position that the state or a semantic index fills in.
+bool vomZustand(int index)
+{
+    return index == kIndexAktuell || index == kIndexSemantischerPlatzhalter;
+}
+
+// The identifier resolveReference gives for the reference in every state, or null when
+// the state can change it.
+std::shared_ptr<const RtInternalIdentifier> festeKennungVon(const FieldReference& ref)
+{
+    if (ref.isRepeatable() || ref.getFilterKennung() != nullptr ||
+        ref.getTemplate().getKind() != SemanticIndexTemplate::kKeiner || vomZustand(ref.getUsb().von)) {
+        return nullptr;
+    }
+    std::vector<int> indices;
+    indices.reserve(ref.getIndices().size());
+    for (const IndexIntervall& intervall : ref.getIndices()) {
+        if (vomZustand(intervall.von)) {
+            return nullptr;
+        }
+        indices.push_back(intervall.von);
+    }
+    auto fest = std::make_shared<const RtInternalIdentifier>(ref.getName(), std::move(indices), ref.getUsb().von,
+                                                             SemanticIndexSpec(), ref.getAttribute());
+    // Hashed now, while only this thread sees it: a reference may be shared between runs.
+    fest->hash();
+    return fest;
+}
+
 const SemanticIndexTemplate& keineVorlage()
 {
     static const SemanticIndexTemplate vorlage;
@@ -69,7 +98,7 @@ FieldReference::FieldReference(const FieldReference& other)
     : name_(other.name_), usb_(other.usb_), indices_(other.indices_),
       template_(other.template_ ? std::make_unique<SemanticIndexTemplate>(*other.template_) : nullptr),
       attribute_(other.attribute_), repeatable_(other.repeatable_), filterKennung_(other.filterKennung_),
-      art_(other.art_), useParent_(other.useParent_)
+      art_(other.art_), useParent_(other.useParent_), festeKennung_(other.festeKennung_)
 {
 }
 
@@ -261,6 +290,7 @@ void FieldReferenceBuilder::build(FieldReference& out) const
     out.filterKennung_ = filterKennung_;
     out.art_ = istFeld_ == 1 ? FieldReference::kFeld : FieldReference::kContainer;
     out.useParent_ = useParent_;
+    out.festeKennung_ = festeKennungVon(out);
 }
 
 FieldReference FieldReferenceBuilder::build() const
@@ -316,6 +346,9 @@ FieldReference fieldReferenceOf(const RtInternalIdentifier& id)
 
 RtInternalIdentifier resolveReference(const FieldReference& ref, const IterationState& zustand)
 {
+    if (const RtInternalIdentifier* fest = ref.getFesteKennung()) {
+        return *fest;
+    }
     const IterationState* state = &zustand;
     if (ref.isUseParent() && !zustand.isEmpty() && zustand.getParent() != nullptr) {
         state = zustand.getParent();

@@ -56,6 +56,10 @@ public:
     int getArt() const { return art_; }
     bool isFeld() const { return art_ == kFeld; }
     bool isUseParent() const { return useParent_; }
+    // The one occurrence the reference names whatever the state, when it names one: no
+    // range, no position taken from the state or a semantic index, no template and no
+    // filter. Null otherwise. Resolving it in any state gives this identifier.
+    const RtInternalIdentifier* getFesteKennung() const { return festeKennung_.get(); }
 
     bool operator<(const FieldReference& other) const;
 
@@ -71,6 +75,9 @@ private:
     const IterationFilter* filterKennung_;
     int art_;
     bool useParent_;
+    // Built with the reference and never changed, so copies share it; most references
+    // are built once and resolved on every rule call.
+    std::shared_ptr<const RtInternalIdentifier> festeKennung_;
 };
 
 // Where the semantic index of a reference comes from: nowhere, the value of another

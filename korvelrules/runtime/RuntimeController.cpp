@@ -29,6 +29,9 @@ template <typename Besuch>
 bool besucheVorkommen(const RuntimeController& ctx, const IterationState& state, const FieldReference& ref,
                       bool binden, bool mitVorkommen, Besuch besuche)
 {
+    if (const RtInternalIdentifier* fest = ref.getFesteKennung()) {
+        return besuche(*fest);
+    }
     if (!ref.isRepeatable()) {
         return besuche(ctx.createIdentifier(state, ref));
     }
@@ -347,12 +350,15 @@ OXAString RuntimeController::getString(const RtInternalIdentifier& id) const
 
 OXAString RuntimeController::getString(const IterationState& state, const FieldReference& ref) const
 {
+    if (const RtInternalIdentifier* fest = ref.getFesteKennung()) {
+        return getString(*fest);
+    }
     return getString(createIdentifier(state, ref));
 }
 
 OXAString RuntimeController::getString(const FieldReference& ref, const IterationState& state) const
 {
-    return getString(createIdentifier(state, ref));
+    return getString(state, ref);
 }
 
 OXAString RuntimeController::alsText(const std::string& text) const
@@ -367,6 +373,9 @@ OXARationalNumber RuntimeController::getZahl(const RtInternalIdentifier& id) con
 
 OXARationalNumber RuntimeController::getZahl(const IterationState& state, const FieldReference& ref) const
 {
+    if (const RtInternalIdentifier* fest = ref.getFesteKennung()) {
+        return getZahl(*fest);
+    }
     return getZahl(createIdentifier(state, ref));
 }
 
@@ -400,6 +409,9 @@ OXADate RuntimeController::datumAusText(const OXAString& text, const IFormatDefi
 
 OXADate RuntimeController::getDatum(const IterationState& state, const FieldReference& ref) const
 {
+    if (const RtInternalIdentifier* fest = ref.getFesteKennung()) {
+        return getDatum(*fest);
+    }
     return getDatum(createIdentifier(state, ref));
 }
 
@@ -480,6 +492,9 @@ OXARationalNumber RuntimeController::getLaenge(const RtInternalIdentifier& id) c
 
 OXARationalNumber RuntimeController::getLaenge(const IterationState& state, const FieldReference& ref) const
 {
+    if (const RtInternalIdentifier* fest = ref.getFesteKennung()) {
+        return getLaenge(*fest);
+    }
     return getLaenge(createIdentifier(state, ref));
 }
 
@@ -500,6 +515,9 @@ OXARationalNumber RuntimeController::getLaufendeNummer(const RtInternalIdentifie
 
 OXARationalNumber RuntimeController::getLaufendeNummer(const IterationState& state, const FieldReference& ref) const
 {
+    if (const RtInternalIdentifier* fest = ref.getFesteKennung()) {
+        return getLaufendeNummer(*fest);
+    }
     return getLaufendeNummer(createIdentifier(state, ref));
 }
 
@@ -514,6 +532,9 @@ OXARationalNumber RuntimeController::getLetzterIndex(const RtInternalIdentifier&
 
 OXARationalNumber RuntimeController::getLetzterIndex(const IterationState& state, const FieldReference& ref) const
 {
+    if (const RtInternalIdentifier* fest = ref.getFesteKennung()) {
+        return getLetzterIndex(*fest);
+    }
     return getLetzterIndex(createIdentifier(state, ref));
 }
 
@@ -764,6 +785,20 @@ R RuntimeController::aggregiere(const IterationState& state, const std::vector<F
     bool unsicher = false;
     RtInternalIdentifier id(std::string(), std::vector<int>(), kKeineUsb);
     for (const auto& ref : refs) {
+        if (const RtInternalIdentifier* fest = ref.getFesteKennung()) {
+            // One occurrence without ranges: binding it to the run state narrows nothing,
+            // but still asks the metadata for the field's path, which fails for an
+            // unknown name as the binding would.
+            const IFormatDefinition* format = formatVon(ref.getName());
+            if (ref.getName().empty() || ref.getName().front() != '/') {
+                meta_->getPfadName(ref.getName());
+            }
+            if (!isVerwendbar(*fest, false)) {
+                return fehlerhaft;
+            }
+            combiner.add(lies<V>(*fest, format), format, true);
+            continue;
+        }
         ValueReference wert(ref, state);
         const std::int64_t anzahl = wert.getAnzahl();
         const IFormatDefinition* format = formatVon(ref.getName());

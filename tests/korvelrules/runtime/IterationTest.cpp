@@ -233,6 +233,53 @@ TEST(FieldReferenceTest, ResolvesAgainstAState)
     }
 }
 
+// A reference that names one occurrence whatever the state keeps it resolved; every other
+// one resolves against the state.
+TEST(FieldReferenceTest, KeepsTheOccurrenceOnlyWhenNoStateCanChangeIt)
+{
+    struct Fall {
+        const char* text;
+        bool fest;
+    };
+    const Fall faelle[] = {
+        {"AbsName@-2@1@1", true},
+        {"E@3@1@2->att", true},
+        {"/FV@-2@1", true},
+        {"E3300201@-2@1@1@e@1", false},
+        {"E@e@1", false},
+        {"E@-2@1@-6", false},
+        {"E@-2@1-3", false},
+        {"E@1-2@1", false},
+        {"E@-2@1#\"DE\"", false},
+        {"E@-2@1#I@-2@e", false},
+    };
+    const IterationState zustaende[] = {IterationState(), IterationState({-2, 4, 5}, ""),
+                                        IterationState({3, 1, 2}, "DE")};
+    for (const Fall& fall : faelle) {
+        const FieldReference ref = parseFieldReference(fall.text);
+        ASSERT_EQ(ref.getFesteKennung() != nullptr, fall.fest) << fall.text;
+        if (!fall.fest) {
+            continue;
+        }
+        const FieldReference kopie = ref;
+        EXPECT_EQ(kopie.getFesteKennung(), ref.getFesteKennung()) << "copies share it";
+        for (const IterationState& state : zustaende) {
+            const RtInternalIdentifier aufgeloest = resolveReference(ref, state);
+            EXPECT_EQ(aufgeloest, *ref.getFesteKennung()) << fall.text;
+            EXPECT_EQ(aufgeloest.getAttribute(), ref.getAttribute()) << fall.text;
+            EXPECT_EQ(aufgeloest.hash(), ref.getFesteKennung()->hash()) << fall.text;
+        }
+    }
+    struct Filter : IterationFilter {
+        bool akzeptiert(const IterationState&) const override { return false; }
+    } filter;
+    EXPECT_EQ(FieldReferenceBuilder().setName("E").setIstFeld(1).setUsb(-2).addIndex(1).setFilterKennung(&filter)
+                  .build()
+                  .getFesteKennung(),
+              nullptr)
+        << "a filter may refuse the occurrence";
+}
+
 TEST(FieldReferenceTest, FieldReferenceOfAnIdentifierRoundTrips)
 {
     const RtInternalIdentifier id("E1", {1, 2, 3}, -2, SemanticIndexSpec(std::string("v")), "att");
