@@ -72,6 +72,10 @@ public:
     // semantic index (the semantic index has been resolved). Throws std::out_of_range for
     // a position outside the indices.
     void withIndex(RtInternalIdentifier& out, int position, int value) const;
+    // Takes new contents, reusing this identifier's storage (resolving references in a
+    // loop fills one identifier per step).
+    void setze(const std::string& name, const int* indices, std::size_t anzahl, int usb,
+               SemanticIndexSpec semanticIndex, const std::string& attribute);
     // The USB number followed by the indices.
     std::vector<int> toLayerIndices() const;
 

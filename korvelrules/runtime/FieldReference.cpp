@@ -1,5 +1,7 @@
 #include "korvelrules/runtime/FieldReference.h"
 
+#include <algorithm>
+#include <array>
 #include <stdexcept>
 #include <tuple>
 #include <utility>
@@ -71,8 +73,33 @@ int zahlAusText(const std::string& text, const std::string& referenz)
     }
 }
 
+// The value of one to nine ASCII digits, or -1 for any other text; such a text reads the
+// same with lexical_cast, which the parts of message placeholders mostly are.
+int ziffernWert(const char* anfang, const char* ende)
+{
+    if (anfang == ende || ende - anfang > 9) {
+        return -1;
+    }
+    int wert = 0;
+    for (const char* c = anfang; c != ende; ++c) {
+        if (*c < '0' || *c > '9') {
+            return -1;
+        }
+        wert = wert * 10 + (*c - '0');
+    }
+    return wert;
+}
+
 IndexIntervall intervallAusText(const std::string& text, const std::string& referenz)
 {
+    const char* anfang = text.data();
+    const char* ende = anfang + text.size();
+    const char* strich = std::find(anfang, ende, '-');
+    const int von = ziffernWert(anfang, strich);
+    const int bis = strich == ende ? von : ziffernWert(strich + 1, ende);
+    if (von >= 0 && bis >= 0) {
+        return {von, bis};
+    }
     if (text == "e") {
         return {kIndexAktuell, kIndexAktuell};
     }
@@ -349,6 +376,17 @@ RtInternalIdentifier resolveReference(const FieldReference& ref, const Iteration
     if (const RtInternalIdentifier* fest = ref.getFesteKennung()) {
         return *fest;
     }
+    RtInternalIdentifier id(std::string(), std::vector<int>(), kKeineUsb);
+    resolveReference(ref, zustand, id);
+    return id;
+}
+
+void resolveReference(const FieldReference& ref, const IterationState& zustand, RtInternalIdentifier& out)
+{
+    if (const RtInternalIdentifier* fest = ref.getFesteKennung()) {
+        out = *fest;
+        return;
+    }
     const IterationState* state = &zustand;
     if (ref.isUseParent() && !zustand.isEmpty() && zustand.getParent() != nullptr) {
         state = zustand.getParent();
@@ -367,15 +405,23 @@ RtInternalIdentifier resolveReference(const FieldReference& ref, const Iteration
         }
         return von;
     };
+    // The form's deepest fields have six levels: the indices are gathered without an
+    // allocation up to sixteen, in lang beyond.
+    const std::vector<IndexIntervall>& intervalle = ref.getIndices();
+    std::array<int, 16> kurz;
+    std::vector<int> lang;
+    int* indices = kurz.data();
+    if (intervalle.size() > kurz.size()) {
+        lang.resize(intervalle.size());
+        indices = lang.data();
+    }
     bool semantisch = false;
-    std::vector<int> indices;
-    indices.reserve(ref.getIndices().size());
-    for (std::size_t k = 0; k < ref.getIndices().size(); ++k) {
-        const IndexIntervall& intervall = ref.getIndices()[k];
+    for (std::size_t k = 0; k < intervalle.size(); ++k) {
+        const IndexIntervall& intervall = intervalle[k];
         if (intervall.von != intervall.bis) {
             throw std::runtime_error("Internal error: the method must not be called for repeatable templates!");
         }
-        indices.push_back(aufgeloest(intervall.von, k + 1, semantisch));
+        indices[k] = aufgeloest(intervall.von, k + 1, semantisch);
     }
     bool usbSemantisch = false;
     const int usb = aufgeloest(ref.getUsb().von, 0, usbSemantisch);
@@ -383,7 +429,7 @@ RtInternalIdentifier resolveReference(const FieldReference& ref, const Iteration
     if (semantisch && semantic.isNone()) {
         semantic = SemanticIndexSpec(state->getSemanticWert());
     }
-    return RtInternalIdentifier(ref.getName(), std::move(indices), usb, std::move(semantic), ref.getAttribute());
+    out.setze(ref.getName(), indices, intervalle.size(), usb, std::move(semantic), ref.getAttribute());
 }
 
 void zustandZuKurz()

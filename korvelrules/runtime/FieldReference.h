@@ -166,6 +166,8 @@ FieldReference fieldReferenceOf(const RtInternalIdentifier& id);
 // -6 becomes a semantic position (-4). Throws std::runtime_error for a reference with a
 // range and for a state too short for the reference.
 RtInternalIdentifier resolveReference(const FieldReference& ref, const IterationState& state);
+// The same into out, reusing its storage.
+void resolveReference(const FieldReference& ref, const IterationState& state, RtInternalIdentifier& out);
 
 // Throws the std::runtime_error of a state with fewer positions than a reference needs.
 [[noreturn]] void zustandZuKurz();

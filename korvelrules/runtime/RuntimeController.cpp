@@ -33,7 +33,7 @@ bool besucheVorkommen(const RuntimeController& ctx, const IterationState& state,
         return besuche(*fest);
     }
     if (!ref.isRepeatable()) {
-        return besuche(ctx.createIdentifier(state, ref));
+        return besuche(ctx.kennungIn(state, ref));
     }
     ValueReference wert(ref, state);
     if (binden) {
@@ -88,7 +88,8 @@ std::string entityAusPfad(const std::string& pfad)
 RuntimeController::RuntimeController(IErgebnis* ergebnis, CheckRunState* laufzustand, ValidationLogger* logger,
                                      const ValidierungsModus* modus, IMetaDataValidierung* meta)
     : meta_(meta), ergebnis_(ergebnis), logger_(logger), modus_(modus), laufzustand_(laufzustand),
-      bezugszeitpunkt_(modus != nullptr ? modus->bezugszeitpunkt : ptime(not_a_date_time))
+      bezugszeitpunkt_(modus != nullptr ? modus->bezugszeitpunkt : ptime(not_a_date_time)),
+      kennung_(std::string(), std::vector<int>(), kKeineUsb)
 {
 }
 
@@ -109,6 +110,15 @@ OccurrenceIndex* RuntimeController::getIndexPrefixRegister() const
 RtInternalIdentifier RuntimeController::createIdentifier(const IterationState& state, const FieldReference& ref) const
 {
     return resolveReference(ref, state);
+}
+
+const RtInternalIdentifier& RuntimeController::kennungIn(const IterationState& state, const FieldReference& ref) const
+{
+    if (const RtInternalIdentifier* fest = ref.getFesteKennung()) {
+        return *fest;
+    }
+    resolveReference(ref, state, kennung_);
+    return kennung_;
 }
 
 ValidationLogger::Zeitpunkt RuntimeController::getStartzeit() const
@@ -350,10 +360,7 @@ OXAString RuntimeController::getString(const RtInternalIdentifier& id) const
 
 OXAString RuntimeController::getString(const IterationState& state, const FieldReference& ref) const
 {
-    if (const RtInternalIdentifier* fest = ref.getFesteKennung()) {
-        return getString(*fest);
-    }
-    return getString(createIdentifier(state, ref));
+    return getString(kennungIn(state, ref));
 }
 
 OXAString RuntimeController::getString(const FieldReference& ref, const IterationState& state) const
@@ -373,10 +380,7 @@ OXARationalNumber RuntimeController::getZahl(const RtInternalIdentifier& id) con
 
 OXARationalNumber RuntimeController::getZahl(const IterationState& state, const FieldReference& ref) const
 {
-    if (const RtInternalIdentifier* fest = ref.getFesteKennung()) {
-        return getZahl(*fest);
-    }
-    return getZahl(createIdentifier(state, ref));
+    return getZahl(kennungIn(state, ref));
 }
 
 OXADate RuntimeController::getDatum(const RtInternalIdentifier& id) const
@@ -409,10 +413,7 @@ OXADate RuntimeController::datumAusText(const OXAString& text, const IFormatDefi
 
 OXADate RuntimeController::getDatum(const IterationState& state, const FieldReference& ref) const
 {
-    if (const RtInternalIdentifier* fest = ref.getFesteKennung()) {
-        return getDatum(*fest);
-    }
-    return getDatum(createIdentifier(state, ref));
+    return getDatum(kennungIn(state, ref));
 }
 
 OXADate RuntimeController::getDatum(const std::string& text, const std::string& muster) const
@@ -492,10 +493,7 @@ OXARationalNumber RuntimeController::getLaenge(const RtInternalIdentifier& id) c
 
 OXARationalNumber RuntimeController::getLaenge(const IterationState& state, const FieldReference& ref) const
 {
-    if (const RtInternalIdentifier* fest = ref.getFesteKennung()) {
-        return getLaenge(*fest);
-    }
-    return getLaenge(createIdentifier(state, ref));
+    return getLaenge(kennungIn(state, ref));
 }
 
 OXARationalNumber RuntimeController::getZahlMitFormat(const RtInternalIdentifier& id) const
@@ -515,10 +513,7 @@ OXARationalNumber RuntimeController::getLaufendeNummer(const RtInternalIdentifie
 
 OXARationalNumber RuntimeController::getLaufendeNummer(const IterationState& state, const FieldReference& ref) const
 {
-    if (const RtInternalIdentifier* fest = ref.getFesteKennung()) {
-        return getLaufendeNummer(*fest);
-    }
-    return getLaufendeNummer(createIdentifier(state, ref));
+    return getLaufendeNummer(kennungIn(state, ref));
 }
 
 OXARationalNumber RuntimeController::getLetzterIndex(const RtInternalIdentifier& id) const
@@ -532,10 +527,7 @@ OXARationalNumber RuntimeController::getLetzterIndex(const RtInternalIdentifier&
 
 OXARationalNumber RuntimeController::getLetzterIndex(const IterationState& state, const FieldReference& ref) const
 {
-    if (const RtInternalIdentifier* fest = ref.getFesteKennung()) {
-        return getLetzterIndex(*fest);
-    }
-    return getLetzterIndex(createIdentifier(state, ref));
+    return getLetzterIndex(kennungIn(state, ref));
 }
 
 OXADate RuntimeController::getBezugszeitpunkt() const

@@ -165,6 +165,35 @@ TEST(FieldReferenceTest, ParsesTheReferenceTextSyntax)
     }
 }
 
+TEST(FieldReferenceTest, ReadsEachIntervalTextAsANumberOrARange)
+{
+    const struct {
+        const char* teil;
+        const char* intervall;
+    } faelle[] = {
+        {"7", "7:7"},
+        {"007", "7:7"},
+        {"123456789", "123456789:123456789"},
+        {"1234567890", "1234567890:1234567890"},
+        {"+5", "5:5"},
+        {"1-99", "1:99"},
+        {"3-1", "3:1"},
+        {"1-2-3", "1:3"},
+        {"-4", "-4:-4"},
+        {"e", "-1:-1"},
+    };
+    for (const auto& fall : faelle) {
+        EXPECT_EQ(intervalle(parseFieldReference(std::string("E@-2@") + fall.teil)), std::string("-2:-2 ") + fall.intervall)
+            << fall.teil;
+    }
+    try {
+        parseFieldReference("E@-2@-5");
+        FAIL() << "a negative number other than -2, -4 and -6 is no interval";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Ungueltige Feldreferenz <E@-2@-5>: '' ist keine Zahl");
+    }
+}
+
 TEST(FieldReferenceTest, BuilderDerivesRepeatableAndKind)
 {
     FieldReference ref;
@@ -278,6 +307,22 @@ TEST(FieldReferenceTest, KeepsTheOccurrenceOnlyWhenNoStateCanChangeIt)
                   .getFesteKennung(),
               nullptr)
         << "a filter may refuse the occurrence";
+}
+
+TEST(FieldReferenceTest, ResolvingIntoAUsedIdentifierLeavesNothingOfItsPast)
+{
+    RtInternalIdentifier ziel("AlterName", {9, 9, 9, 9, 9, 9, 9}, 5, SemanticIndexSpec(std::string("alt")), "att");
+    ziel.hash();
+    const IterationState state({-2, 1, 3, -6}, "DE");
+    for (const char* text : {"E3300201@-2@1@e@1", "E@e@-6", "/FV@-2@1", "E2@-2@1@1->kurz", "E3@-2@e#I@-2@e"}) {
+        const FieldReference ref = parseFieldReference(text);
+        resolveReference(ref, state, ziel);
+        const RtInternalIdentifier frisch = resolveReference(ref, state);
+        EXPECT_EQ(ziel, frisch) << text;
+        EXPECT_EQ(ziel.getAttribute(), frisch.getAttribute()) << text;
+        EXPECT_EQ(ziel.hash(), frisch.hash()) << text;
+    }
+    EXPECT_THROW(resolveReference(parseFieldReference("E@-2@e@e@e@e"), state, ziel), std::runtime_error);
 }
 
 TEST(FieldReferenceTest, FieldReferenceOfAnIdentifierRoundTrips)
