@@ -126,16 +126,22 @@ void CheckRunState::addWert(RtInternalIdentifier&& id, std::string&& rohwert, st
 void CheckRunState::merkeVorkommen(const std::string& pfad, int usb, int wiederholung)
 {
     const std::string_view entity = entityNameView(pfad);
-    if (letzteVorkommen_ == nullptr || entity != letzteEntity_) {
-        letzteEntity_.assign(entity.data(), entity.size());
-        letzteVorkommen_ = &vorkommen_[letzteEntity_];
-        letzteWiederholungen_ = nullptr;
+    auto cache = std::find_if(vorkommenCache_.begin(), vorkommenCache_.end(),
+                              [&](const VorkommenCache& c) { return c.entity == entity; });
+    if (cache == vorkommenCache_.end()) {
+        std::string name(entity);
+        VorkommenProUsb* vorkommen = &vorkommen_[name];
+        vorkommenCache_.push_back(VorkommenCache{std::move(name), vorkommen, usb, &(*vorkommen)[usb], std::nullopt});
+        cache = vorkommenCache_.end() - 1;
+    } else if (cache->usb != usb) {
+        cache->usb = usb;
+        cache->wiederholungen = &(*cache->vorkommen)[usb];
+        cache->wiederholung.reset();
     }
-    if (letzteWiederholungen_ == nullptr || usb != letzteUsb_) {
-        letzteUsb_ = usb;
-        letzteWiederholungen_ = &(*letzteVorkommen_)[usb];
+    if (cache->wiederholung != wiederholung) {
+        cache->wiederholungen->insert(wiederholung);
+        cache->wiederholung = wiederholung;
     }
-    letzteWiederholungen_->insert(wiederholung);
 }
 
 const std::map<std::string, std::map<std::vector<int>, int>>& CheckRunState::getZeilenMaxima() const

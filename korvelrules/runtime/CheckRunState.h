@@ -5,6 +5,7 @@
 // Filled once by the formal check, then only read by the rules of the same run.
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -121,11 +122,16 @@ private:
     std::map<std::string, RtExternalIdentifier> unbekannteFelder_;
     int maxZeile_ = 0;
     std::map<std::string, VorkommenProUsb> vorkommen_;
-    // The entry of vorkommen_ and its USB set used last: values come grouped by entity.
-    std::string letzteEntity_;
-    VorkommenProUsb* letzteVorkommen_ = nullptr;
-    int letzteUsb_ = 0;
-    std::set<int>* letzteWiederholungen_ = nullptr;
+    // Per entity its entry of vorkommen_, with the USB set and repetition it took last:
+    // a form has few entities, and the values of one come mostly together.
+    struct VorkommenCache {
+        std::string entity;
+        VorkommenProUsb* vorkommen;
+        int usb;
+        std::set<int>* wiederholungen;
+        std::optional<int> wiederholung;
+    };
+    std::vector<VorkommenCache> vorkommenCache_;
     IDaten* daten_ = nullptr;
     ApplikationsBedingungen applikationsBedingungen_;
     IMetaDataValidierung* metaDaten_;
