@@ -35,6 +35,19 @@ std::size_t positionOffen(const std::vector<int>& indices)
 
 } // namespace
 
+std::size_t WertSchluesselHash::operator()(const RtInternalIdentifier& id) const
+{
+    std::size_t h = std::hash<std::string>()(id.getName());
+    const auto mische = [&h](int wert) {
+        h ^= static_cast<std::size_t>(static_cast<unsigned>(wert)) + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    };
+    mische(id.getUsb());
+    for (const int index : id.getIndices()) {
+        mische(index);
+    }
+    return h;
+}
+
 CheckRunState::CheckRunState(IMetaDataValidierung* metaDaten, const ValidierungsModus* modus,
                              const DarstellungsOptionen* darstellung)
     : metaDaten_(metaDaten), intern_(dynamic_cast<const MetaDataValidierungIntern*>(metaDaten)), modus_(modus),

@@ -30,6 +30,15 @@ class MetaDataValidierungIntern;
 class MetaFeld;
 class ValidierungsModus;
 
+// The run state's hash of its value keys: name, USB number and indices (the semantic index
+// is left out, equal keys still hash alike). The identifiers' own hash walks the name byte
+// by byte; with several hundred lookups per declaration that was most of each lookup.
+// Not noexcept on purpose: the standard library then keeps each node's hash code, so that
+// lookups compare only keys of the same hash and growing the map does not hash again.
+struct WertSchluesselHash {
+    std::size_t operator()(const RtInternalIdentifier& id) const;
+};
+
 class CheckRunState {
 public:
     using ApplikationsBedingungen = std::map<std::string, IApplikationsBed*>;
@@ -116,7 +125,7 @@ private:
     mutable std::map<std::string, std::map<std::vector<int>, int>> zeilenMaxima_;
     std::vector<const RtInternalIdentifier*> zeilenQuellen_;
     mutable std::size_t zeilenVerarbeitet_ = 0;
-    std::unordered_map<RtInternalIdentifier, std::pair<std::string, std::string>> werte_;
+    std::unordered_map<RtInternalIdentifier, std::pair<std::string, std::string>, WertSchluesselHash> werte_;
     std::set<RtInternalIdentifier> fehlerhafteFelder_;
     std::set<RtExternalIdentifier> formalFehler_;
     std::map<std::string, RtExternalIdentifier> unbekannteFelder_;
