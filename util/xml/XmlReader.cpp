@@ -29,6 +29,7 @@
 #include <xercesc/util/XMLUni.hpp>
 #include <xercesc/util/BinInputStream.hpp>
 
+#include "platform/xerces/ParseMemory.h"
 #include "util/Number.h"
 #include "util/xml/Transcode.h"
 #include "util/xml/TransformationTable.h"
@@ -222,6 +223,8 @@ struct XmlReaderState
         return started && more && bytes == sourceBytes && length == sourceLength;
     }
 
+    // The parser's memory; declared first, for everything the parser holds lives in it.
+    tavo::xerces::ParseMemory memory;
     XmlResultSet::Transcoder transcoder;
     // Declared before the parser so that they outlive it.
     xc::SecurityManager securityManager;
@@ -688,7 +691,7 @@ private:
 class DoctypeRefusingReader : public xc::SAX2XMLReaderImpl
 {
 public:
-    DoctypeRefusingReader() = default;
+    explicit DoctypeRefusingReader(xc::MemoryManager* memory) : xc::SAX2XMLReaderImpl(memory) {}
     ~DoctypeRefusingReader() override;
 
     void doctypeDecl(const xc::DTDElementDecl&, const XMLCh* const, const XMLCh* const, const bool,
@@ -707,7 +710,7 @@ DoctypeRefusingReader::~DoctypeRefusingReader() = default;
 
 void createParser(XmlReaderState& state)
 {
-    state.parser.reset(new DoctypeRefusingReader());
+    state.parser.reset(new DoctypeRefusingReader(&state.memory));
     xc::SAX2XMLReader& parser = *state.parser;
     parser.setFeature(xc::XMLUni::fgXercesCalculateSrcOfs, true);
     parser.setFeature(xc::XMLUni::fgXercesSchema, false);
