@@ -227,8 +227,8 @@ const std::vector<xml::ContentPathStep>& nutzdatenPfad()
 bool leseMitEinemParsen(plugin2::iface::IHostContext* hostContext, plugin2::iface::IProcessingData& daten,
                         const korvelrules_51_0::IXMLReader* reader, bool createErklDaten)
 {
-    // Another reader might accept a payload that is no XML.
-    if (dynamic_cast<const korvelrules_51_0::KXMLReader*>(reader) == nullptr) {
+    // Another reader, even one derived from it, might accept a payload that is no XML.
+    if (reader == nullptr || typeid(*reader) != typeid(korvelrules_51_0::KXMLReader)) {
         return false;
     }
     const std::string& text = daten.getXml();
