@@ -201,43 +201,45 @@ void escapeXml(const std::string& text, std::string& out, bool attribut)
 {
     // Besides the five special characters: a carriage return, which a parser reads back as a
     // line feed, and in attribute values tab and line feed, which it reads back as blanks.
-    const char* const sonderzeichen = attribut ? "&\"'<>\r\t\n" : "&\"'<>\r";
+    // One pass over the characters; the runs between replacements are appended whole.
     std::size_t anfang = 0;
-    for (;;) {
-        const std::size_t treffer = text.find_first_of(sonderzeichen, anfang);
-        if (treffer == std::string::npos) {
-            out.append(text, anfang, std::string::npos);
-            return;
-        }
-        out.append(text, anfang, treffer - anfang);
-        switch (text[treffer]) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char* ersatz = nullptr;
+        switch (text[i]) {
         case '&':
-            out += "&amp;";
+            ersatz = "&amp;";
             break;
         case '"':
-            out += "&quot;";
+            ersatz = "&quot;";
             break;
         case '\'':
-            out += "&apos;";
+            ersatz = "&apos;";
             break;
         case '<':
-            out += "&lt;";
+            ersatz = "&lt;";
             break;
         case '>':
-            out += "&gt;";
+            ersatz = "&gt;";
             break;
         case '\r':
-            out += "&#13;";
+            ersatz = "&#13;";
             break;
         case '\t':
-            out += "&#9;";
+            ersatz = attribut ? "&#9;" : nullptr;
+            break;
+        case '\n':
+            ersatz = attribut ? "&#10;" : nullptr;
             break;
         default:
-            out += "&#10;";
             break;
         }
-        anfang = treffer + 1;
+        if (ersatz != nullptr) {
+            out.append(text, anfang, i - anfang);
+            out += ersatz;
+            anfang = i + 1;
+        }
     }
+    out.append(text, anfang, std::string::npos);
 }
 
 void KXMLPfad::setze(const std::string& pfad_, const KXMLPfad* eltern_)
