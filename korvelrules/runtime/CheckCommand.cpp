@@ -1,8 +1,12 @@
 #include "korvelrules/runtime/CheckCommand.h"
 
+#include <algorithm>
+#include <functional>
 #include <locale>
+#include <numeric>
 #include <sstream>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "korvelrules/engine/EngineConstants.h"
 #include "korvelrules/engine/IDaten.h"
@@ -19,6 +23,7 @@
 #include "korvelrules/formats/Utf8Text.h"
 #include "korvelrules/runtime/DatenImpl.h"
 #include "korvelrules/runtime/FeldWerteIteratorWrapper.h"
+#include "korvelrules/runtime/MetaContainer.h"
 #include "korvelrules/runtime/MetaDataValidierungIntern.h"
 #include "korvelrules/runtime/MetaDatenartVZApp.h"
 #include "korvelrules/runtime/MetaFeld.h"
@@ -252,7 +257,7 @@ void CheckCommand::pruefeFeld(const IIdentifier& f, const MetaFeld& feld, IErgeb
     }
     RtInternalIdentifier id(feld.getUniqueName(), alsInt(f.getIndices()), f.getUsb());
     if (feld.isOhnePruefung()) {
-        sammlung.try_emplace(std::move(id), Gesammelt{kWertX, kWertX, &feld});
+        sammlung.eintraege.push_back(Gesammelt{std::move(id), kWertX, kWertX, &feld, nullptr});
         return;
     }
     std::string wert = daten->getWert(&f);
@@ -272,9 +277,10 @@ void CheckCommand::pruefeFeld(const IIdentifier& f, const MetaFeld& feld, IErgeb
         ++warnungen_;
     }
     std::string gespeichert = feld.getFormatDefinition()->convert(wert, darstellung_, false, defdaten_);
-    const auto eingefuegt = sammlung.try_emplace(std::move(id), Gesammelt{std::move(wert), std::move(gespeichert), &feld});
-    if (eingefuegt.second && feld.getMaxUsb() != kKeineUsb) {
-        state_.getUsbNumbering().addUsbIndexWert(eingefuegt.first->first, eingefuegt.first->second.wert);
+    sammlung.eintraege.push_back(Gesammelt{std::move(id), std::move(wert), std::move(gespeichert), &feld, nullptr});
+    const Gesammelt& neu = sammlung.eintraege.back();
+    if (feld.getMaxUsb() != kKeineUsb && sammlung.mitUsb.insert(neu.id).second) {
+        state_.getUsbNumbering().addUsbIndexWert(neu.id, neu.wert);
     }
 }
 
@@ -289,20 +295,120 @@ void CheckCommand::pruefeContainer(const IIdentifier& f, const std::string& name
         return;
     }
     std::string kopie = wert;
-    sammlung.emplace(RtInternalIdentifier(name, alsInt(f.getIndices()), f.getUsb()),
-                     Gesammelt{std::move(wert), std::move(kopie), nullptr});
+    const MetaContainer* container = intern_ != nullptr ? intern_->getApp().getContainerNachPfad(name) : nullptr;
+    sammlung.eintraege.push_back(Gesammelt{RtInternalIdentifier(name, alsInt(f.getIndices()), f.getUsb()),
+                                           std::move(wert), std::move(kopie), nullptr, container});
 }
+
+namespace {
+
+// A container occurrence while the enclosing containers are completed. The path is
+// identified by its address: the metadata's own text, or one kept in a set of cut paths.
+struct ContainerSchluessel {
+    const std::string* pfad;
+    int usb;
+    std::vector<int> indices;
+
+    bool operator==(const ContainerSchluessel& other) const
+    {
+        return pfad == other.pfad && usb == other.usb && indices == other.indices;
+    }
+};
+
+struct ContainerSchluesselHash {
+    std::size_t operator()(const ContainerSchluessel& k) const
+    {
+        return std::hash<const std::string*>()(k.pfad) ^ (static_cast<std::size_t>(indexVectorHash(k.indices)) * 31u) ^
+               static_cast<std::size_t>(static_cast<unsigned>(k.usb));
+    }
+};
+
+// The enclosing container of a field or container; a null path at the top.
+struct Eltern {
+    const std::string* pfad;
+    const MetaContainer* container;
+};
+
+} // namespace
 
 void CheckCommand::ergaenzeContainer(Sammlung& sammlung)
 {
-    for (const auto& [id, gesammelt] : sammlung) {
-        std::string pfad = gesammelt.feld != nullptr ? gesammelt.feld->getPfadName() : id.getName();
-        for (auto container = containerOf(id, pfad); container; container = containerOf(*container, pfad)) {
-            pfad = container->getName();
-            if (!sammlung.try_emplace(*container, Gesammelt{kWertX, kWertX, nullptr}).second) {
+    auto& eintraege = sammlung.eintraege;
+    std::unordered_set<ContainerSchluessel, ContainerSchluesselHash> vorhanden;
+    // Without the engine's own metadata the paths are cut as text and kept here.
+    std::unordered_set<std::string> geschnittenePfade;
+    const auto eigenerPfad = [&](const std::string& pfad) { return &*geschnittenePfade.insert(pfad).first; };
+    const auto elternVon = [&](const std::string& pfad, const MetaContainer* container, const MetaFeld* feld) {
+        if (intern_ != nullptr && (feld != nullptr || container != nullptr)) {
+            const MetaContainer* eltern = feld != nullptr ? feld->getContainer() : container->getEltern();
+            return Eltern{eltern != nullptr ? &eltern->getPfadName() : nullptr, eltern};
+        }
+        std::string eltern = parentPath(pfad);
+        return Eltern{eltern.empty() ? nullptr : eigenerPfad(eltern), nullptr};
+    };
+
+    const std::size_t gegeben = eintraege.size();
+    for (const Gesammelt& e : eintraege) {
+        if (e.feld == nullptr) {
+            const std::string* pfad = e.container != nullptr ? &e.container->getPfadName() : eigenerPfad(e.id.getName());
+            vorhanden.insert(ContainerSchluessel{pfad, e.id.getUsb(), e.id.getIndices()});
+        }
+    }
+    for (std::size_t i = 0; i < gegeben; ++i) {
+        // Copied: the additions below may move the entries.
+        const int usb = eintraege[i].id.getUsb();
+        const MetaFeld* feld = eintraege[i].feld;
+        const std::string& eigenerName = feld != nullptr ? feld->getPfadName() : eintraege[i].id.getName();
+        Eltern eltern = elternVon(eigenerName, eintraege[i].container, feld);
+        ContainerSchluessel schluessel{eltern.pfad, usb, eintraege[i].id.getIndices()};
+        while (schluessel.pfad != nullptr) {
+            if (schluessel.indices.size() > 1) {
+                schluessel.indices.pop_back();
+            }
+            if (!vorhanden.insert(schluessel).second) {
                 break;
             }
+            eintraege.push_back(
+                Gesammelt{RtInternalIdentifier(*schluessel.pfad, schluessel.indices, usb), kWertX, kWertX, nullptr,
+                          eltern.container});
+            eltern = elternVon(*schluessel.pfad, eltern.container, nullptr);
+            schluessel.pfad = eltern.pfad;
         }
+    }
+}
+
+void CheckCommand::uebergibWerte(Sammlung& sammlung)
+{
+    auto& eintraege = sammlung.eintraege;
+    std::vector<std::size_t> reihenfolge(eintraege.size());
+    std::iota(reihenfolge.begin(), reihenfolge.end(), std::size_t{0});
+    // By key, and of equal keys the one given first.
+    std::sort(reihenfolge.begin(), reihenfolge.end(), [&](std::size_t a, std::size_t b) {
+        if (eintraege[a].id < eintraege[b].id) {
+            return true;
+        }
+        return !(eintraege[b].id < eintraege[a].id) && a < b;
+    });
+    const auto gleich = std::unique(reihenfolge.begin(), reihenfolge.end(), [&](std::size_t a, std::size_t b) {
+        return !(eintraege[a].id < eintraege[b].id) && !(eintraege[b].id < eintraege[a].id);
+    });
+    reihenfolge.erase(gleich, reihenfolge.end());
+
+    state_.reserveWerte(reihenfolge.size());
+    const std::string kein;
+    for (const std::size_t i : reihenfolge) {
+        Gesammelt& e = eintraege[i];
+        const int usb = state_.getUsbNumbering().toInternal(e.id);
+        e.id.setUsb(usb);
+        const std::string* pfad = &kein;
+        if (e.feld != nullptr) {
+            pfad = &e.feld->getPfadName();
+        } else if (e.container != nullptr) {
+            pfad = &e.container->getPfadName();
+        } else if (!e.id.getIndices().empty()) {
+            pfad = &metaDaten_->getPfadName(e.id.getName());
+        }
+        state_.addWert(std::move(e.id), std::move(e.rohwert), std::move(e.wert), e.feld, *pfad);
     }
 }
 
@@ -314,6 +420,14 @@ void CheckCommand::pruefeFormal(IErgebnis* ergebnis)
     const ValidationLogger::Zeitpunkt start = logger_.getStartzeit();
     Sammlung sammlung;
     if (IDaten* daten = state_.getDaten()) {
+        // Counted first, so that the entries (with room for the containers completed
+        // later) are never moved while they are collected.
+        std::size_t anzahl = 0;
+        for (const std::unique_ptr<IDatenIterator> zaehler(daten->createIterator()); zaehler && zaehler->isValid();
+             zaehler->next()) {
+            ++anzahl;
+        }
+        sammlung.eintraege.reserve(2 * anzahl + 8);
         FeldWerteIteratorWrapper iterator(logger_.getLogger(), daten->createIterator());
         for (; iterator.isGueltig(); iterator.weiterschalten()) {
             const IIdentifier* f = iterator.getAktuellesElement();
@@ -337,11 +451,7 @@ void CheckCommand::pruefeFormal(IErgebnis* ergebnis)
     if (!metaDaten_->istOhneA12DV()) {
         ergaenzeContainer(sammlung);
     }
-    for (const auto& [id, gesammelt] : sammlung) {
-        RtInternalIdentifier intern = id;
-        intern.setUsb(state_.getUsbNumbering().toInternal(id));
-        state_.addWert(intern, gesammelt.rohwert, gesammelt.wert, gesammelt.feld);
-    }
+    uebergibWerte(sammlung);
     state_.ergaenzeIndexStandardwerte();
     state_.uebernehmeFormalFehler();
     for (const auto& [name, erstes] : state_.getUnbekannteFelder()) {

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ class IIdentifier;
 class ILogger;
 class IMetaDataValidierung;
 class IValidatorIntern;
+class MetaContainer;
 class MetaFeld;
 
 class CheckCommand {
@@ -42,12 +44,19 @@ public:
     int getWarnungen() const { return warnungen_; }
 
 protected:
+    // One value for the run state, in the order the data gave it.
     struct Gesammelt {
+        RtInternalIdentifier id;
         std::string rohwert;
         std::string wert;
-        const MetaFeld* feld;
+        const MetaFeld* feld;           // null for a container
+        const MetaContainer* container; // a container's metadata; null for a field or without them
     };
-    using Sammlung = std::map<RtInternalIdentifier, Gesammelt>;
+    struct Sammlung {
+        std::vector<Gesammelt> eintraege;
+        // The occurrences of fields with a USB level seen so far: only the first registers its number.
+        std::set<RtInternalIdentifier> mitUsb;
+    };
 
     void pruefeFeld(const IIdentifier& f, const MetaFeld& feld, IErgebnis* ergebnis, Sammlung& sammlung);
     void pruefeContainer(const IIdentifier& f, const std::string& name, IErgebnis* ergebnis, Sammlung& sammlung);
@@ -56,7 +65,10 @@ protected:
     bool pruefeUsb(const IIdentifier& f, int maxUsb, IErgebnis* ergebnis);
     // 1 for a value that fails before its format is asked, else the format's result.
     int pruefeWert(const IIdentifier& f, const MetaFeld& feld, const std::string& wert, IErgebnis* ergebnis);
+    // Adds every container enclosing a value that the data did not give, with the value "X".
     void ergaenzeContainer(Sammlung& sammlung);
+    // Hands the values to the run state in key order; of equal keys the first given wins.
+    void uebergibWerte(Sammlung& sammlung);
     void melde(int nummer, const char* fehlerKey, const IIdentifier& f, IErgebnis* ergebnis,
                const std::map<std::string, std::string>& platzhalter = {});
     const MetaFeld* findeFeld(const std::string& name) const;

@@ -77,6 +77,16 @@ void CheckRunState::addWert(const RtInternalIdentifier& id, const std::string& r
 void CheckRunState::addWert(const RtInternalIdentifier& id, const std::string& rohwert, const std::string& wert,
                             const MetaFeld* feld)
 {
+    // The path is only needed, and only looked up, for an occurrence with indices.
+    const std::string pfad = id.getIndices().empty() ? std::string() : metaPfad(id.getName(), feld);
+    addWert(RtInternalIdentifier(id), std::string(rohwert), std::string(wert), feld, pfad);
+}
+
+void CheckRunState::reserveWerte(std::size_t anzahl) { werte_.reserve(werte_.size() + anzahl); }
+
+void CheckRunState::addWert(RtInternalIdentifier&& id, std::string&& rohwert, std::string&& wert, const MetaFeld* feld,
+                            const std::string& pfad)
+{
     if (feld != nullptr && feld->isIndexFeld()) {
         semanticTable_.addIndexWert(id, wert);
     } else {
@@ -85,30 +95,60 @@ void CheckRunState::addWert(const RtInternalIdentifier& id, const std::string& r
 
     const auto& indices = id.getIndices();
     std::size_t ebenen = indices.size();
-    if (feld != nullptr && !indices.empty()) {
-        std::vector<int> schicht;
-        containerLayerIndices(id, schicht);
-        int& zeile = zeilenMaxima_[id.getName()][schicht];
-        zeile = std::max(zeile, indices.back());
+    const bool mitZeile = feld != nullptr && !indices.empty();
+    if (mitZeile) {
         maxZeile_ = std::max(maxZeile_, indices.back());
         ebenen = indices.size() - 1;
     }
+    if (maxIndex_.size() < ebenen) {
+        maxIndex_.resize(ebenen, 1);
+    }
     for (std::size_t i = 0; i < ebenen; ++i) {
-        if (maxIndex_.size() < i + 1) {
-            maxIndex_.resize(i + 1, 1);
-        }
         maxIndex_[i] = std::max(maxIndex_[i], indices[i]);
     }
 
     maxUsb_ = std::max(maxUsb_, id.getUsb());
-    const int maxUsbDesFelds = feld != nullptr ? feld->getMaxUsb() : metaDaten_->getMaxUsb(id.getName());
-    usesUsb_ = usesUsb_ || maxUsbDesFelds != kKeineUsb;
+    if (!usesUsb_) {
+        const int maxUsbDesFelds = feld != nullptr ? feld->getMaxUsb() : metaDaten_->getMaxUsb(id.getName());
+        usesUsb_ = maxUsbDesFelds != kKeineUsb;
+    }
 
     if (!indices.empty()) {
-        vorkommen_[entityName(metaPfad(id.getName(), feld))][id.getUsb()].insert(indices.front());
+        merkeVorkommen(pfad, id.getUsb(), indices.front());
     }
     occurrenceIndex_.add(id);
-    werte_.try_emplace(id, rohwert, wert);
+    const auto eintrag = werte_.try_emplace(std::move(id), std::move(rohwert), std::move(wert)).first;
+    if (mitZeile) {
+        zeilenQuellen_.push_back(&eintrag->first);
+    }
+}
+
+void CheckRunState::merkeVorkommen(const std::string& pfad, int usb, int wiederholung)
+{
+    const std::string_view entity = entityNameView(pfad);
+    if (letzteVorkommen_ == nullptr || entity != letzteEntity_) {
+        letzteEntity_.assign(entity.data(), entity.size());
+        letzteVorkommen_ = &vorkommen_[letzteEntity_];
+        letzteWiederholungen_ = nullptr;
+    }
+    if (letzteWiederholungen_ == nullptr || usb != letzteUsb_) {
+        letzteUsb_ = usb;
+        letzteWiederholungen_ = &(*letzteVorkommen_)[usb];
+    }
+    letzteWiederholungen_->insert(wiederholung);
+}
+
+const std::map<std::string, std::map<std::vector<int>, int>>& CheckRunState::getZeilenMaxima() const
+{
+    std::vector<int> schicht;
+    for (; zeilenVerarbeitet_ < zeilenQuellen_.size(); ++zeilenVerarbeitet_) {
+        const RtInternalIdentifier& id = *zeilenQuellen_[zeilenVerarbeitet_];
+        schicht.clear();
+        containerLayerIndices(id, schicht);
+        int& zeile = zeilenMaxima_[id.getName()][schicht];
+        zeile = std::max(zeile, id.getIndices().back());
+    }
+    return zeilenMaxima_;
 }
 
 void CheckRunState::addFormalFehler(const IIdentifier* id)

@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -52,6 +53,12 @@ public:
     // The same with the field's metadata already at hand (null for a container).
     void addWert(const RtInternalIdentifier& id, const std::string& rohwert, const std::string& wert,
                  const MetaFeld* feld);
+    // The same taking over identifier and texts; pfad is the metadata path of the field or
+    // container (for a field, its getPfadName()).
+    void addWert(RtInternalIdentifier&& id, std::string&& rohwert, std::string&& wert, const MetaFeld* feld,
+                 const std::string& pfad);
+    // Room for this many more values, so that a batch of additions does not rehash.
+    void reserveWerte(std::size_t anzahl);
     void addFormalFehler(const IIdentifier* id);
     void addUnbekanntesFeld(const IIdentifier* id);
     // Turns the formal errors into marked occurrences and marked enclosing containers.
@@ -95,20 +102,30 @@ public:
     const std::map<std::string, RtExternalIdentifier>& getUnbekannteFelder() const { return unbekannteFelder_; }
     const std::set<RtInternalIdentifier>& getFehlerhafteFelder() const { return fehlerhafteFelder_; }
     // Field unique name -> (USB number, indices without the last) -> highest last index.
-    const std::map<std::string, std::map<std::vector<int>, int>>& getZeilenMaxima() const { return zeilenMaxima_; }
+    const std::map<std::string, std::map<std::vector<int>, int>>& getZeilenMaxima() const;
 
 private:
     const MetaFeld* eindeutigesFeld(const std::string& name) const;
     std::string metaPfad(const std::string& name, const MetaFeld* feld) const;
+    void merkeVorkommen(const std::string& pfad, int usb, int wiederholung);
     void markiereContainer(const RtInternalIdentifier& id, const std::string& pfad);
 
-    std::map<std::string, std::map<std::vector<int>, int>> zeilenMaxima_;
+    // Built on request from the field occurrences recorded in zeilenQuellen_ (keys of werte_,
+    // whose nodes do not move); zeilenVerarbeitet_ of them are in already.
+    mutable std::map<std::string, std::map<std::vector<int>, int>> zeilenMaxima_;
+    std::vector<const RtInternalIdentifier*> zeilenQuellen_;
+    mutable std::size_t zeilenVerarbeitet_ = 0;
     std::unordered_map<RtInternalIdentifier, std::pair<std::string, std::string>> werte_;
     std::set<RtInternalIdentifier> fehlerhafteFelder_;
     std::set<RtExternalIdentifier> formalFehler_;
     std::map<std::string, RtExternalIdentifier> unbekannteFelder_;
     int maxZeile_ = 0;
     std::map<std::string, VorkommenProUsb> vorkommen_;
+    // The entry of vorkommen_ and its USB set used last: values come grouped by entity.
+    std::string letzteEntity_;
+    VorkommenProUsb* letzteVorkommen_ = nullptr;
+    int letzteUsb_ = 0;
+    std::set<int>* letzteWiederholungen_ = nullptr;
     IDaten* daten_ = nullptr;
     ApplikationsBedingungen applikationsBedingungen_;
     IMetaDataValidierung* metaDaten_;

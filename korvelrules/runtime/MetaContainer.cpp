@@ -86,6 +86,7 @@ void MetaContainer::addFeld(const IMetaFeld* feld)
 
 void MetaContainer::setMaxIndices(const MetaContainer* parent, long maxIndex)
 {
+    eltern_ = parent;
     maxIndices_ = parent != nullptr ? parent->maxIndices_ : std::vector<long>();
     maxIndices_.push_back(maxIndex);
     eigenschaften_.setWert(keys::MaxIndices, maxIndices_);

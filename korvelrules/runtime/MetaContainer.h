@@ -45,6 +45,8 @@ public:
     const std::vector<const IMetaFeld*>& getIndexFelder() const { return indexFelder_; }
     const std::string& getPfadName() const { return pfadName_; }
     const std::vector<long>& getMaxIndices() const { return maxIndices_; }
+    // The enclosing container, null for a root.
+    const MetaContainer* getEltern() const { return eltern_; }
 
 private:
     MetaEntity eigenschaften_;
@@ -56,6 +58,7 @@ private:
     std::string name_;
     std::string pfadName_;
     std::vector<long> maxIndices_;
+    const MetaContainer* eltern_ = nullptr;
 };
 
 } // namespace korvelrules_51_0

@@ -23,8 +23,8 @@ constexpr int kFehlerPflichtfeld = 85;
 MetaDataValidierungIntern::MetaDataValidierungIntern(const MetaDatenartVZApp* app, char dezimaltrenner,
                                                      const std::vector<std::string>* usbIndexFeldNamen, int jahr,
                                                      const boost::posix_time::ptime* jahresbeginn,
-                                                     const std::map<std::string, int>* maxUsb,
-                                                     const std::map<std::string, int>* maxZeile)
+                                                     const std::unordered_map<std::string, int>* maxUsb,
+                                                     const std::unordered_map<std::string, int>* maxZeile)
     : app_(app), dezimaltrenner_(dezimaltrenner), usbIndexFeldNamen_(usbIndexFeldNamen), jahr_(jahr),
       jahresbeginn_(jahresbeginn), maxUsb_(maxUsb), maxZeile_(maxZeile)
 {

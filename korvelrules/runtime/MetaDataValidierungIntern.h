@@ -6,6 +6,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -25,8 +26,8 @@ public:
     // The pointers belong to the application, which outlives this object.
     MetaDataValidierungIntern(const MetaDatenartVZApp* app, char dezimaltrenner,
                               const std::vector<std::string>* usbIndexFeldNamen, int jahr,
-                              const boost::posix_time::ptime* jahresbeginn, const std::map<std::string, int>* maxUsb,
-                              const std::map<std::string, int>* maxZeile);
+                              const boost::posix_time::ptime* jahresbeginn, const std::unordered_map<std::string, int>* maxUsb,
+                              const std::unordered_map<std::string, int>* maxZeile);
     MetaDataValidierungIntern(const MetaDataValidierungIntern&) = delete;
     MetaDataValidierungIntern& operator=(const MetaDataValidierungIntern&) = delete;
     ~MetaDataValidierungIntern() override;
@@ -83,8 +84,8 @@ private:
     const std::vector<std::string>* usbIndexFeldNamen_;
     int jahr_;
     const boost::posix_time::ptime* jahresbeginn_;
-    const std::map<std::string, int>* maxUsb_;
-    const std::map<std::string, int>* maxZeile_;
+    const std::unordered_map<std::string, int>* maxUsb_;
+    const std::unordered_map<std::string, int>* maxZeile_;
     mutable std::once_flag ohneA12DVFlag_;
     mutable bool ohneA12DV_ = false;
 };

@@ -225,6 +225,7 @@ void MetaDatenartVZApp::init(const MetaAppDef& app, const MetaFeldDef* const* fe
                 pfadNachName_[feldName] = pfad;
             }
             eltern->addFeld(feld);
+            feld->setContainer(eltern);
             feld->initStruktur(*this);
             maxUsb_[feldName] = maxUsbDerWurzel(pfad);
             feld->setMaxUsb(maxUsbDerWurzel(pfad));

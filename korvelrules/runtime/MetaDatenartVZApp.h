@@ -90,8 +90,8 @@ private:
     std::vector<const MetaFeld*> alleFelder_;
     std::unique_ptr<MetaDataValidierungIntern> regelmengenMeta_;
     boost::posix_time::ptime jahresbeginn_;
-    std::map<std::string, int> maxUsb_;
-    std::map<std::string, int> maxZeile_;
+    std::unordered_map<std::string, int> maxUsb_;
+    std::unordered_map<std::string, int> maxZeile_;
     ITableCache* tabellenCache_ = nullptr;
     std::map<std::string, std::map<std::string, std::string>> annotierteEntitaeten_;
     std::unique_ptr<IXMLReader> reader_;

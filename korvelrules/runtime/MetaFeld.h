@@ -24,6 +24,7 @@ class ErgebnisFacade;
 class IIdentifier;
 class IFormatDefinition;
 class IMetaContainer;
+class MetaContainer;
 class MetaDatenartVZApp;
 struct MetaFeldDef;
 struct SbKzDef;
@@ -74,6 +75,9 @@ public:
     // "MaxUSB" of the root container, -2 when the root has none.
     int getMaxUsb() const { return maxUsb_; }
     void setMaxUsb(int maxUsb) { maxUsb_ = maxUsb; }
+    // The container the field stands in; set once while loading.
+    const MetaContainer* getContainer() const { return container_; }
+    void setContainer(const MetaContainer* container) { container_ = container; }
 
 private:
     bool istFormatSchluessel(const std::string& schluessel) const;
@@ -120,6 +124,7 @@ private:
     long maxZeile_;
     int nummer_;
     int maxUsb_ = -2;
+    const MetaContainer* container_ = nullptr;
     bool ohnePruefung_ = false;
     bool indexFeld_;
     bool explizitPflicht_;

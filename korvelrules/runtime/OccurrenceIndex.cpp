@@ -6,23 +6,31 @@ namespace korvelrules_51_0 {
 
 void OccurrenceIndex::add(const RtInternalIdentifier& id)
 {
-    const std::size_t laenge = id.getIndices().size() + 1;
+    const auto& indices = id.getIndices();
+    const std::size_t laenge = indices.size() + 1;
     if (ebenen_.size() < laenge) {
         ebenen_.resize(laenge);
     }
-    // Most prefixes are known already: look before inserting, so that only new ones allocate.
-    std::vector<int> prefix;
-    prefix.reserve(laenge);
-    prefix.push_back(id.getUsb());
-    for (std::size_t k = 0;; ++k) {
+    // The run state adds its occurrences in key order, so neighbours share most of their
+    // prefixes: those the previous occurrence shares with this one are in already.
+    std::size_t bekannt = 0;
+    if (!letzte_.empty() && letzte_[0] == id.getUsb()) {
+        bekannt = 1;
+        while (bekannt < laenge && bekannt < letzte_.size() && letzte_[bekannt] == indices[bekannt - 1]) {
+            ++bekannt;
+        }
+    }
+    letzte_.clear();
+    letzte_.push_back(id.getUsb());
+    letzte_.insert(letzte_.end(), indices.begin(), indices.end());
+    // Look before inserting, so that only new prefixes allocate.
+    prefix_.assign(letzte_.begin(), letzte_.begin() + static_cast<std::ptrdiff_t>(bekannt));
+    for (std::size_t k = bekannt; k < laenge; ++k) {
+        prefix_.push_back(letzte_[k]);
         auto& ebene = ebenen_[k];
-        if (ebene.find(prefix) == ebene.end()) {
-            ebene.insert(prefix);
+        if (ebene.find(prefix_) == ebene.end()) {
+            ebene.insert(prefix_);
         }
-        if (k == id.getIndices().size()) {
-            return;
-        }
-        prefix.push_back(id.getIndices()[k]);
     }
 }
 

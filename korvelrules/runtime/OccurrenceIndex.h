@@ -25,6 +25,9 @@ private:
 
     std::vector<std::unordered_set<std::vector<int>, IndexVectorHash>> ebenen_;
     std::set<std::size_t> erweitert_;
+    // The layer vector of the occurrence added last, and a buffer for prefixes.
+    std::vector<int> letzte_;
+    std::vector<int> prefix_;
 };
 
 } // namespace korvelrules_51_0

@@ -47,11 +47,13 @@ bool equalIndicesFrom(const std::vector<int>& a, const std::vector<int>& b, std:
     return a.size() == b.size() && position < a.size() && std::equal(a.begin() + position, a.end(), b.begin() + position);
 }
 
-std::string entityName(const std::string& pfad)
+std::string entityName(const std::string& pfad) { return std::string(entityNameView(pfad)); }
+
+std::string_view entityNameView(const std::string& pfad)
 {
     const std::size_t anfang = isAbsoluteName(pfad) ? 1 : 0;
     const auto ende = pfad.find('/', anfang);
-    return pfad.substr(anfang, ende == std::string::npos ? std::string::npos : ende - anfang);
+    return std::string_view(pfad).substr(anfang, ende == std::string::npos ? std::string::npos : ende - anfang);
 }
 
 std::vector<std::string> splitText(const std::string& text, char separator)

@@ -2,6 +2,7 @@
 // Identifier functions of a validation run over internal identifiers and index vectors.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "korvelrules/engine/RtInternalIdentifier.h"
@@ -29,6 +30,8 @@ bool equalIndicesFrom(const std::vector<int>& a, const std::vector<int>& b, std:
 // The top-level entity of a path: its first component without the leading '/'
 // ("/FV/Aufst/E1" gives "FV").
 std::string entityName(const std::string& pfad);
+// The same as a view into pfad.
+std::string_view entityNameView(const std::string& pfad);
 
 // The text cut at every occurrence of the separator; empty pieces are kept.
 std::vector<std::string> splitText(const std::string& text, char separator);

@@ -1,6 +1,7 @@
 #include "util/xml/XmlReader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <locale>
 #include <new>
 #include <sstream>
@@ -26,6 +27,7 @@
 #include <xercesc/util/XMLException.hpp>
 #include <xercesc/util/XMLString.hpp>
 #include <xercesc/util/XMLUni.hpp>
+#include <xercesc/util/BinInputStream.hpp>
 
 #include "util/Number.h"
 #include "util/xml/Transcode.h"
@@ -45,7 +47,7 @@ constexpr XMLSize_t kEntityExpansionLimit = 100;
 constexpr char kDoctypeRefused[] = "DOCTYPE-Deklarationen sind in den XML-Daten nicht zulaessig";
 // No delivery nests anywhere near this deep; the limit keeps the cost of a hostile document (the
 // path match at every tag grows with the depth) bounded before it grows.
-constexpr std::size_t kMaxDepth = 256;
+constexpr std::size_t kMaxDepth = kMaxElementDepth;
 
 struct StartRecord
 {
@@ -105,6 +107,69 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A stretch of the parser's input: bytes of the source, or the one space that stands for a skipped
+// content. sourceStart is where the stretch begins in the source.
+struct StreamPiece
+{
+    const char* bytes;
+    std::size_t length;
+    std::size_t streamStart;
+    std::size_t sourceStart;
+    bool skipped;
+};
+
+// The parser's input when contents are skipped: the pieces one after the other.
+class PiecesStream : public xc::BinInputStream
+{
+public:
+    explicit PiecesStream(const std::vector<StreamPiece>& pieces) : pieces_(pieces) {}
+    ~PiecesStream() override;
+
+    XMLFilePos curPos() const override { return position_; }
+    XMLSize_t readBytes(XMLByte* const to, const XMLSize_t maximum) override
+    {
+        XMLSize_t done = 0;
+        while (done < maximum && current_ < pieces_.size()) {
+            const StreamPiece& piece = pieces_[current_];
+            const std::size_t count = std::min<std::size_t>(piece.length - inPiece_, maximum - done);
+            std::memcpy(to + done, piece.bytes + inPiece_, count);
+            done += count;
+            inPiece_ += count;
+            if (inPiece_ == piece.length) {
+                ++current_;
+                inPiece_ = 0;
+            }
+        }
+        position_ += done;
+        return done;
+    }
+    const XMLCh* getContentType() const override { return nullptr; }
+
+private:
+    const std::vector<StreamPiece>& pieces_;
+    std::size_t current_ = 0;
+    std::size_t inPiece_ = 0;
+    XMLFilePos position_ = 0;
+};
+
+PiecesStream::~PiecesStream() = default;
+
+class PiecesInputSource : public xc::InputSource
+{
+public:
+    explicit PiecesInputSource(const std::vector<StreamPiece>& pieces) : pieces_(pieces) {}
+    ~PiecesInputSource() override;
+
+    xc::BinInputStream* makeStream() const override { return new PiecesStream(pieces_); }
+
+private:
+    const std::vector<StreamPiece>& pieces_;
+};
+
+PiecesInputSource::~PiecesInputSource() = default;
+
+constexpr char kSkippedContent[] = " ";
+
 } // namespace
 
 struct XmlReaderState
@@ -144,6 +209,7 @@ struct XmlReaderState
         documentEncoding = "UTF-8";
         namespaceStack.assign(1, NamespaceMap());
         source.reset();
+        pieces.clear();
         sourceBytes = nullptr;
         sourceLength = 0;
         baseOffset = 0;
@@ -159,7 +225,9 @@ struct XmlReaderState
     XmlResultSet::Transcoder transcoder;
     // Declared before the parser so that they outlive it.
     xc::SecurityManager securityManager;
-    std::unique_ptr<xc::MemBufInputSource> source;
+    std::unique_ptr<xc::InputSource> source;
+    // Set when contents are skipped: the parser's input piece by piece, in stream order.
+    std::vector<StreamPiece> pieces;
     // The caller's buffer the scan runs on, and where in it the parser's text begins (after a
     // byte-order mark, which the parser never sees).
     const char* sourceBytes = nullptr;
@@ -389,11 +457,28 @@ private:
     {
         try {
             const XMLFilePos offset = state_.parser->getSrcOffset();
+            if (!state_.pieces.empty()) {
+                return sourceOffset(static_cast<std::size_t>(offset));
+            }
             const std::size_t base = state_.baseOffset;
             return offset < length_ - base ? static_cast<std::size_t>(offset) + base : length_;
         } catch (const xc::XMLException&) {
             return length_;
         }
+    }
+
+    // Where a stream offset stands in the source. An offset where a piece begins belongs to that
+    // piece: the space of a skipped content maps to the content's start, the offset after it to the
+    // content's end.
+    std::size_t sourceOffset(std::size_t offset) const
+    {
+        const std::vector<StreamPiece>& pieces = state_.pieces;
+        const auto after = std::upper_bound(pieces.begin(), pieces.end(), offset,
+                                            [](std::size_t o, const StreamPiece& p) { return o < p.streamStart; });
+        const StreamPiece& piece = after == pieces.begin() ? pieces.front() : *(after - 1);
+        const std::size_t inPiece = offset > piece.streamStart ? offset - piece.streamStart : 0;
+        const std::size_t mapped = piece.skipped ? piece.sourceStart : piece.sourceStart + inPiece;
+        return std::min(mapped, length_);
     }
 
     // Finds each attribute's value between its quotes, never leaving the start tag.
@@ -760,11 +845,33 @@ XmlResultSet readFirst(const char* xml, std::size_t length, const std::string& p
     return result;
 }
 
-} // namespace
 
-void queryXmlDocument(XmlResultSet& result, const char* source, std::size_t length, const XmlQuery& root,
-                      TransformationTable& transformations, std::string* output, const std::string& stopPath,
-                      XmlReader* reader, const std::string& expectedEncoding)
+// The parser's input for a scan that skips the given contents; false when they are not ascending,
+// disjoint, non-empty ranges after the byte-order mark.
+bool buildPieces(const char* source, std::size_t length, std::size_t base, const std::vector<SourceRange>& skipped,
+                 std::vector<StreamPiece>& pieces)
+{
+    pieces.clear();
+    std::size_t from = base;
+    std::size_t stream = 0;
+    for (const SourceRange& range : skipped) {
+        if (range.offset < from || range.offset > length || range.length == 0 || range.length > length - range.offset) {
+            pieces.clear();
+            return false;
+        }
+        pieces.push_back(StreamPiece{source + from, range.offset - from, stream, from, false});
+        stream += range.offset - from;
+        pieces.push_back(StreamPiece{kSkippedContent, 1, stream, range.offset, true});
+        stream += 1;
+        from = range.offset + range.length;
+    }
+    pieces.push_back(StreamPiece{source + from, length - from, stream, from, false});
+    return true;
+}
+
+void scanXml(XmlResultSet& result, const char* source, std::size_t length, const XmlQuery& root,
+             TransformationTable& transformations, std::string* output, const std::string& stopPath,
+             XmlReader* reader, const std::string& expectedEncoding, const std::vector<SourceRange>* skipped)
 {
     std::unique_ptr<XmlReaderState> ownState;
     if (reader == nullptr) {
@@ -788,11 +895,20 @@ void queryXmlDocument(XmlResultSet& result, const char* source, std::size_t leng
             state.sourceBytes = source;
             state.sourceLength = length;
             state.baseOffset = checkSignature(source, length, expectedEncoding);
-            // The parser reads the caller's bytes in place.
-            state.source = std::make_unique<xc::MemBufInputSource>(
-                reinterpret_cast<const XMLByte*>(source + state.baseOffset), length - state.baseOffset,
-                "XML Document", false);
-            state.source->setCopyBufToStream(false);
+            if (skipped != nullptr && !skipped->empty()) {
+                if (!buildPieces(source, length, state.baseOffset, *skipped, state.pieces)) {
+                    throw std::invalid_argument("Die ausgelassenen Bereiche der XML-Daten sind ungueltig");
+                }
+                state.source = std::make_unique<PiecesInputSource>(state.pieces);
+                state.source->setSystemId(u"XML Document");
+            } else {
+                // The parser reads the caller's bytes in place.
+                auto bytes = std::make_unique<xc::MemBufInputSource>(
+                    reinterpret_cast<const XMLByte*>(source + state.baseOffset), length - state.baseOffset,
+                    "XML Document", false);
+                bytes->setCopyBufToStream(false);
+                state.source = std::move(bytes);
+            }
             if (!expectedEncoding.empty()) {
                 const XmlChText name = transcodeFromUtf8(expectedEncoding, state.transcoder.get());
                 state.source->setEncoding(name.get());
@@ -825,6 +941,22 @@ void queryXmlDocument(XmlResultSet& result, const char* source, std::size_t leng
     }
     // A failed scan cannot go on; a reader starts afresh on its next call.
     state.restart();
+}
+
+} // namespace
+
+void queryXmlDocument(XmlResultSet& result, const char* source, std::size_t length, const XmlQuery& root,
+                      TransformationTable& transformations, std::string* output, const std::string& stopPath,
+                      XmlReader* reader, const std::string& expectedEncoding)
+{
+    scanXml(result, source, length, root, transformations, output, stopPath, reader, expectedEncoding, nullptr);
+}
+
+void queryXmlSkipping(XmlResultSet& result, const char* source, std::size_t length, const XmlQuery& root,
+                      const std::vector<SourceRange>& skipped, const std::string& expectedEncoding)
+{
+    TransformationTable none;
+    scanXml(result, source, length, root, none, nullptr, std::string(), nullptr, expectedEncoding, &skipped);
 }
 
 void queryXml(XmlResultSet& result, const char* source, std::size_t length, const XmlQuery& root,

@@ -271,6 +271,46 @@ TEST_F(RunStateTest, MaxUsbCountsTheRegisteredNumbers)
     EXPECT_EQ(1, state.countVorkommen("G", 4));
 }
 
+TEST(CheckRunState, RowMaximaFollowLaterValues)
+{
+    const ValidierungsModus modus;
+    const DarstellungsOptionen darstellung(',', DarstellungsInformation(), 2023);
+    CheckRunState state(fixture().getRegelmengenMeta(), &modus, &darstellung);
+    state.addWert(RtInternalIdentifier("E3100101", {1, 4, 1}, -2), "7", "7");
+    EXPECT_EQ((std::map<std::vector<int>, int>{{{-2, 1, 4}, 1}}), state.getZeilenMaxima().at("E3100101"));
+    state.addWert(RtInternalIdentifier("E3100101", {1, 4, 3}, -2), "8", "8");
+    state.addWert(RtInternalIdentifier("E3100101", {1, 2, 2}, -2), "9", "9");
+    // A container has no row.
+    state.addWert(RtInternalIdentifier("/USt2A/Liste", {1, 5}, -2), "X", "X");
+    EXPECT_EQ((std::map<std::vector<int>, int>{{{-2, 1, 2}, 2}, {{-2, 1, 4}, 3}}),
+              state.getZeilenMaxima().at("E3100101"));
+    EXPECT_EQ(1u, state.getZeilenMaxima().size());
+    EXPECT_EQ(3, state.getMaxZeile());
+}
+
+TEST(OccurrenceIndex, HoldsEveryPrefixOfOccurrencesAddedInAnyOrder)
+{
+    // Neighbours that share a prefix, then differ in USB number, length or an early index.
+    const RtInternalIdentifier occurrences[] = {
+        {"F", {1, 2, 1}, -2}, {"F", {1, 2, 2}, -2}, {"G", {1, 3}, -2}, {"F", {1, 2, 1}, 1},
+        {"H", {}, -2},        {"F", {2, 2, 1}, -2}, {"K", {1, 2, 1, 4}, -2}, {"F", {1, 2, 1}, -2},
+    };
+    OccurrenceIndex index;
+    for (const auto& id : occurrences) {
+        index.add(id);
+    }
+    for (const auto& id : occurrences) {
+        const std::vector<int> layer = id.toLayerIndices();
+        for (std::size_t laenge = 1; laenge <= layer.size(); ++laenge) {
+            const std::vector<int> prefix(layer.begin(), layer.begin() + static_cast<std::ptrdiff_t>(laenge));
+            EXPECT_TRUE(index.contains(prefix, -1)) << id.getName() << " prefix length " << laenge;
+        }
+    }
+    EXPECT_FALSE(index.contains({1, 3}, -1));
+    EXPECT_FALSE(index.contains({-2, 2, 3}, -1));
+    EXPECT_FALSE(index.contains({-2, 1, 2, 2, 4}, -1));
+}
+
 TEST(OccurrenceIndex, FindsPrefixesExactlyOrWithOneWildcard)
 {
     OccurrenceIndex index;

@@ -182,6 +182,39 @@ TEST(ValidationCommand, ValueChecksDecideWhatTheRulesSee)
     }
 }
 
+TEST(ValidationCommand, HandsValuesToTheRunStateFirstGivenWins)
+{
+    {
+        // One field named by path and by name: the data give the path first, and its value stays.
+        const Lauf lauf({{kListe, {1, 7, 1}, -2, "5"}, {"E3100101", {1, 7, 1}, -2, "6"}});
+        EXPECT_TRUE(lauf.ergebnis.getEintraege().empty());
+        EXPECT_EQ("5", lauf.command.getState().getWert(RtInternalIdentifier("E3100101", {1, 7, 1}, -2)));
+    }
+    {
+        // A container the data give keeps its value; the ones above it are completed with "X",
+        // also when the field inside it climbs no further than the given container.
+        const Lauf lauf({{"/USt2A/Liste", {1, 7}, -2, "gegeben"}, {kListe, {1, 7, 1}, -2, "5"},
+                         {"/USt2A/Liste/Pos/E3100201", {1, 3, 1, 1}, -2, "p"}});
+        const CheckRunState& state = lauf.command.getState();
+        EXPECT_EQ("gegeben", state.getWert(RtInternalIdentifier("/USt2A/Liste", {1, 7}, -2)));
+        EXPECT_EQ("X", state.getWert(RtInternalIdentifier("/USt2A", {1}, -2)));
+        EXPECT_EQ("X", state.getWert(RtInternalIdentifier("/USt2A/Liste/Pos", {1, 3, 1}, -2)));
+        EXPECT_EQ("X", state.getWert(RtInternalIdentifier("/USt2A/Liste", {1, 3}, -2)));
+        EXPECT_FALSE(state.hasWert(RtInternalIdentifier("/USt2A/Liste", {1, 1}, -2)));
+        EXPECT_EQ(1, state.countVorkommen("USt2A", -2));
+    }
+    {
+        // USB numbers become internal numbers in key order, whatever order the data give.
+        const Lauf lauf({{"/UN/E4000101", {1, 1}, 4, "vier"}, {"/UN/E4000101", {1, 2}, 2, "zwei"}});
+        const CheckRunState& state = lauf.command.getState();
+        EXPECT_EQ("zwei", state.getWert(RtInternalIdentifier("E4000101", {1, 2}, 1)));
+        EXPECT_EQ("vier", state.getWert(RtInternalIdentifier("E4000101", {1, 1}, 2)));
+        EXPECT_EQ(4, state.toExternalIdentifier(RtInternalIdentifier("E4000101", {1, 1}, 2)).getUsb());
+        EXPECT_EQ("X", state.getWert(RtInternalIdentifier("/UN", {1}, 1)));
+        EXPECT_EQ(2, state.getMaxUsb());
+    }
+}
+
 TEST(ValidationCommand, CountsCodePointsAgainstTheLengthLimit)
 {
     std::string grenze;

@@ -73,18 +73,18 @@ class RuleWriter:
         out = []
         element = {}
         for var, members in self.lists:
-            out.append("    std::vector<FieldReference> %s;" % var)
-            out.append("    %s.reserve(%d);" % (var, len(members)))
+            out.append("    static const std::vector<FieldReference> %s{" % var)
             for position, member in enumerate(members):
-                out.append("    %s.push_back(%s);" % (var, code[member]))
+                out.append("        %s," % code[member])
                 element.setdefault(member, "%s[%d]" % (var, position))
+            out.append("    };")
         for var, _ in self.refs:
             if var not in self.direct:
                 continue
             if var in element:
                 out.append("    const FieldReference& %s = %s;" % (var, element[var]))
             else:
-                out.append("    const FieldReference %s = %s;" % (var, code[var]))
+                out.append("    static const FieldReference %s = %s;" % (var, code[var]))
         return out
 
     # conditions -----------------------------------------------------------
@@ -138,7 +138,7 @@ class RuleWriter:
         op = node.op
         if op == "konstante":
             var = self.fresh("zahl")
-            return var, ["%sconst OXARationalNumber %s(%s);" % (pad, var, literal(node.args[0]))]
+            return var, ["%sstatic const OXARationalNumber %s(%s);" % (pad, var, literal(node.args[0]))]
         if op == "vz":
             var = self.fresh("zahl")
             return var, ["%sconst OXARationalNumber %s(veranlagungszeitraum());" % (pad, var)]
@@ -187,52 +187,66 @@ class RuleWriter:
     def method(self):
         rule = self.rule
         field = rule.field
-        body = self.condition(rule.condition, "erfuellt", 12)
+        single = rule.domain is None
+        # A rule without a domain looks at one state; the loop over a domain's states
+        # indents its body one level further.
+        body = self.condition(rule.condition, "erfuellt", 8 if single else 12)
         out = []
         out.append("// %s (%s)" % (rule.ident, rule.kind))
         out.append("void R_tavo_q71_2023::%s(RuntimeController* ctx, const std::vector<int>& indexVektor)" % rule.method)
         out.append("{")
-        out.append("    ctx->setAktuelleRegel(%s, %s, 0);" % (literal(rule.pfad), "kFehler" if rule.kind == "error"
-                                                              else "kHinweis"))
-        vector = [-2] + [1] * field.levels
-        if rule.domain is None:
+        out.append("    static const std::string pfad(%s);" % literal(rule.pfad))
+        out.append("    ctx->setAktuelleRegel(pfad, %s, 0);" % ("kFehler" if rule.kind == "error" else "kHinweis"))
+        vector = ", ".join(str(x) for x in [-2] + [1] * field.levels)
+        if single:
             out.append("    (void)indexVektor;")
-            out.append("    const std::vector<int> vorlage{%s};" % ", ".join(str(x) for x in vector))
-            out.append("    IterationDomain domain(vorlage, vorlage);")
+            out.append("    static const IterationState state(std::vector<int>{%s}, std::string());" % vector)
         else:
             group = self.form.container_by_path[rule.domain.group]
             position = group.levels  # the USB takes position 0, the group's own level its path depth
             level = group.levels - 1
-            upper = list(vector)
+            upper = [-2] + [1] * field.levels
             upper[position] = "n"
             out.append("    // Every repetition of %s that the run state holds, at most %d."
                        % (group.pfad, group.max_index))
             out.append("    const int n = ctx->getMaxWiederholung(%d) >= %d ? %d : ctx->getMaxWiederholung(%d);"
                        % (level, group.max_index, group.max_index, level))
-            out.append("    const std::vector<int> von{%s};" % ", ".join(str(x) for x in vector))
+            out.append("    static const std::vector<int> von{%s};" % vector)
             out.append("    const std::vector<int> bis{%s};" % ", ".join(str(x) for x in upper))
             out.append("    IterationDomain domain(von, bis, ctx->getIndexPrefixRegister(), -1);")
             out.append("    if (!domain.isIndexGueltig(indexVektor)) {")
             out.append("        return;")
             out.append("    }")
         out.extend(self.declarations())
+        report = "ctx->addMeldung(%s, state, %s, %s);" % (literal(field.name), literal(rule.ident),
+                                                         literal(rule.message))
+        failure = "ctx->addAusnahmeMeldung(%s, %%s, %s, e);" % (literal(field.name), literal(rule.ident))
         out.append("    try {")
-        out.append("        IterationStateIterator iterator = domain.iterator();")
-        out.append("        IterationState state;")
-        out.append("        while (iterator.hasNext()) {")
-        out.append("            iterator.next(state);")
-        out.append("            bool erfuellt = false;")
-        out.extend(body)
-        out.append("            if (!erfuellt) {")
-        out.append("                ctx->addMeldung(%s, state, %s, %s);"
-                   % (literal(field.name), literal(rule.ident), literal(rule.message)))
-        out.append("            }")
-        out.append("        }")
-        out.append("    } catch (const std::runtime_error& e) {")
-        out.append("        IterationState erster;")
-        out.append("        domain.getIterationState(erster);")
-        out.append("        ctx->addAusnahmeMeldung(%s, erster, %s, e);" % (literal(field.name), literal(rule.ident)))
-        out.append("    }")
+        if single:
+            out.append("        bool erfuellt = false;")
+            out.extend(body)
+            out.append("        if (!erfuellt) {")
+            out.append("            " + report)
+            out.append("        }")
+            out.append("    } catch (const std::runtime_error& e) {")
+            out.append("        " + failure % "state")
+            out.append("    }")
+        else:
+            out.append("        IterationStateIterator iterator = domain.iterator();")
+            out.append("        IterationState state;")
+            out.append("        while (iterator.hasNext()) {")
+            out.append("            iterator.next(state);")
+            out.append("            bool erfuellt = false;")
+            out.extend(body)
+            out.append("            if (!erfuellt) {")
+            out.append("                " + report)
+            out.append("            }")
+            out.append("        }")
+            out.append("    } catch (const std::runtime_error& e) {")
+            out.append("        IterationState erster;")
+            out.append("        domain.getIterationState(erster);")
+            out.append("        " + failure % "erster")
+            out.append("    }")
         out.append("}")
         return "\n".join(out) + "\n"
 
@@ -261,9 +275,15 @@ def _prologue(header_include):
             "namespace tavo_q71_2023 {\n\nusing namespace korvelrules_51_0;\n\n"]
 
 
+STATIC_NOTE = ("// What a rule method reads but does not compute from the call (its path, its one state\n"
+               "// when it has no domain, its field references, its number constants) is built once, on\n"
+               "// the first call, and only read afterwards: runs on other threads share it.\n\n")
+
+
 def rules_source(form, rules, header_include):
     """The methods of the rules of one rule file."""
     out = _prologue(header_include)
+    out.append(STATIC_NOTE)
     kinds = {rule.kind for rule in rules}
     if kinds:
         out.append("namespace {\n")
