@@ -25,35 +25,14 @@ bool metaBool(const boost::any& wert)
     return flag != nullptr && *flag;
 }
 
-namespace {
-
-// The metadata answer a lookup by name through a list of open values. Lookups run for
-// every value of a block, so each thread keeps one list and only changes its text: a
-// new list per lookup would cost several allocations.
-boost::any lookupByName(const mr::IMetaDatenartVZApp& meta, const std::string& schluessel, const std::string& name)
-{
-    thread_local std::vector<boost::any> parameter{boost::any(std::string())};
-    *boost::any_cast<std::string>(&parameter.front()) = name;
-    return meta.getWertParams(schluessel, parameter);
-}
-
-const std::string kMetaFeld = "MetaFeld";
-const std::string kMetaContainer = "MetaContainer";
-
-}  // namespace
-
 const mr::IMetaFeld* findMetaFeld(const mr::IMetaDatenartVZApp& meta, const std::string& name)
 {
-    const boost::any wert = lookupByName(meta, kMetaFeld, name);
-    const auto* feld = boost::any_cast<const mr::IMetaFeld*>(&wert);
-    return feld == nullptr ? nullptr : *feld;
+    return meta.sucheMetaFeld(name);
 }
 
 const mr::IMetaContainer* findMetaContainer(const mr::IMetaDatenartVZApp& meta, const std::string& pfad)
 {
-    const boost::any wert = lookupByName(meta, kMetaContainer, pfad);
-    const auto* container = boost::any_cast<const mr::IMetaContainer*>(&wert);
-    return container == nullptr ? nullptr : *container;
+    return meta.sucheMetaContainer(pfad);
 }
 
 std::string getPfadName(const mr::IMetaDatenartVZApp& meta, const std::string& feldName)

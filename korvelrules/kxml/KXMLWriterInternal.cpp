@@ -173,10 +173,7 @@ void planeFeld(const std::string& name, KXMLSchreibPlan& plan)
         auto [it, neu] = plan.pfade.try_emplace(pfad);
         KXMLPfad& knoten = it->second;
         if (neu) {
-            knoten.pfad = pfad;
-            const std::size_t strich = pfad.rfind('/');
-            knoten.tagAnfang = strich == std::string::npos ? 0 : strich + 1;
-            knoten.eltern = eltern;
+            knoten.setze(pfad, eltern);
             knoten.geplant = true;
             const KXMLPfad::Reihenfolge& geschwister = eltern != nullptr ? plan.gruppen.at(eltern->pfad) : plan.wurzel;
             knoten.positionAlsBlatt = positionIn(geschwister.felder, pfad);
@@ -204,43 +201,58 @@ void escapeXml(const std::string& text, std::string& out, bool attribut)
 {
     // Besides the five special characters: a carriage return, which a parser reads back as a
     // line feed, and in attribute values tab and line feed, which it reads back as blanks.
-    const char* const sonderzeichen = attribut ? "&\"'<>\r\t\n" : "&\"'<>\r";
+    // One pass over the characters; the runs between replacements are appended whole.
     std::size_t anfang = 0;
-    for (;;) {
-        const std::size_t treffer = text.find_first_of(sonderzeichen, anfang);
-        if (treffer == std::string::npos) {
-            out.append(text, anfang, std::string::npos);
-            return;
-        }
-        out.append(text, anfang, treffer - anfang);
-        switch (text[treffer]) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char* ersatz = nullptr;
+        switch (text[i]) {
         case '&':
-            out += "&amp;";
+            ersatz = "&amp;";
             break;
         case '"':
-            out += "&quot;";
+            ersatz = "&quot;";
             break;
         case '\'':
-            out += "&apos;";
+            ersatz = "&apos;";
             break;
         case '<':
-            out += "&lt;";
+            ersatz = "&lt;";
             break;
         case '>':
-            out += "&gt;";
+            ersatz = "&gt;";
             break;
         case '\r':
-            out += "&#13;";
+            ersatz = "&#13;";
             break;
         case '\t':
-            out += "&#9;";
+            ersatz = attribut ? "&#9;" : nullptr;
+            break;
+        case '\n':
+            ersatz = attribut ? "&#10;" : nullptr;
             break;
         default:
-            out += "&#10;";
             break;
         }
-        anfang = treffer + 1;
+        if (ersatz != nullptr) {
+            out.append(text, anfang, i - anfang);
+            out += ersatz;
+            anfang = i + 1;
+        }
     }
+    out.append(text, anfang, std::string::npos);
+}
+
+void KXMLPfad::setze(const std::string& pfad_, const KXMLPfad* eltern_)
+{
+    pfad = pfad_;
+    const std::size_t strich = pfad.rfind('/');
+    tagAnfang = strich == std::string::npos ? 0 : strich + 1;
+    eltern = eltern_;
+    const std::size_t laenge = pfad.size() - tagAnfang;
+    startTag.reserve(laenge + 2);
+    startTag.append("<").append(pfad, tagAnfang, laenge).append(">");
+    endTag.reserve(laenge + 3);
+    endTag.append("</").append(pfad, tagAnfang, laenge).append(">");
 }
 
 Entity::Entity() = default;
@@ -316,10 +328,7 @@ const KXMLPfad* KXMLWriterInternal::pfadVon(const std::string& pfad, const KXMLP
     }
     auto [it, neu] = pfade_.try_emplace(pfad);
     if (neu) {
-        it->second.pfad = pfad;
-        const std::size_t strich = pfad.rfind('/');
-        it->second.tagAnfang = strich == std::string::npos ? 0 : strich + 1;
-        it->second.eltern = eltern;
+        it->second.setze(pfad, eltern);
     }
     return &it->second;
 }
@@ -378,25 +387,43 @@ Entity* KXMLWriterInternal::neueEntity(const KXMLPfad* name, bool blatt)
 void KXMLWriterInternal::fuegeHinzu(const Feld& feld, const std::vector<long>& indices, std::string wert,
                                     std::string referenzId)
 {
-    const KXMLPfad* oben = feld.stufen.front();
-    Entity*& wurzel = gruppen_[GruppenSchluessel{nullptr, oben, indices[0]}];
-    if (wurzel == nullptr) {
-        wurzel = neueEntity(oben, false);
-        oberste_.push_back(wurzel);
-        wurzel->gruppenIndices.assign(1, indices[0]);
-        if (wurzelDaten_->rootGroupLevelAsRoot && oben->pfad != kAnhaengePfad) {
-            wurzel->tag = &wurzelDaten_->rootElementName;
-            geschaetzteLaenge_ += 2 * wurzel->tag->size();
+    // The groups down to the leaf's: the first step always opens one, as does every
+    // further step but the last.
+    const std::size_t gruppenStufen = std::max<std::size_t>(1, feld.stufen.size() - 1);
+    Entity* gruppe = nullptr;
+    bool wieZuletzt = true;
+    for (std::size_t stufe = 0; stufe < gruppenStufen; ++stufe) {
+        const KXMLPfad* name = feld.stufen[stufe];
+        const long index = indices[stufe];
+        if (wieZuletzt && stufe < letzteGruppen_.size() && letzteGruppen_[stufe].name == name &&
+            letzteGruppen_[stufe].index == index) {
+            gruppe = letzteGruppen_[stufe].gruppe;
+            continue;
         }
-    }
-    Entity* gruppe = wurzel;
-    for (std::size_t stufe = 1; stufe + 1 < feld.stufen.size(); ++stufe) {
-        Entity*& kind = gruppen_[GruppenSchluessel{gruppe, feld.stufen[stufe], indices[stufe]}];
+        wieZuletzt = false;
+        letzteGruppen_.resize(stufe);
+        Entity*& kind = gruppen_[GruppenSchluessel{gruppe, name, index}];
         if (kind == nullptr) {
-            kind = neueEntity(feld.stufen[stufe], false);
-            gruppe->kinder.push_back(kind);
+            kind = neueEntity(name, false);
             kind->gruppenIndices.assign(indices.begin(), indices.begin() + static_cast<long>(stufe) + 1);
+            if (name->reihenfolge != nullptr) {
+                // Each child name of the group once, at most: growing the list step by step
+                // would cost several allocations.
+                constexpr std::size_t kHoechstens = 32;
+                kind->kinder.reserve(std::min(kHoechstens, name->reihenfolge->container.size() +
+                                                               name->reihenfolge->felder.size()));
+            }
+            if (gruppe == nullptr) {
+                oberste_.push_back(kind);
+                if (wurzelDaten_->rootGroupLevelAsRoot && name->pfad != kAnhaengePfad) {
+                    kind->tag = &wurzelDaten_->rootElementName;
+                    geschaetzteLaenge_ += 2 * kind->tag->size();
+                }
+            } else {
+                gruppe->kinder.push_back(kind);
+            }
         }
+        letzteGruppen_.push_back(Glied{name, index, kind});
         gruppe = kind;
     }
     Entity* blatt = neueEntity(feld.stufen.back(), true);
@@ -632,19 +659,16 @@ std::string KXMLWriterInternal::schreibeAnhaenge(const Entity& anhaenge) const
 
 void KXMLWriterInternal::schreibe(const Entity& entity, std::string& out) const
 {
-    const auto tag = [&entity, &out]() {
-        if (entity.tag != nullptr) {
-            out += *entity.tag;
-        } else {
-            out.append(entity.name->pfad, entity.name->tagAnfang, std::string::npos);
-        }
-    };
-    out += '<';
-    tag();
-    if (entity.blatt && !entity.referenzId.empty()) {
+    const KXMLPfad& name = *entity.name;
+    if (entity.tag != nullptr) {
+        out.append("<").append(*entity.tag).append(">");
+    } else if (entity.blatt && !entity.referenzId.empty()) {
+        out.append(name.startTag, 0, name.startTag.size() - 1);
         schreibeAttribut("referenzId", entity.referenzId, out);
+        out += '>';
+    } else {
+        out += name.startTag;
     }
-    out += '>';
     if (entity.blatt) {
         if (escapeValues_) {
             escapeXml(entity.wert, out, false);
@@ -656,9 +680,11 @@ void KXMLWriterInternal::schreibe(const Entity& entity, std::string& out) const
             schreibe(*kind, out);
         }
     }
-    out += "</";
-    tag();
-    out += '>';
+    if (entity.tag != nullptr) {
+        out.append("</").append(*entity.tag).append(">");
+    } else {
+        out += name.endTag;
+    }
 }
 
 void KXMLWriterInternal::schreibeAttribut(const char* name, const std::string& wert, std::string& out) const

@@ -24,6 +24,9 @@ struct KXMLPfad {
     std::string pfad;
     // Where the element name (the last step) begins.
     std::size_t tagAnfang = 0;
+    // The element's start and end tag, without attributes.
+    std::string startTag;
+    std::string endTag;
     // The group path this one lies in; null for a top-level group.
     const KXMLPfad* eltern = nullptr;
     // Owned by the plan: then everything below comes worked out and no write changes it.
@@ -41,6 +44,8 @@ struct KXMLPfad {
     mutable const Reihenfolge* reihenfolge = nullptr;
 
     bool hatTag(const char* tag) const { return pfad.compare(tagAnfang, std::string::npos, tag) == 0; }
+    // Sets the path and what follows from it.
+    void setze(const std::string& pfad, const KXMLPfad* eltern);
 };
 
 // What a value's name means to the writer: a group (not written as a value), a value
@@ -178,6 +183,14 @@ private:
     std::size_t geschaetzteLaenge_ = 0;
     std::vector<Entity*> oberste_;
     std::unordered_map<GruppenSchluessel, Entity*, GruppenHash> gruppen_;
+    // The groups of the value added last, from the top: values come in the order of their
+    // identifiers, so the next one lies in the same groups as a rule and needs no lookup.
+    struct Glied {
+        const KXMLPfad* name;
+        long index;
+        Entity* gruppe;
+    };
+    std::vector<Glied> letzteGruppen_;
     std::vector<std::pair<const KXMLPfad*, long>> lueckenPuffer_;
 };
 
