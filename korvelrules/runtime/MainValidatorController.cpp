@@ -94,9 +94,15 @@ void MainValidatorController::setAktuelleRegel(const std::string& regelPfad, con
 void MainValidatorController::addMeldung(const std::string& feldName, const IterationState& state,
                                          const std::string& regelId, const std::string& text)
 {
+    // A text without placeholders is reported as it stands, without a copy.
+    const bool mitPlatzhaltern = text.find('$') != std::string::npos;
+    std::string ausgefuellt;
     meldungsFeld_ = feldName;
-    const std::string gerendert = renderText(state, text);
+    if (mitPlatzhaltern) {
+        ausgefuellt = renderText(state, text);
+    }
     meldungsFeld_.clear();
+    const std::string& gerendert = mitPlatzhaltern ? ausgefuellt : text;
     const RtInternalIdentifier id = occurrenceInState(feldName, state, SemanticIndexSpec(), std::string());
     RtExternalIdentifier ext = getCheckRunState()->toExternalIdentifier(id);
     if (regelFlag_ == 0 && !state.getIndices().empty()) {
