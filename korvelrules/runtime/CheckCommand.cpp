@@ -1,7 +1,6 @@
 #include "korvelrules/runtime/CheckCommand.h"
 
 #include <algorithm>
-#include <functional>
 #include <locale>
 #include <numeric>
 #include <sstream>
@@ -308,20 +307,10 @@ struct ContainerSchluessel {
     const std::string* pfad;
     int usb;
     std::vector<int> indices;
-
-    bool operator==(const ContainerSchluessel& other) const
-    {
-        return pfad == other.pfad && usb == other.usb && indices == other.indices;
-    }
 };
 
-struct ContainerSchluesselHash {
-    std::size_t operator()(const ContainerSchluessel& k) const
-    {
-        return std::hash<const std::string*>()(k.pfad) ^ (static_cast<std::size_t>(indexVectorHash(k.indices)) * 31u) ^
-               static_cast<std::size_t>(static_cast<unsigned>(k.usb));
-    }
-};
+// The containers enclosing a value, nearest first, as the positions of their entries.
+using Kette = std::vector<std::size_t>;
 
 // The enclosing container of a field or container; a null path at the top.
 struct Eltern {
@@ -334,7 +323,6 @@ struct Eltern {
 void CheckCommand::ergaenzeContainer(Sammlung& sammlung)
 {
     auto& eintraege = sammlung.eintraege;
-    std::unordered_set<ContainerSchluessel, ContainerSchluesselHash> vorhanden;
     // Without the engine's own metadata the paths are cut as text and kept here.
     std::unordered_set<std::string> geschnittenePfade;
     const auto eigenerPfad = [&](const std::string& pfad) { return &*geschnittenePfade.insert(pfad).first; };
@@ -347,17 +335,21 @@ void CheckCommand::ergaenzeContainer(Sammlung& sammlung)
         return Eltern{eltern.empty() ? nullptr : eigenerPfad(eltern), nullptr};
     };
 
-    const std::size_t gegeben = eintraege.size();
-    for (const Gesammelt& e : eintraege) {
-        if (e.feld == nullptr) {
-            const std::string* pfad = e.container != nullptr ? &e.container->getPfadName() : eigenerPfad(e.id.getName());
-            vorhanden.insert(ContainerSchluessel{pfad, e.id.getUsb(), e.id.getIndices()});
-        }
-    }
-    // Values of one container follow each other: the first container of the previous
-    // value is present without asking the set.
+    // The enclosing containers of the previous value, nearest first: the data give the values
+    // of one container mostly together, so a climb mostly ends on one of them. A container
+    // added twice all the same (data in another order) is dropped when the values are handed
+    // over, where of equal keys the first given wins: a container the data give keeps its value.
+    Kette vorherige;
+    Kette aktuelle;
+    // The occurrence a climb stands on: its path, USB number and indices.
     ContainerSchluessel schluessel{nullptr, 0, {}};
-    ContainerSchluessel vorheriger{nullptr, 0, {}};
+    const auto istSchluessel = [&](std::size_t position) {
+        const Gesammelt& e = eintraege[position];
+        const bool pfadGleich =
+            e.container != nullptr ? &e.container->getPfadName() == schluessel.pfad : e.id.getName() == *schluessel.pfad;
+        return pfadGleich && e.id.getUsb() == schluessel.usb && e.id.getIndices() == schluessel.indices;
+    };
+    const std::size_t gegeben = eintraege.size();
     for (std::size_t i = 0; i < gegeben; ++i) {
         // Copied: the additions below may move the entries.
         const int usb = eintraege[i].id.getUsb();
@@ -367,25 +359,24 @@ void CheckCommand::ergaenzeContainer(Sammlung& sammlung)
         schluessel.pfad = eltern.pfad;
         schluessel.usb = usb;
         schluessel.indices = eintraege[i].id.getIndices();
-        for (bool erstes = true; schluessel.pfad != nullptr; erstes = false) {
+        aktuelle.clear();
+        while (schluessel.pfad != nullptr) {
             if (schluessel.indices.size() > 1) {
                 schluessel.indices.pop_back();
             }
-            if (erstes && vorheriger.pfad != nullptr && schluessel == vorheriger) {
+            const auto bekannt = std::find_if(vorherige.begin(), vorherige.end(), istSchluessel);
+            if (bekannt != vorherige.end()) {
+                aktuelle.insert(aktuelle.end(), bekannt, vorherige.end());
                 break;
             }
-            if (erstes) {
-                vorheriger = schluessel;
-            }
-            if (!vorhanden.insert(schluessel).second) {
-                break;
-            }
+            aktuelle.push_back(eintraege.size());
             eintraege.push_back(
                 Gesammelt{RtInternalIdentifier(*schluessel.pfad, schluessel.indices, usb), kWertX, kWertX, nullptr,
                           eltern.container});
             eltern = elternVon(*schluessel.pfad, eltern.container, nullptr);
             schluessel.pfad = eltern.pfad;
         }
+        std::swap(vorherige, aktuelle);
     }
 }
 
