@@ -1,13 +1,17 @@
 // The transfer-XML read of the plug-in frame: the delivery query tree over hostile bytes, with and
 // without the expected encoding, and a reader that stops at every block and goes on. Every span
 // the reader records must lie inside the caller's buffer; decoding a value may refuse it but
-// never crash.
+// never crash. Where the light scan vouches for the payload contents of a text that the full scan
+// reads without failure, the scan that skips those contents records exactly the same.
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "FuzzSupport.h"
+#include "tests/support/SameXmlResults.h"
 #include "tests/support/TransferQuery.h"
+#include "util/xml/ElementContents.h"
 #include "util/xml/XmlQuery.h"
 #include "util/xml/XmlReader.h"
 #include "util/xml/XmlResultSet.h"
@@ -69,6 +73,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         checkEntries(result.getEntries(), text, size);
         for (const XmlResultSet& block : result.getResultSets(0)) {
             checkEntries(block.getEntries(), text, size);
+        }
+    }
+    static const XmlQuery transfer = q71support::transferQuery();
+    static const std::vector<ContentPathStep> payloads{
+        {"Korvel", true}, {"DatenTeil", true}, {"Nutzdatenblock", false}, {"Nutzdaten", false}};
+    std::vector<SourceRange> skipped;
+    if (findElementContents(text, size, payloads, kMaxElementDepth, skipped) && !skipped.empty()) {
+        XmlResultSet full;
+        queryXml(full, text, size, transfer, "", nullptr, "UTF-8");
+        XmlResultSet skipping;
+        queryXmlSkipping(skipping, text, size, transfer, skipped, "UTF-8");
+        if (!full.hasError()) {
+            Q71_FUZZ_CHECK(!skipping.hasError());
+            Q71_FUZZ_CHECK(q71support::sameRows(full.getEntries(), skipping.getEntries()));
         }
     }
     // A reader that stops at each block goes on from there, a bounded number of times.

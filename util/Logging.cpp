@@ -20,12 +20,25 @@ plugin2::iface::FactoryFunc cachedCreator(unsigned int id)
     return filter;
 }
 
+thread_local plugin2::iface::IHostLogger* capturingLogger = nullptr;
+
 } // namespace
+
+LogCapture::LogCapture(plugin2::iface::IHostLogger& recorder) : previous_(capturingLogger)
+{
+    capturingLogger = &recorder;
+}
+
+LogCapture::~LogCapture()
+{
+    capturingLogger = previous_;
+}
 
 plugin2::iface::IHostLogger* getLogger()
 {
     const plugin2::iface::FactoryFunc creator = cachedCreator(kLoggerFactoryId);
-    return creator != nullptr ? static_cast<plugin2::iface::IHostLogger*>(creator(nullptr)) : nullptr;
+    auto* const host = creator != nullptr ? static_cast<plugin2::iface::IHostLogger*>(creator(nullptr)) : nullptr;
+    return host != nullptr && capturingLogger != nullptr ? capturingLogger : host;
 }
 
 plugin2::iface::IHostLogFilter* getLogFilter()

@@ -42,6 +42,8 @@ std::uint32_t makeRandomSeed()
 
 RandomGenerator::RandomGenerator() : engine_(makeRandomSeed()) {}
 
+RandomGenerator::RandomGenerator(std::uint32_t seed) : engine_(seed) {}
+
 int RandomGenerator::nextInt(int min, int max)
 {
     if (min >= max) {

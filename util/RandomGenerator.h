@@ -19,6 +19,8 @@ public:
     inline static const std::string kAlphabet = "123456789ABCDEFGHIJKLMNPQRSTUVWXYZ";
 
     RandomGenerator();
+    /// Seeded with the given value.
+    explicit RandomGenerator(std::uint32_t seed);
 
     /// Uniform from min up to max - 1; std::range_error unless min < max.
     int nextInt(int min, int max);

@@ -159,8 +159,10 @@ int CheckEingefuegtKennzeichen::process(iface::IControlData*, OXADaten* block, P
                                " - Meta-Informationen nicht gefunden, evtl. ist der XML-Datensatz nicht korrekt");
                 continue;
             }
-            const std::string kennzeichen = metaText(feld->getWert("EingefuegtKennzeichen"));
-            if (kennzeichen == "J" || kennzeichen == "P") {
+            // Asked for every value of the block: the key is made once and the text not copied.
+            static const std::string kSchluessel = "EingefuegtKennzeichen";
+            const auto* kennzeichen = boost::any_cast<std::string>(&feld->getWert(kSchluessel));
+            if (kennzeichen != nullptr && (*kennzeichen == "J" || *kennzeichen == "P")) {
                 logStep(4, "Nutzdaten enthalten das Feld " + quoted(name) +
                                " mit dem Eingefuegt-Kennzeichen \"J\" oder \"P\"");
                 gefunden = true;

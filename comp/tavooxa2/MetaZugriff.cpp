@@ -27,21 +27,17 @@ bool metaBool(const boost::any& wert)
 
 const mr::IMetaFeld* findMetaFeld(const mr::IMetaDatenartVZApp& meta, const std::string& name)
 {
-    const boost::any wert = meta.getWertParams("MetaFeld", {boost::any(name)});
-    const auto* feld = boost::any_cast<const mr::IMetaFeld*>(&wert);
-    return feld == nullptr ? nullptr : *feld;
+    return meta.sucheMetaFeld(name);
 }
 
 const mr::IMetaContainer* findMetaContainer(const mr::IMetaDatenartVZApp& meta, const std::string& pfad)
 {
-    const boost::any wert = meta.getWertParams("MetaContainer", {boost::any(pfad)});
-    const auto* container = boost::any_cast<const mr::IMetaContainer*>(&wert);
-    return container == nullptr ? nullptr : *container;
+    return meta.sucheMetaContainer(pfad);
 }
 
 std::string getPfadName(const mr::IMetaDatenartVZApp& meta, const std::string& feldName)
 {
-    const std::string quoted = "\"" + feldName + "\"";
+    const auto quoted = [&feldName] { return "\"" + feldName + "\""; };
     const mr::IMetaFeld* feld = nullptr;
     try {
         feld = findMetaFeld(meta, feldName);
@@ -49,14 +45,14 @@ std::string getPfadName(const mr::IMetaDatenartVZApp& meta, const std::string& f
             return boost::any_cast<const std::string&>(feld->getWert("PfadName"));
         }
     } catch (const boost::bad_any_cast& e) {
-        throw std::runtime_error("Meta-Informationen zum Feld " + quoted + " liegen nicht im richtigen Format vor: " +
-                                 e.what());
+        throw std::runtime_error("Meta-Informationen zum Feld " + quoted() +
+                                 " liegen nicht im richtigen Format vor: " + e.what());
     } catch (const std::runtime_error& e) {
-        throw std::runtime_error("Es liegen keine entsprechenden Meta-Informationen zum Feld " + quoted +
+        throw std::runtime_error("Es liegen keine entsprechenden Meta-Informationen zum Feld " + quoted() +
                                  " vor: " + e.what());
     }
-    throw std::runtime_error("Es liegen keine entsprechenden Meta-Informationen zum Feld " + quoted +
-                             " vor: Meta-Informationen zum Feld " + quoted + " koennen nicht geladen werden");
+    throw std::runtime_error("Es liegen keine entsprechenden Meta-Informationen zum Feld " + quoted() +
+                             " vor: Meta-Informationen zum Feld " + quoted() + " koennen nicht geladen werden");
 }
 
 OXAIdentifier createIdentifierByName(const mr::IMetaDatenartVZApp& meta, const std::string& feldName)

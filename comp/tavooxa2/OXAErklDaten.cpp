@@ -1,8 +1,15 @@
 #include "comp/tavooxa2/OXAErklDaten.h"
 
+#include <cstdint>
+#include <functional>
 #include <limits>
 #include <locale>
+#include <optional>
 #include <sstream>
+#include <thread>
+
+#include <sys/types.h>
+#include <unistd.h>
 
 #include "util/Logging.h"
 #include "util/Number.h"
@@ -212,8 +219,20 @@ void OXAErklDaten::setPrivateKennnummer(const korvelrules_51_0::IIdentifier& id,
 
 std::string fillTeleNummerField(const std::set<std::string>& excluded)
 {
-    util::RandomGenerator generator;
-    return generator.randomString(3, excluded);
+    // Seeding a generator costs several times the draws of one reference, so each thread
+    // keeps one. Its seed mixes in the thread, as threads started at once would otherwise
+    // draw alike; a forked process seeds anew, as it would repeat its parent's references.
+    struct Generator {
+        pid_t prozess;
+        util::RandomGenerator zufall;
+    };
+    thread_local std::optional<Generator> generator;
+    const pid_t prozess = ::getpid();
+    if (!generator || generator->prozess != prozess) {
+        const auto faden = static_cast<std::uint32_t>(std::hash<std::thread::id>()(std::this_thread::get_id()));
+        generator.emplace(Generator{prozess, util::RandomGenerator(util::makeRandomSeed() ^ (faden * 2654435761u))});
+    }
+    return generator->zufall.randomString(3, excluded);
 }
 
 std::string textOfIdentifier(const korvelrules_51_0::IIdentifier& id)

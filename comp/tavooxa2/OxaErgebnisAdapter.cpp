@@ -57,9 +57,10 @@ std::vector<std::string> segmente(const std::string& name)
 
 OxaErgebnisAdapter::OxaErgebnisAdapter(plugin2::iface::IControlData* control, const mr::IDaten* daten,
                                        const mr::IMetaDatenartVZApp* meta,
-                                       plugin2::iface::IResultCollector* collector)
+                                       plugin2::iface::IResultCollector* collector, bool containerAlsX)
     : a12dv_(meta != nullptr && metaBool(meta->getWert("A12DV"))),
       testfall_(control != nullptr && control->isTestfall()),
+      containerAlsX_(containerAlsX && meta != nullptr),
       daten_(daten),
       collector_(collector),
       meta_(meta)
@@ -185,7 +186,7 @@ plugin2::iface::IndexfeldWerte OxaErgebnisAdapter::sucheIndexfeldWerte(const mr:
                 }
                 kopf.back() = 1;
                 const OXAIdentifier id(pfad, kopf);
-                const std::string wert = daten_ == nullptr ? std::string() : daten_->getWert(&id);
+                const std::string wert = wertVon(id);
                 const std::string name = metaText(indexFeld->getWert("Name"));
                 if (!wert.empty()) {
                     werte.emplace_back(name, wert);
@@ -197,6 +198,17 @@ plugin2::iface::IndexfeldWerte OxaErgebnisAdapter::sucheIndexfeldWerte(const mr:
         liste = containerListe(container->getWert("ContainerListe"));
     }
     return werte;
+}
+
+std::string OxaErgebnisAdapter::wertVon(const mr::IIdentifier& id) const
+{
+    if (daten_ == nullptr) {
+        return std::string();
+    }
+    if (containerAlsX_ && findMetaContainer(*meta_, id.getName()) != nullptr) {
+        return "x";
+    }
+    return daten_->getWert(&id);
 }
 
 }  // namespace tavo::oxa2

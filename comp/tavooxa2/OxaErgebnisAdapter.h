@@ -18,9 +18,11 @@ namespace tavo::oxa2 {
 // are the formal errors of valid test identification numbers in a test case.
 class OxaErgebnisAdapter : public korvelrules_51_0::IErgebnis {
 public:
-    // None of the arguments is owned; daten is the block (or its wrapper).
+    // None of the arguments is owned; daten is the block. With containerAlsX (while
+    // the empty-context check is on) a container of the metadata reads as the value "x".
     OxaErgebnisAdapter(plugin2::iface::IControlData* control, const korvelrules_51_0::IDaten* daten,
-                       const korvelrules_51_0::IMetaDatenartVZApp* meta, plugin2::iface::IResultCollector* collector);
+                       const korvelrules_51_0::IMetaDatenartVZApp* meta, plugin2::iface::IResultCollector* collector,
+                       bool containerAlsX = false);
     ~OxaErgebnisAdapter() override;
 
     void addInfo(const std::string& regelPfad, const std::string& regelId, const korvelrules_51_0::IIdentifier* feld,
@@ -43,9 +45,11 @@ private:
     void fillRecord(plugin2::iface::IFehlerRecord& record, const std::string& regelPfad, const std::string& regelId,
                     const korvelrules_51_0::IIdentifier* feld, const std::string& text) const;
     plugin2::iface::IndexfeldWerte sucheIndexfeldWerte(const korvelrules_51_0::IIdentifier& feld) const;
+    std::string wertVon(const korvelrules_51_0::IIdentifier& id) const;
 
     bool a12dv_;
     bool testfall_;
+    bool containerAlsX_;
     const korvelrules_51_0::IDaten* daten_;
     plugin2::iface::IResultCollector* collector_;
     int anzahlHinweise_ = 0;

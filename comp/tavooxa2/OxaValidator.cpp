@@ -10,7 +10,7 @@
 #include "comp/tavooxa2/DefdatenSteuernummerImpl.h"
 #include "comp/tavooxa2/HostSettingsZugriff.h"
 #include "comp/tavooxa2/MetaZugriff.h"
-#include "comp/tavooxa2/OXAErklDaten.h"
+#include "comp/tavooxa2/OXADaten.h"
 #include "comp/tavooxa2/OxaErgebnisAdapter.h"
 #include "comp/tavooxa2/OxaLoggerAdapter.h"
 #include "comp/tavooxa2/ProcessingContext.h"
@@ -41,61 +41,6 @@ bool isContainerName(const mr::IMetaDatenartVZApp& meta, const std::string& name
 {
     return findMetaContainer(meta, name) != nullptr;
 }
-
-const char* const kAddWertNichtUnterstuetzt =
-    "Die Methode 'addWert()' wird vom OXADatenWrapper nicht unterstuetzt";
-
-// The block as the result adapter sees it while the empty-context check is
-// on: a present container reads as the value "x".
-class OXADatenWrapper final : public OXADaten {
-public:
-    OXADatenWrapper(const OXADaten& block, const mr::IMetaDatenartVZApp& meta)
-        : OXADaten(block), block_(block), meta_(meta)
-    {
-    }
-    std::string getWert(const mr::IIdentifier* id) const override
-    {
-        if (id != nullptr && isContainerName(meta_, id->getName())) {
-            return "x";
-        }
-        return block_.getWert(id);
-    }
-    std::string getPfad(const mr::IIdentifier* id) const override { return block_.getPfad(id); }
-    mr::IDatenIterator* createIterator() const override { return block_.createIterator(); }
-    void addWert(const mr::IIdentifier*, std::string) override { throw std::runtime_error(kAddWertNichtUnterstuetzt); }
-    const std::string& getNutzdatenTicket() const override { return block_.getNutzdatenTicket(); }
-
-private:
-    const OXADaten& block_;
-    const mr::IMetaDatenartVZApp& meta_;
-};
-
-class OXAErklDatenWrapper final : public OXAErklDaten {
-public:
-    OXAErklDatenWrapper(const OXAErklDaten& erklaerung, const mr::IMetaDatenartVZApp& meta)
-        : OXAErklDaten(erklaerung), erklaerung_(erklaerung), meta_(meta)
-    {
-    }
-    std::string getWert(const mr::IIdentifier* id) const override
-    {
-        if (id != nullptr && isContainerName(meta_, id->getName())) {
-            return "x";
-        }
-        return erklaerung_.getWert(id);
-    }
-    std::string getPfad(const mr::IIdentifier* id) const override { return erklaerung_.getPfad(id); }
-    mr::IDatenIterator* createIterator() const override { return erklaerung_.createIterator(); }
-    void addWert(const mr::IIdentifier*, std::string) override { throw std::runtime_error(kAddWertNichtUnterstuetzt); }
-    const std::string& getNutzdatenTicket() const override { return erklaerung_.getNutzdatenTicket(); }
-    std::string getPrivateKennnummer(const mr::IIdentifier& id) const override
-    {
-        return erklaerung_.getPrivateKennnummer(id);
-    }
-
-private:
-    const OXAErklDaten& erklaerung_;
-    const mr::IMetaDatenartVZApp& meta_;
-};
 
 int regelart(const plugin2::iface::IControlData* control)
 {
@@ -238,17 +183,8 @@ int OxaValidator::runValidation(plugin2::iface::IControlData* control, OXADaten*
         }
     }
 
-    std::unique_ptr<OXADaten> wrapper;
-    const mr::IDaten* ergebnisDaten = block;
-    if (leereKontexte) {
-        if (const auto* erklaerung = dynamic_cast<const OXAErklDaten*>(block)) {
-            wrapper = std::make_unique<OXAErklDatenWrapper>(*erklaerung, *meta);
-        } else {
-            wrapper = std::make_unique<OXADatenWrapper>(*block, *meta);
-        }
-        ergebnisDaten = wrapper.get();
-    }
-    OxaErgebnisAdapter ergebnis(control, ergebnisDaten, meta, results);
+    // While the empty-context check is on, the result adapter reads a present container as the value "x".
+    OxaErgebnisAdapter ergebnis(control, block, meta, results, leereKontexte);
     setKontextAllerBedingungen(control, block, context, &ergebnis);
     try {
         validator_->checkAll(block, bedingungen_, &ergebnis, &modus, &logger);

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 #include "comp/tavooxa2/OXAEErklDaten.h"
 #include "comp/tavooxa2/OXANutzdatenListe.h"
@@ -15,11 +16,13 @@
 #include "comp/tavooxa2/ProcessingContext.h"
 #include "comp/tavooxa2/ResultCodes.h"
 #include "korvelrules/engine/KorvelRulesException.h"
+#include "korvelrules/kxml/KXMLReader.h"
 #include "korvelrules/runtime/IXMLReader.h"
 #include "platform/tavoapi/IProcessingData.h"
 #include "util/LogText.h"
 #include "util/Logging.h"
 #include "util/TraceScope.h"
+#include "util/xml/ElementContents.h"
 #include "util/xml/XmlReader.h"
 
 namespace tavo::oxa2 {
@@ -80,6 +83,21 @@ Query buildQuery()
     return q;
 }
 
+// Built once: the query is only read by the scans.
+const Query& query()
+{
+    static const Query q = buildQuery();
+    return q;
+}
+
+// The envelope query compiled for the scans that skip the payloads, once per thread: results share
+// their plan's path texts, and a plan of its own spares each thread contention on them.
+const xml::XmlQueryPlan& queryPlan()
+{
+    thread_local const xml::XmlQueryPlan plan(query().root);
+    return plan;
+}
+
 void setHeader(OXADaten& block, const xml::XmlResultSet& header, const Query& q)
 {
     block.setNutzdatenTicket(header.getValue(q.ticket));
@@ -103,11 +121,183 @@ std::unique_ptr<OXADaten> createBlock(int nummer, bool createErklDaten)
                                       "/Nutzdaten[1]");
 }
 
+// Where the read tells the host how far it got; a trial read keeps the reports back.
+class Fortschritt
+{
+public:
+    virtual ~Fortschritt();
+    virtual void melde(int erledigt, int gesamt) = 0;
+};
+
+Fortschritt::~Fortschritt() = default;
+
+class HostFortschritt : public Fortschritt
+{
+public:
+    explicit HostFortschritt(plugin2::iface::IProgress* progress) : progress_(progress) {}
+    ~HostFortschritt() override;
+    void melde(int erledigt, int gesamt) override
+    {
+        reportProgress(progress_, plugin2::iface::IProgress::kLesen, erledigt, gesamt);
+    }
+
+private:
+    plugin2::iface::IProgress* progress_;
+};
+
+HostFortschritt::~HostFortschritt() = default;
+
+// The log lines and progress reports of a trial read, in their order, until the read is known to
+// stand.
+class Zurueckgehalten : public plugin2::iface::IHostLogger, public Fortschritt
+{
+public:
+    ~Zurueckgehalten() override;
+    void log(int level, const std::string& text) override { ereignisse_.push_back(Ereignis{true, level, text, 0, 0}); }
+    void melde(int erledigt, int gesamt) override
+    {
+        ereignisse_.push_back(Ereignis{false, 0, std::string(), erledigt, gesamt});
+    }
+
+    // Hands everything on as if it had happened now.
+    void weitergeben(plugin2::iface::IProgress* progress) const
+    {
+        for (const Ereignis& ereignis : ereignisse_) {
+            if (!ereignis.istLog) {
+                reportProgress(progress, plugin2::iface::IProgress::kLesen, ereignis.erledigt, ereignis.gesamt);
+            } else if (plugin2::iface::IHostLogger* logger = util::getLogger()) {
+                logger->log(ereignis.level, ereignis.text);
+            }
+        }
+    }
+
+private:
+    struct Ereignis {
+        bool istLog;
+        int level;
+        std::string text;
+        int erledigt;
+        int gesamt;
+    };
+    std::vector<Ereignis> ereignisse_;
+};
+
+Zurueckgehalten::~Zurueckgehalten() = default;
+
+// Header and payload of every block into the list; answers 0 or the code of the first failure.
+int leseBloecke(plugin2::iface::IHostContext* hostContext, const std::vector<xml::XmlResultSet>& bloecke,
+                const Query& q, const korvelrules_51_0::IXMLReader* reader, bool createErklDaten,
+                Fortschritt& fortschritt, OXANutzdatenListe& liste)
+{
+    const int n = static_cast<int>(bloecke.size());
+    for (int i = 0; i < n; ++i) {
+        const xml::XmlResultSet& blockResult = bloecke[static_cast<std::size_t>(i)];
+        if (blockResult.getValueCount(q.nutzdaten) > 1) {
+            log(4, numbered("Mehrere Nutzdaten-Elemente innerhalb des ", i + 1, ". Nutzdatenblocks gefunden"));
+            return code::kMehrereNutzdaten;
+        }
+        std::unique_ptr<OXADaten> block = createBlock(i + 1, createErklDaten);
+        setHeader(*block, blockResult.getResultSet(q.header), q);
+        const char* payload = nullptr;
+        std::size_t payloadLength = 0;
+        if (!blockResult.getRawValue(q.nutzdaten, payload, payloadLength)) {
+            log(4, numbered("Kein Nutzdaten-Element innerhalb des ", i + 1, ". Nutzdatenblock gefunden"));
+            return code::kXmlUnlesbar;
+        }
+        fortschritt.melde(i, n);
+        if (reader == nullptr) {
+            log(4, "Kein OXA-Reader vorhanden");
+            return code::kKeinOxaReader;
+        }
+        log(2, "Lese mit OXA-XML Reader");
+        const int code = readXml(hostContext, payload, payloadLength, i + 1, *reader, *block, createErklDaten);
+        if (code != code::kOk) {
+            return code;
+        }
+        liste.add(std::move(block));
+    }
+    return code::kOk;
+}
+
+// The contents the payload reader parses: those of every "Nutzdaten" of a block.
+const std::vector<xml::ContentPathStep>& nutzdatenPfad()
+{
+    static const std::vector<xml::ContentPathStep> pfad{
+        {"Korvel", true}, {"DatenTeil", true}, {"Nutzdatenblock", false}, {"Nutzdaten", false}};
+    return pfad;
+}
+
+// The form's payload reader parses every payload anyway, so the envelope query skips them instead of
+// parsing them a second time. The read runs on trial with its log lines and progress reports held
+// back, for only a read that succeeds throughout proves the delivery well-formed: the envelope by the
+// query, every payload by the payload reader. On any failure the trial is dropped (false) and the
+// caller reads the delivery the full way, which reports the failure as it always has.
+bool leseMitEinemParsen(plugin2::iface::IHostContext* hostContext, plugin2::iface::IProcessingData& daten,
+                        const korvelrules_51_0::IXMLReader* reader, bool createErklDaten)
+{
+    // Another reader, even one derived from it, might accept a payload that is no XML.
+    if (reader == nullptr || typeid(*reader) != typeid(korvelrules_51_0::KXMLReader)) {
+        return false;
+    }
+    const std::string& text = daten.getXml();
+    std::vector<xml::SourceRange> nutzdaten;
+    if (!xml::findElementContents(text.data(), text.size(), nutzdatenPfad(), xml::kMaxElementDepth, nutzdaten)) {
+        return false;
+    }
+    for (const xml::SourceRange& inhalt : nutzdaten) {
+        // The payload reader takes such a start for a text of its own, which inside the delivery is
+        // not well-formed.
+        if (text.compare(inhalt.offset, 5, "<?xml") == 0 || text.compare(inhalt.offset, 3, "\xEF\xBB\xBF") == 0) {
+            return false;
+        }
+    }
+    const Query& q = query();
+    Zurueckgehalten zurueckgehalten;
+    auto liste = std::make_unique<OXANutzdatenListe>();
+    const char* datenTeil = nullptr;
+    std::size_t datenTeilLength = 0;
+    try {
+        const util::LogCapture capture(zurueckgehalten);
+        xml::XmlResultSet result;
+        xml::queryXmlSkipping(result, text.data(), text.size(), queryPlan(), nutzdaten, "UTF-8");
+        if (result.hasError() || !result.getRawValue(q.datenTeil, datenTeil, datenTeilLength)) {
+            return false;
+        }
+        const std::vector<xml::XmlResultSet> bloecke = result.getResultSets(q.block);
+        if (bloecke.empty() || bloecke.size() != nutzdaten.size()) {
+            return false;
+        }
+        // Every skipped content is the one payload of its block, so the payload reader parses each.
+        for (std::size_t i = 0; i < bloecke.size(); ++i) {
+            const std::vector<xml::XmlSpan> werte = bloecke[i].getRawValues(q.nutzdaten);
+            if (werte.size() != 1 || werte.front().data != text.data() + nutzdaten[i].offset ||
+                werte.front().length != nutzdaten[i].length) {
+                return false;
+            }
+        }
+        if (leseBloecke(hostContext, bloecke, q, reader, createErklDaten, zurueckgehalten, *liste) != code::kOk) {
+            return false;
+        }
+    } catch (...) {
+        return false;
+    }
+    daten.setDatenTeil(static_cast<std::size_t>(datenTeil - text.data()), datenTeilLength);
+    const auto progress = createProgress(hostContext);
+    zurueckgehalten.weitergeben(progress.get());
+    const int n = static_cast<int>(liste->size());
+    daten.setNutzdaten(liste.release());
+    reportProgress(progress.get(), plugin2::iface::IProgress::kLesen, n, n);
+    return true;
+}
+
 int readBloecke(plugin2::iface::IHostContext* hostContext, plugin2::iface::IProcessingData& daten,
                 const korvelrules_51_0::IXMLReader* reader, bool createErklDaten)
 {
-    const Query q = buildQuery();
     log(2, "Lese DatenTeil...");
+    if (leseMitEinemParsen(hostContext, daten, reader, createErklDaten)) {
+        return code::kOk;
+    }
+    const Query& q = query();
     const std::string& text = daten.getXml();
     xml::XmlResultSet result;
     xml::queryXml(result, text.data(), text.size(), q.root, std::string(), nullptr, "UTF-8");
@@ -129,34 +319,13 @@ int readBloecke(plugin2::iface::IHostContext* hostContext, plugin2::iface::IProc
         return code::kXmlUnlesbar;
     }
     const auto progress = createProgress(hostContext);
+    HostFortschritt fortschritt(progress.get());
     auto liste = std::make_unique<OXANutzdatenListe>();
-    const int n = static_cast<int>(bloecke.size());
-    for (int i = 0; i < n; ++i) {
-        const xml::XmlResultSet& blockResult = bloecke[static_cast<std::size_t>(i)];
-        if (blockResult.getValueCount(q.nutzdaten) > 1) {
-            log(4, numbered("Mehrere Nutzdaten-Elemente innerhalb des ", i + 1, ". Nutzdatenblocks gefunden"));
-            return code::kMehrereNutzdaten;
-        }
-        std::unique_ptr<OXADaten> block = createBlock(i + 1, createErklDaten);
-        setHeader(*block, blockResult.getResultSet(q.header), q);
-        const char* payload = nullptr;
-        std::size_t payloadLength = 0;
-        if (!blockResult.getRawValue(q.nutzdaten, payload, payloadLength)) {
-            log(4, numbered("Kein Nutzdaten-Element innerhalb des ", i + 1, ". Nutzdatenblock gefunden"));
-            return code::kXmlUnlesbar;
-        }
-        reportProgress(progress.get(), plugin2::iface::IProgress::kLesen, i, n);
-        if (reader == nullptr) {
-            log(4, "Kein OXA-Reader vorhanden");
-            return code::kKeinOxaReader;
-        }
-        log(2, "Lese mit OXA-XML Reader");
-        const int code = readXml(hostContext, payload, payloadLength, i + 1, *reader, *block, createErklDaten);
-        if (code != code::kOk) {
-            return code;
-        }
-        liste->add(std::move(block));
+    const int code = leseBloecke(hostContext, bloecke, q, reader, createErklDaten, fortschritt, *liste);
+    if (code != code::kOk) {
+        return code;
     }
+    const int n = static_cast<int>(bloecke.size());
     daten.setNutzdaten(liste.release());
     reportProgress(progress.get(), plugin2::iface::IProgress::kLesen, n, n);
     return code::kOk;

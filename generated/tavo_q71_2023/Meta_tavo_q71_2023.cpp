@@ -49,6 +49,16 @@ boost::any Meta_tavo_q71_2023::getWertParams(const std::string& schluessel,
     return app_.getWertParams(schluessel, parameter);
 }
 
+const korvelrules_51_0::IMetaFeld* Meta_tavo_q71_2023::sucheMetaFeld(const std::string& pfadOderName) const
+{
+    return app_.sucheMetaFeld(pfadOderName);
+}
+
+const korvelrules_51_0::IMetaContainer* Meta_tavo_q71_2023::sucheMetaContainer(const std::string& pfad) const
+{
+    return app_.sucheMetaContainer(pfad);
+}
+
 MetaDataValidierungIntern* Meta_tavo_q71_2023::getRegelmengenMeta() const
 {
     return app_.getRegelmengenMeta();

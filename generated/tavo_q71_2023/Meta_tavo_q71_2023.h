@@ -29,6 +29,8 @@ public:
     const std::string& getName() const override;
     const boost::any& getWert(const std::string& schluessel) const override;
     boost::any getWertParams(const std::string& schluessel, const std::vector<boost::any>& parameter) const override;
+    const korvelrules_51_0::IMetaFeld* sucheMetaFeld(const std::string& pfadOderName) const override;
+    const korvelrules_51_0::IMetaContainer* sucheMetaContainer(const std::string& pfad) const override;
 
     // The query object of a validation run; owned by the embedded model.
     korvelrules_51_0::MetaDataValidierungIntern* getRegelmengenMeta() const;

@@ -122,6 +122,16 @@ void RtInternalIdentifier::withIndex(RtInternalIdentifier& out, int position, in
     out = RtInternalIdentifier(name_, std::move(indices), usb_, SemanticIndexSpec(), attribute_);
 }
 
+void RtInternalIdentifier::setze(const std::string& name, const int* indices, std::size_t anzahl, int usb,
+                                 SemanticIndexSpec semanticIndex, const std::string& attribute) {
+    name_.assign(name);
+    indices_.assign(indices, indices + anzahl);
+    usb_ = usb;
+    semanticIndex_ = std::move(semanticIndex);
+    attribute_.assign(attribute);
+    hashBekannt_ = false;
+}
+
 std::vector<int> RtInternalIdentifier::toLayerIndices() const {
     std::vector<int> layer;
     layer.reserve(indices_.size() + 1);
@@ -150,7 +160,7 @@ bool RtInternalIdentifier::operator<(const RtInternalIdentifier& other) const {
     return semanticIndex_ < other.semanticIndex_;
 }
 
-std::uint32_t RtInternalIdentifier::hash() const {
+std::uint32_t RtInternalIdentifier::berechneHash() const {
     std::uint32_t seed = 0;
     kombiniere(seed, fnv(name_));
     kombiniere(seed, indexVectorHash(indices_));

@@ -72,11 +72,19 @@ public:
     // semantic index (the semantic index has been resolved). Throws std::out_of_range for
     // a position outside the indices.
     void withIndex(RtInternalIdentifier& out, int position, int value) const;
+    // Takes new contents, reusing this identifier's storage (resolving references in a
+    // loop fills one identifier per step).
+    void setze(const std::string& name, const int* indices, std::size_t anzahl, int usb,
+               SemanticIndexSpec semanticIndex, const std::string& attribute);
     // The USB number followed by the indices.
     std::vector<int> toLayerIndices() const;
 
     int getUsb() const { return usb_; }
-    void setUsb(int usb) { usb_ = usb; }
+    void setUsb(int usb)
+    {
+        usb_ = usb;
+        hashBekannt_ = false;
+    }
     const std::vector<int>& getIndices() const { return indices_; }
     const std::string& getName() const { return name_; }
     const SemanticIndexSpec& getSemanticIndex() const { return semanticIndex_; }
@@ -87,9 +95,23 @@ public:
     bool operator!=(const RtInternalIdentifier& other) const { return !(*this == other); }
     // Name length, index count, USB number, indices, name bytes, then the semantic index.
     bool operator<(const RtInternalIdentifier& other) const;
-    std::uint32_t hash() const;
+    // Computed on the first call and kept (the identifier cannot change but through setUsb
+    // and assignment, which keep it right): rules look up one identifier many times. An
+    // identifier that threads share must have been hashed once before it is shared.
+    std::uint32_t hash() const
+    {
+        if (!hashBekannt_) {
+            hash_ = berechneHash();
+            hashBekannt_ = true;
+        }
+        return hash_;
+    }
 
 private:
+    std::uint32_t berechneHash() const;
+
+    mutable std::uint32_t hash_ = 0;
+    mutable bool hashBekannt_ = false;
     int usb_;
     std::vector<int> indices_;
     std::string name_;

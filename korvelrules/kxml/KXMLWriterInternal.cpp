@@ -123,6 +123,70 @@ void planeGruppe(const IMetaDatenartVZApp& meta, const IMetaContainer& container
     }
 }
 
+KXMLWurzelDaten liesWurzelDaten(const IMetaDatenartVZApp& meta)
+{
+    KXMLWurzelDaten daten;
+    daten.rootGroupLevelAsRoot = flag(meta.getWert(keys::kXMLRootGroupLevelAsRoot));
+    daten.rootElementName = text(meta.getWert(keys::kXMLRootElementName));
+    daten.anhaengeVersion = text(meta.getWert(keys::AnhaengeVersion));
+    daten.schemaVersion = text(meta.getWert(keys::kXMLSchemaSpecificationVersion));
+    daten.murnAnnotation = !meta.getWertParams(keys::Annotation, parameter(kxmlwriter::MurnDV)).empty();
+    daten.version = text(meta.getWert(keys::AppVersion));
+    return daten;
+}
+
+// A setting that not every write needs: read now when the metadata know it, else left to
+// the writes that need it, which then report what the metadata throw.
+std::optional<std::string> liesFallsBekannt(const IMetaDatenartVZApp& meta, const char* schluessel)
+{
+    try {
+        return text(meta.getWert(schluessel));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+int positionIn(const std::unordered_map<std::string, int>& liste, const std::string& pfad)
+{
+    const auto it = liste.find(pfad);
+    return it == liste.end() ? -1 : it->second;
+}
+
+// Resolves a written field completely when every group it lies in is planned: its paths
+// then carry their places, and a write needs no lookup of its own for it. Other fields are
+// left to the writes, which look them up and report what fails as before.
+void planeFeld(const std::string& name, KXMLSchreibPlan& plan)
+{
+    std::vector<std::string> stufen;
+    for (std::size_t strich = name.find('/', 1); strich != std::string::npos; strich = name.find('/', strich + 1)) {
+        stufen.push_back(name.substr(0, strich));
+    }
+    stufen.push_back(name);
+    for (std::size_t stufe = 0; stufe + 1 < stufen.size(); ++stufe) {
+        if (plan.gruppen.count(stufen[stufe]) == 0) {
+            return;
+        }
+    }
+    KXMLFeld feld;
+    const KXMLPfad* eltern = nullptr;
+    for (const std::string& pfad : stufen) {
+        auto [it, neu] = plan.pfade.try_emplace(pfad);
+        KXMLPfad& knoten = it->second;
+        if (neu) {
+            knoten.setze(pfad, eltern);
+            knoten.geplant = true;
+            const KXMLPfad::Reihenfolge& geschwister = eltern != nullptr ? plan.gruppen.at(eltern->pfad) : plan.wurzel;
+            knoten.positionAlsBlatt = positionIn(geschwister.felder, pfad);
+            knoten.positionAlsGruppe = positionIn(geschwister.container, pfad);
+            const auto gruppe = plan.gruppen.find(pfad);
+            knoten.reihenfolge = gruppe != plan.gruppen.end() ? &gruppe->second : nullptr;
+        }
+        feld.stufen.push_back(&knoten);
+        eltern = &knoten;
+    }
+    plan.felder.emplace(name, std::move(feld));
+}
+
 void fuegeVorErstemGroesserEin(std::string& text, const std::string& einschub)
 {
     const std::size_t position = text.find('>');
@@ -137,50 +201,65 @@ void escapeXml(const std::string& text, std::string& out, bool attribut)
 {
     // Besides the five special characters: a carriage return, which a parser reads back as a
     // line feed, and in attribute values tab and line feed, which it reads back as blanks.
-    const char* const sonderzeichen = attribut ? "&\"'<>\r\t\n" : "&\"'<>\r";
+    // One pass over the characters; the runs between replacements are appended whole.
     std::size_t anfang = 0;
-    for (;;) {
-        const std::size_t treffer = text.find_first_of(sonderzeichen, anfang);
-        if (treffer == std::string::npos) {
-            out.append(text, anfang, std::string::npos);
-            return;
-        }
-        out.append(text, anfang, treffer - anfang);
-        switch (text[treffer]) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char* ersatz = nullptr;
+        switch (text[i]) {
         case '&':
-            out += "&amp;";
+            ersatz = "&amp;";
             break;
         case '"':
-            out += "&quot;";
+            ersatz = "&quot;";
             break;
         case '\'':
-            out += "&apos;";
+            ersatz = "&apos;";
             break;
         case '<':
-            out += "&lt;";
+            ersatz = "&lt;";
             break;
         case '>':
-            out += "&gt;";
+            ersatz = "&gt;";
             break;
         case '\r':
-            out += "&#13;";
+            ersatz = "&#13;";
             break;
         case '\t':
-            out += "&#9;";
+            ersatz = attribut ? "&#9;" : nullptr;
+            break;
+        case '\n':
+            ersatz = attribut ? "&#10;" : nullptr;
             break;
         default:
-            out += "&#10;";
             break;
         }
-        anfang = treffer + 1;
+        if (ersatz != nullptr) {
+            out.append(text, anfang, i - anfang);
+            out += ersatz;
+            anfang = i + 1;
+        }
     }
+    out.append(text, anfang, std::string::npos);
 }
 
-Entity::Entity(KXMLPfad* name_, bool blatt_) : name(name_), blatt(blatt_) {}
+void KXMLPfad::setze(const std::string& pfad_, const KXMLPfad* eltern_)
+{
+    pfad = pfad_;
+    const std::size_t strich = pfad.rfind('/');
+    tagAnfang = strich == std::string::npos ? 0 : strich + 1;
+    eltern = eltern_;
+    const std::size_t laenge = pfad.size() - tagAnfang;
+    startTag.reserve(laenge + 2);
+    startTag.append("<").append(pfad, tagAnfang, laenge).append(">");
+    endTag.reserve(laenge + 3);
+    endTag.append("</").append(pfad, tagAnfang, laenge).append(">");
+}
+
+Entity::Entity() = default;
 
 Entity::~Entity() = default;
 
-bool EntityComparator::operator()(const std::unique_ptr<Entity>& a, const std::unique_ptr<Entity>& b) const
+bool EntityComparator::operator()(const Entity* a, const Entity* b) const
 {
     if (a->blatt != b->blatt) {
         return a->blatt;
@@ -203,6 +282,9 @@ std::size_t KXMLWriterInternal::GruppenHash::operator()(const GruppenSchluessel&
 std::unique_ptr<KXMLSchreibPlan> KXMLWriterInternal::plane(const IMetaDatenartVZApp& meta)
 {
     auto plan = std::make_unique<KXMLSchreibPlan>();
+    plan->wurzelDaten = liesWurzelDaten(meta);
+    plan->wurzelDaten.dvlNamespace = liesFallsBekannt(meta, keys::DVLNamespace);
+    plan->wurzelDaten.anhaengeNamespace = liesFallsBekannt(meta, keys::AnhaengeNamespace);
     const boost::any& oberste = meta.getWert(keys::ContainerListe);
     plan->wurzel.container = positionen<IMetaContainer>(oberste);
     for (const IMetaContainer* container : eintraege<IMetaContainer>(oberste)) {
@@ -210,35 +292,43 @@ std::unique_ptr<KXMLSchreibPlan> KXMLWriterInternal::plane(const IMetaDatenartVZ
             planeGruppe(meta, *container, *plan);
         }
     }
+    // The nodes of the paths point into the groups' orders, so those are complete first.
+    for (const auto& [name, art] : plan->arten) {
+        if (art == KXMLArt::Schreiben) {
+            planeFeld(name, *plan);
+        } else {
+            plan->felder.emplace(name, KXMLFeld{art, {}});
+        }
+    }
     return plan;
 }
 
 KXMLWriterInternal::KXMLWriterInternal(const IMetaDatenartVZApp& meta, const KXMLSchreibPlan* plan)
     : meta_(meta),
-      rootGroupLevelAsRoot_(flag(meta.getWert(keys::kXMLRootGroupLevelAsRoot))),
-      rootElementName_(text(meta.getWert(keys::kXMLRootElementName))),
-      anhaengeVersion_(text(meta.getWert(keys::AnhaengeVersion))),
-      schemaVersion_(text(meta.getWert(keys::kXMLSchemaSpecificationVersion))),
-      murnAnnotation_(!meta.getWertParams(keys::Annotation, parameter(kxmlwriter::MurnDV)).empty()),
-      version_(text(meta.getWert(keys::AppVersion))),
       plan_(plan),
+      wurzelDaten_(plan != nullptr ? &plan->wurzelDaten : &eigeneWurzelDaten_),
       wurzelReihenfolge_(plan != nullptr ? &plan->wurzel : &eigeneWurzelReihenfolge_)
 {
     if (plan_ == nullptr) {
+        eigeneWurzelDaten_ = liesWurzelDaten(meta);
         eigeneWurzelReihenfolge_.container = positionen<IMetaContainer>(meta.getWert(keys::ContainerListe));
     }
 }
 
 KXMLWriterInternal::~KXMLWriterInternal() = default;
 
-KXMLPfad* KXMLWriterInternal::pfadVon(const std::string& pfad, KXMLPfad* eltern)
+const KXMLPfad* KXMLWriterInternal::pfadVon(const std::string& pfad, const KXMLPfad* eltern)
 {
+    // One node per path: groups shared with planned fields must be the same occurrences.
+    if (plan_ != nullptr) {
+        const auto geplant = plan_->pfade.find(pfad);
+        if (geplant != plan_->pfade.end()) {
+            return &geplant->second;
+        }
+    }
     auto [it, neu] = pfade_.try_emplace(pfad);
     if (neu) {
-        it->second.pfad = pfad;
-        const std::size_t strich = pfad.rfind('/');
-        it->second.tagAnfang = strich == std::string::npos ? 0 : strich + 1;
-        it->second.eltern = eltern;
+        it->second.setze(pfad, eltern);
     }
     return &it->second;
 }
@@ -256,6 +346,12 @@ KXMLArt KXMLWriterInternal::geplanteArt(const std::string& name) const
 
 const KXMLWriterInternal::Feld& KXMLWriterInternal::feldVon(const std::string& name)
 {
+    if (plan_ != nullptr) {
+        const auto geplant = plan_->felder.find(name);
+        if (geplant != plan_->felder.end()) {
+            return geplant->second;
+        }
+    }
     const auto bekannt = felder_.find(name);
     if (bekannt != felder_.end()) {
         return bekannt->second;
@@ -263,7 +359,7 @@ const KXMLWriterInternal::Feld& KXMLWriterInternal::feldVon(const std::string& n
     Feld feld;
     feld.art = geplanteArt(name);
     if (feld.art == Art::Schreiben) {
-        KXMLPfad* eltern = nullptr;
+        const KXMLPfad* eltern = nullptr;
         for (std::size_t strich = name.find('/', 1); strich != std::string::npos; strich = name.find('/', strich + 1)) {
             eltern = pfadVon(name.substr(0, strich), eltern);
             feld.stufen.push_back(eltern);
@@ -273,37 +369,74 @@ const KXMLWriterInternal::Feld& KXMLWriterInternal::feldVon(const std::string& n
     return felder_.emplace(name, std::move(feld)).first->second;
 }
 
+Entity* KXMLWriterInternal::neueEntity(const KXMLPfad* name, bool blatt)
+{
+    constexpr std::size_t kBlockGroesse = 64;
+    if (entityBloecke_.empty() || entitiesImBlock_ == kBlockGroesse) {
+        entityBloecke_.push_back(std::make_unique<Entity[]>(kBlockGroesse));
+        entitiesImBlock_ = 0;
+    }
+    Entity* entity = &entityBloecke_.back()[entitiesImBlock_++];
+    entity->name = name;
+    entity->blatt = blatt;
+    // Its start and end tag.
+    geschaetzteLaenge_ += 2 * (name->pfad.size() - name->tagAnfang) + 5;
+    return entity;
+}
+
 void KXMLWriterInternal::fuegeHinzu(const Feld& feld, const std::vector<long>& indices, std::string wert,
                                     std::string referenzId)
 {
-    KXMLPfad* oben = feld.stufen.front();
-    Entity*& wurzel = gruppen_[GruppenSchluessel{nullptr, oben, indices[0]}];
-    if (wurzel == nullptr) {
-        oberste_.push_back(std::make_unique<Entity>(oben, false));
-        wurzel = oberste_.back().get();
-        wurzel->gruppenIndices.assign(1, indices[0]);
-        if (rootGroupLevelAsRoot_ && oben->pfad != kAnhaengePfad) {
-            wurzel->tag = &rootElementName_;
+    // The groups down to the leaf's: the first step always opens one, as does every
+    // further step but the last.
+    const std::size_t gruppenStufen = std::max<std::size_t>(1, feld.stufen.size() - 1);
+    Entity* gruppe = nullptr;
+    bool wieZuletzt = true;
+    for (std::size_t stufe = 0; stufe < gruppenStufen; ++stufe) {
+        const KXMLPfad* name = feld.stufen[stufe];
+        const long index = indices[stufe];
+        if (wieZuletzt && stufe < letzteGruppen_.size() && letzteGruppen_[stufe].name == name &&
+            letzteGruppen_[stufe].index == index) {
+            gruppe = letzteGruppen_[stufe].gruppe;
+            continue;
         }
-    }
-    Entity* gruppe = wurzel;
-    for (std::size_t stufe = 1; stufe + 1 < feld.stufen.size(); ++stufe) {
-        Entity*& kind = gruppen_[GruppenSchluessel{gruppe, feld.stufen[stufe], indices[stufe]}];
+        wieZuletzt = false;
+        letzteGruppen_.resize(stufe);
+        Entity*& kind = gruppen_[GruppenSchluessel{gruppe, name, index}];
         if (kind == nullptr) {
-            gruppe->kinder.push_back(std::make_unique<Entity>(feld.stufen[stufe], false));
-            kind = gruppe->kinder.back().get();
+            kind = neueEntity(name, false);
             kind->gruppenIndices.assign(indices.begin(), indices.begin() + static_cast<long>(stufe) + 1);
+            if (name->reihenfolge != nullptr) {
+                // Each child name of the group once, at most: growing the list step by step
+                // would cost several allocations.
+                constexpr std::size_t kHoechstens = 32;
+                kind->kinder.reserve(std::min(kHoechstens, name->reihenfolge->container.size() +
+                                                               name->reihenfolge->felder.size()));
+            }
+            if (gruppe == nullptr) {
+                oberste_.push_back(kind);
+                if (wurzelDaten_->rootGroupLevelAsRoot && name->pfad != kAnhaengePfad) {
+                    kind->tag = &wurzelDaten_->rootElementName;
+                    geschaetzteLaenge_ += 2 * kind->tag->size();
+                }
+            } else {
+                gruppe->kinder.push_back(kind);
+            }
         }
+        letzteGruppen_.push_back(Glied{name, index, kind});
         gruppe = kind;
     }
-    auto blatt = std::make_unique<Entity>(feld.stufen.back(), true);
+    Entity* blatt = neueEntity(feld.stufen.back(), true);
     blatt->blattIndices = &indices;
+    geschaetzteLaenge_ += wert.size() + referenzId.size();
     blatt->wert = std::move(wert);
     blatt->referenzId = std::move(referenzId);
-    gruppe->kinder.push_back(std::move(blatt));
+    gruppe->kinder.push_back(blatt);
 }
 
-const KXMLPfad::Reihenfolge& KXMLWriterInternal::reihenfolgeVon(KXMLPfad& gruppe)
+// The plan's paths are shared by all writes and come with everything worked out; only a
+// write's own paths take what is looked up here.
+const KXMLPfad::Reihenfolge& KXMLWriterInternal::reihenfolgeVon(const KXMLPfad& gruppe)
 {
     if (gruppe.reihenfolge != nullptr) {
         return *gruppe.reihenfolge;
@@ -311,8 +444,10 @@ const KXMLPfad::Reihenfolge& KXMLWriterInternal::reihenfolgeVon(KXMLPfad& gruppe
     if (plan_ != nullptr) {
         const auto geplant = plan_->gruppen.find(gruppe.pfad);
         if (geplant != plan_->gruppen.end()) {
-            gruppe.reihenfolge = &geplant->second;
-            return *gruppe.reihenfolge;
+            if (!gruppe.geplant) {
+                gruppe.reihenfolge = &geplant->second;
+            }
+            return geplant->second;
         }
     }
     const IMetaContainer* container =
@@ -320,40 +455,61 @@ const KXMLPfad::Reihenfolge& KXMLWriterInternal::reihenfolgeVon(KXMLPfad& gruppe
     if (container == nullptr) {
         throw std::invalid_argument("The group '" + gruppe.pfad + "' is not modelled in the meta data.");
     }
-    gruppe.eigeneReihenfolge = std::make_unique<KXMLPfad::Reihenfolge>();
-    gruppe.eigeneReihenfolge->container = positionen<IMetaContainer>(container->getWert(keys::ContainerListe));
-    gruppe.eigeneReihenfolge->felder = positionen<IMetaFeld>(container->getWert(keys::FelderListe));
-    gruppe.reihenfolge = gruppe.eigeneReihenfolge.get();
-    return *gruppe.reihenfolge;
+    auto eigene = std::make_unique<KXMLPfad::Reihenfolge>();
+    eigene->container = positionen<IMetaContainer>(container->getWert(keys::ContainerListe));
+    eigene->felder = positionen<IMetaFeld>(container->getWert(keys::FelderListe));
+    eigeneReihenfolgen_.push_back(std::move(eigene));
+    if (!gruppe.geplant) {
+        gruppe.reihenfolge = eigeneReihenfolgen_.back().get();
+    }
+    return *eigeneReihenfolgen_.back();
 }
 
-int KXMLWriterInternal::positionVon(Entity& entity)
+int KXMLWriterInternal::positionVon(const Entity& entity)
 {
-    KXMLPfad& name = *entity.name;
-    int& position = entity.blatt ? name.positionAlsBlatt : name.positionAlsGruppe;
+    const KXMLPfad& name = *entity.name;
+    int position = entity.blatt ? name.positionAlsBlatt : name.positionAlsGruppe;
     if (position == -2) {
         const KXMLPfad::Reihenfolge& reihenfolge =
             name.eltern != nullptr ? reihenfolgeVon(*name.eltern) : *wurzelReihenfolge_;
         const auto& liste = entity.blatt ? reihenfolge.felder : reihenfolge.container;
         const auto it = liste.find(name.pfad);
         position = it == liste.end() ? -1 : it->second;
+        if (!name.geplant) {
+            (entity.blatt ? name.positionAlsBlatt : name.positionAlsGruppe) = position;
+        }
     }
     return position;
 }
 
-void KXMLWriterInternal::ordne(std::vector<std::unique_ptr<Entity>>& kinder)
+void KXMLWriterInternal::ordne(std::vector<Entity*>& kinder)
 {
-    for (const auto& kind : kinder) {
+    for (Entity* kind : kinder) {
         kind->position = positionVon(*kind);
     }
-    std::stable_sort(kinder.begin(), kinder.end(), EntityComparator());
+    // Siblings are few as a rule: sorting them by insertion, which is stable, spares the
+    // buffer that std::stable_sort allocates on every call.
+    constexpr std::size_t kEinfuegenBis = 32;
+    if (kinder.size() <= kEinfuegenBis) {
+        const EntityComparator kleiner;
+        for (std::size_t i = 1; i < kinder.size(); ++i) {
+            Entity* kind = kinder[i];
+            std::size_t j = i;
+            for (; j > 0 && kleiner(kind, kinder[j - 1]); --j) {
+                kinder[j] = kinder[j - 1];
+            }
+            kinder[j] = kind;
+        }
+    } else {
+        std::stable_sort(kinder.begin(), kinder.end(), EntityComparator());
+    }
     pruefeLuecken(kinder);
 }
 
 void KXMLWriterInternal::ordneRekursiv(Entity& gruppe)
 {
     ordne(gruppe.kinder);
-    for (const auto& kind : gruppe.kinder) {
+    for (Entity* kind : gruppe.kinder) {
         if (!kind->blatt) {
             ordneRekursiv(*kind);
         }
@@ -361,10 +517,10 @@ void KXMLWriterInternal::ordneRekursiv(Entity& gruppe)
 }
 
 // Equally named siblings must carry exactly the indices 1 to n at their own level.
-void KXMLWriterInternal::pruefeLuecken(const std::vector<std::unique_ptr<Entity>>& kinder)
+void KXMLWriterInternal::pruefeLuecken(const std::vector<Entity*>& kinder)
 {
     lueckenPuffer_.clear();
-    for (const auto& kind : kinder) {
+    for (const Entity* kind : kinder) {
         lueckenPuffer_.emplace_back(kind->name, kind->indices().back());
     }
     std::sort(lueckenPuffer_.begin(), lueckenPuffer_.end());
@@ -385,7 +541,7 @@ void KXMLWriterInternal::pruefeLuecken(const std::vector<std::unique_ptr<Entity>
         return;
     }
     // Name the first of them in the order in which they would be written.
-    for (const auto& kind : kinder) {
+    for (const Entity* kind : kinder) {
         if (std::find(fehlerhaft.begin(), fehlerhaft.end(), kind->name) != fehlerhaft.end()) {
             throw std::invalid_argument("The given data contains gaps (see " + kind->name->pfad + ").");
         }
@@ -395,7 +551,8 @@ void KXMLWriterInternal::pruefeLuecken(const std::vector<std::unique_ptr<Entity>
 std::string KXMLWriterInternal::write(const IDaten& daten, IMurnDaten* murn, const XMLWriterModus& modus)
 {
     escapeValues_ = modus.escapeValues;
-    const bool mitMurn = murnAnnotation_ && murn != nullptr;
+    const KXMLWurzelDaten& wurzelDaten = *wurzelDaten_;
+    const bool mitMurn = wurzelDaten.murnAnnotation && murn != nullptr;
     const std::unique_ptr<IDatenIterator> it(daten.createIterator());
     for (; it && it->isValid(); it->next()) {
         const IIdentifier* identifier = it->getIdentifier();
@@ -418,13 +575,15 @@ std::string KXMLWriterInternal::write(const IDaten& daten, IMurnDaten* murn, con
     }
 
     ordne(oberste_);
-    for (const auto& entity : oberste_) {
+    for (Entity* entity : oberste_) {
         ordneRekursiv(*entity);
     }
 
     std::string haupt;
     std::string anhaenge;
-    for (const auto& entity : oberste_) {
+    // Values escaped may grow; the root's attributes come on top. One allocation as a rule.
+    haupt.reserve(geschaetzteLaenge_ + geschaetzteLaenge_ / 8 + 256);
+    for (const Entity* entity : oberste_) {
         if (entity->name->hatTag(kxmlwriter::Anhaenge)) {
             anhaenge = schreibeAnhaenge(*entity);
         } else {
@@ -443,42 +602,52 @@ std::string KXMLWriterInternal::write(const IDaten& daten, IMurnDaten* murn, con
         }
     }
     std::string namensraum;
-    const std::string dvlNamespace = text(meta_.getWert(keys::DVLNamespace));
+    const std::string dvlNamespace = wurzelDaten.dvlNamespace.has_value() ? *wurzelDaten.dvlNamespace
+                                                                           : text(meta_.getWert(keys::DVLNamespace));
     if (!dvlNamespace.empty()) {
         schreibeAttribut("xmlns", dvlNamespace, namensraum);
     }
     std::string wurzelAttribute = namensraum;
-    schreibeAttribut("version", version_, wurzelAttribute);
+    schreibeAttribut("version", wurzelDaten.version, wurzelAttribute);
     wurzelAttribute += murnAttribute;
-    if (rootGroupLevelAsRoot_ && !haupt.empty()) {
+    if (wurzelDaten.rootGroupLevelAsRoot && !haupt.empty()) {
         fuegeVorErstemGroesserEin(haupt, wurzelAttribute);
     } else {
-        haupt = "<" + rootElementName_ + wurzelAttribute + ">" + haupt + "</" + rootElementName_ + ">";
+        const std::string& wurzel = wurzelDaten.rootElementName;
+        std::string umschlossen;
+        umschlossen.reserve(haupt.size() + 2 * wurzel.size() + wurzelAttribute.size() + 5);
+        umschlossen.append("<").append(wurzel).append(wurzelAttribute).append(">");
+        umschlossen.append(haupt).append("</").append(wurzel).append(">");
+        haupt = std::move(umschlossen);
     }
 
     if (!anhaenge.empty()) {
         std::string anhaengeAttribute;
-        if (!schemaVersion_.empty() && schemaVersion_ != kxmlwriter::Version1_8) {
-            schreibeAttribut("xmlns", text(meta_.getWert(keys::AnhaengeNamespace)), anhaengeAttribute);
+        if (!wurzelDaten.schemaVersion.empty() && wurzelDaten.schemaVersion != kxmlwriter::Version1_8) {
+            schreibeAttribut("xmlns",
+                             wurzelDaten.anhaengeNamespace.has_value() ? *wurzelDaten.anhaengeNamespace
+                                                                       : text(meta_.getWert(keys::AnhaengeNamespace)),
+                             anhaengeAttribute);
         } else {
             anhaengeAttribute = namensraum;
         }
-        schreibeAttribut("version", anhaengeVersion_, anhaengeAttribute);
+        schreibeAttribut("version", wurzelDaten.anhaengeVersion, anhaengeAttribute);
         fuegeVorErstemGroesserEin(anhaenge, anhaengeAttribute);
+        haupt += anhaenge;
     }
-    return haupt + anhaenge;
+    return haupt;
 }
 
 std::string KXMLWriterInternal::schreibeAnhaenge(const Entity& anhaenge) const
 {
     std::string out;
-    if (schemaVersion_.empty() || schemaVersion_ == kxmlwriter::Version1_8) {
+    if (wurzelDaten_->schemaVersion.empty() || wurzelDaten_->schemaVersion == kxmlwriter::Version1_8) {
         schreibe(anhaenge, out);
         return out;
     }
     // In this convention the attachments live one level down, under /Anhaenge/Anhaenge,
     // which becomes the written "Anhaenge" element. Values beside it cannot be written.
-    for (const auto& kind : anhaenge.kinder) {
+    for (const Entity* kind : anhaenge.kinder) {
         if (kind->blatt || !kind->name->hatTag(kxmlwriter::Anhaenge) || kind->indices().back() != 1) {
             throw std::invalid_argument("The given data contains attachments outside '/Anhaenge/Anhaenge' (see " +
                                         kind->name->pfad + ").");
@@ -490,19 +659,16 @@ std::string KXMLWriterInternal::schreibeAnhaenge(const Entity& anhaenge) const
 
 void KXMLWriterInternal::schreibe(const Entity& entity, std::string& out) const
 {
-    const auto tag = [&entity, &out]() {
-        if (entity.tag != nullptr) {
-            out += *entity.tag;
-        } else {
-            out.append(entity.name->pfad, entity.name->tagAnfang, std::string::npos);
-        }
-    };
-    out += '<';
-    tag();
-    if (entity.blatt && !entity.referenzId.empty()) {
+    const KXMLPfad& name = *entity.name;
+    if (entity.tag != nullptr) {
+        out.append("<").append(*entity.tag).append(">");
+    } else if (entity.blatt && !entity.referenzId.empty()) {
+        out.append(name.startTag, 0, name.startTag.size() - 1);
         schreibeAttribut("referenzId", entity.referenzId, out);
+        out += '>';
+    } else {
+        out += name.startTag;
     }
-    out += '>';
     if (entity.blatt) {
         if (escapeValues_) {
             escapeXml(entity.wert, out, false);
@@ -510,13 +676,15 @@ void KXMLWriterInternal::schreibe(const Entity& entity, std::string& out) const
             out += entity.wert;
         }
     } else {
-        for (const auto& kind : entity.kinder) {
+        for (const Entity* kind : entity.kinder) {
             schreibe(*kind, out);
         }
     }
-    out += "</";
-    tag();
-    out += '>';
+    if (entity.tag != nullptr) {
+        out.append("</").append(*entity.tag).append(">");
+    } else {
+        out += name.endTag;
+    }
 }
 
 void KXMLWriterInternal::schreibeAttribut(const char* name, const std::string& wert, std::string& out) const

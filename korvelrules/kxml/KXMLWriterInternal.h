@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -16,34 +17,52 @@ class IMetaDatenartVZApp;
 class IMurnDaten;
 class XMLWriterModus;
 
-// A path that occurs in one write (a group or a field), held once however many
-// occurrences it has; nodes of the tree point at it.
+// A path that occurs in a write (a group or a field), held once however many
+// occurrences it has; nodes of the tree point at it. The writer's plan holds the paths
+// of the fields it resolved, shared by all writes; a write holds the others.
 struct KXMLPfad {
     std::string pfad;
     // Where the element name (the last step) begins.
     std::size_t tagAnfang = 0;
+    // The element's start and end tag, without attributes.
+    std::string startTag;
+    std::string endTag;
     // The group path this one lies in; null for a top-level group.
-    KXMLPfad* eltern = nullptr;
+    const KXMLPfad* eltern = nullptr;
+    // Owned by the plan: then everything below comes worked out and no write changes it.
+    bool geplant = false;
     // The place among its siblings in the metadata's list of its kind, -1 when not listed;
-    // looked up on first use, for leaves and groups apart.
-    int positionAlsBlatt = -2;
-    int positionAlsGruppe = -2;
+    // for leaves and groups apart. A write's own paths look them up on first use.
+    mutable int positionAlsBlatt = -2;
+    mutable int positionAlsGruppe = -2;
     // For groups: where the metadata places their children; the writer's shared plan's
     // or, for a group the plan does not know, one of this write's own.
     struct Reihenfolge {
         std::unordered_map<std::string, int> container;
         std::unordered_map<std::string, int> felder;
     };
-    const Reihenfolge* reihenfolge = nullptr;
-    std::unique_ptr<Reihenfolge> eigeneReihenfolge;
+    mutable const Reihenfolge* reihenfolge = nullptr;
 
     bool hatTag(const char* tag) const { return pfad.compare(tagAnfang, std::string::npos, tag) == 0; }
+    // Sets the path and what follows from it.
+    void setze(const std::string& pfad, const KXMLPfad* eltern);
+};
+
+// What a value's name means to the writer: a group (not written as a value), a value
+// that is written, or a transient one that is left out.
+enum class KXMLArt { Gruppe, Schreiben, Transient };
+
+// A value's name as the writer resolves it: what it means and, for a written value, the
+// paths of the groups it lies in, the field's own last.
+struct KXMLFeld {
+    KXMLArt art = KXMLArt::Schreiben;
+    std::vector<const KXMLPfad*> stufen;
 };
 
 // One node of the output tree: a group element or a leaf with its value.
 class Entity {
 public:
-    Entity(KXMLPfad* name, bool blatt);
+    Entity();
     virtual ~Entity();
     Entity(const Entity&) = delete;
     Entity& operator=(const Entity&) = delete;
@@ -52,8 +71,8 @@ public:
     // change during the write), a group's its own.
     const std::vector<long>& indices() const { return blatt ? *blattIndices : gruppenIndices; }
 
-    KXMLPfad* name;
-    bool blatt;
+    const KXMLPfad* name = nullptr;
+    bool blatt = false;
     const std::vector<long>* blattIndices = nullptr;
     std::vector<long> gruppenIndices;
     // Written instead of the last path step (the root element name of a top-level group).
@@ -62,7 +81,7 @@ public:
     std::string wert;
     std::string referenzId;
     // Groups: the children in the order in which they are written.
-    std::vector<std::unique_ptr<Entity>> kinder;
+    std::vector<Entity*> kinder;
     // The place among the siblings, set before they are sorted.
     int position = -1;
 };
@@ -71,12 +90,21 @@ public:
 // metadata's list of its kind (a name not in the list first), then the indices.
 class EntityComparator {
 public:
-    bool operator()(const std::unique_ptr<Entity>& a, const std::unique_ptr<Entity>& b) const;
+    bool operator()(const Entity* a, const Entity* b) const;
 };
 
-// What a value's name means to the writer: a group (not written as a value), a value
-// that is written, or a transient one that is left out.
-enum class KXMLArt { Gruppe, Schreiben, Transient };
+// What the metadata say about the root element and the attachments.
+struct KXMLWurzelDaten {
+    bool rootGroupLevelAsRoot = false;
+    std::string rootElementName;
+    std::string anhaengeVersion;
+    std::string schemaVersion;
+    bool murnAnnotation = false;
+    std::string version;
+    // Read by the plan when the metadata know them; else every write asks for them.
+    std::optional<std::string> dvlNamespace;
+    std::optional<std::string> anhaengeNamespace;
+};
 
 // What the metadata say about writing their groups and fields, worked out once per
 // writer from the metadata's tree and read by all its writes at once: the places of the
@@ -86,6 +114,12 @@ struct KXMLSchreibPlan {
     KXMLPfad::Reihenfolge wurzel;
     std::unordered_map<std::string, KXMLPfad::Reihenfolge> gruppen;
     std::unordered_map<std::string, KXMLArt> arten;
+    // The names whose groups all lie in the plan, resolved completely, and the paths they
+    // need, each with its places worked out.
+    std::unordered_map<std::string, KXMLFeld> felder;
+    std::unordered_map<std::string, KXMLPfad> pfade;
+    // The metadata's settings of the root element and the attachments.
+    KXMLWurzelDaten wurzelDaten;
 };
 
 class KXMLWriterInternal {
@@ -102,12 +136,7 @@ public:
 
 private:
     using Art = KXMLArt;
-    // What a value's name means, found once per name: whether it is written, and the paths
-    // of the groups it lies in, the field's own last.
-    struct Feld {
-        Art art = Art::Schreiben;
-        std::vector<KXMLPfad*> stufen;
-    };
+    using Feld = KXMLFeld;
     struct GruppenSchluessel {
         const Entity* eltern;
         const KXMLPfad* name;
@@ -123,33 +152,45 @@ private:
 
     KXMLArt geplanteArt(const std::string& name) const;
     const Feld& feldVon(const std::string& name);
-    KXMLPfad* pfadVon(const std::string& pfad, KXMLPfad* eltern);
+    const KXMLPfad* pfadVon(const std::string& pfad, const KXMLPfad* eltern);
+    Entity* neueEntity(const KXMLPfad* name, bool blatt);
     void fuegeHinzu(const Feld& feld, const std::vector<long>& indices, std::string wert, std::string referenzId);
-    const KXMLPfad::Reihenfolge& reihenfolgeVon(KXMLPfad& gruppe);
-    int positionVon(Entity& entity);
-    void ordne(std::vector<std::unique_ptr<Entity>>& kinder);
+    const KXMLPfad::Reihenfolge& reihenfolgeVon(const KXMLPfad& gruppe);
+    int positionVon(const Entity& entity);
+    void ordne(std::vector<Entity*>& kinder);
     void ordneRekursiv(Entity& gruppe);
-    void pruefeLuecken(const std::vector<std::unique_ptr<Entity>>& kinder);
+    void pruefeLuecken(const std::vector<Entity*>& kinder);
     void schreibe(const Entity& entity, std::string& out) const;
     void schreibeAttribut(const char* name, const std::string& wert, std::string& out) const;
     std::string schreibeAnhaenge(const Entity& anhaenge) const;
 
     const IMetaDatenartVZApp& meta_;
-    bool rootGroupLevelAsRoot_;
-    std::string rootElementName_;
-    std::string anhaengeVersion_;
-    std::string schemaVersion_;
-    bool murnAnnotation_;
-    std::string version_;
+    const KXMLSchreibPlan* plan_;
+    // The plan's, or read by this write when there is no plan.
+    KXMLWurzelDaten eigeneWurzelDaten_;
+    const KXMLWurzelDaten* wurzelDaten_;
     bool escapeValues_ = false;
 
-    const KXMLSchreibPlan* plan_;
     KXMLPfad::Reihenfolge eigeneWurzelReihenfolge_;
     const KXMLPfad::Reihenfolge* wurzelReihenfolge_;
     std::unordered_map<std::string, KXMLPfad> pfade_;
     std::unordered_map<std::string, Feld> felder_;
-    std::vector<std::unique_ptr<Entity>> oberste_;
+    std::vector<std::unique_ptr<KXMLPfad::Reihenfolge>> eigeneReihenfolgen_;
+    // The nodes of this write, allocated in blocks and freed together.
+    std::vector<std::unique_ptr<Entity[]>> entityBloecke_;
+    std::size_t entitiesImBlock_ = 0;
+    // The size of a value's text once written, summed up to reserve the output.
+    std::size_t geschaetzteLaenge_ = 0;
+    std::vector<Entity*> oberste_;
     std::unordered_map<GruppenSchluessel, Entity*, GruppenHash> gruppen_;
+    // The groups of the value added last, from the top: values come in the order of their
+    // identifiers, so the next one lies in the same groups as a rule and needs no lookup.
+    struct Glied {
+        const KXMLPfad* name;
+        long index;
+        Entity* gruppe;
+    };
+    std::vector<Glied> letzteGruppen_;
     std::vector<std::pair<const KXMLPfad*, long>> lueckenPuffer_;
 };
 

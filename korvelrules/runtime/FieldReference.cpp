@@ -1,5 +1,7 @@
 #include "korvelrules/runtime/FieldReference.h"
 
+#include <algorithm>
+#include <array>
 #include <stdexcept>
 #include <tuple>
 #include <utility>
@@ -27,6 +29,35 @@ bool hatBereich(const IndexIntervall& usb, const std::vector<IndexIntervall>& in
     return false;
 }
 
+// A position that the state or a semantic index fills in.
+bool vomZustand(int index)
+{
+    return index == kIndexAktuell || index == kIndexSemantischerPlatzhalter;
+}
+
+// The identifier resolveReference gives for the reference in every state, or null when
+// the state can change it.
+std::shared_ptr<const RtInternalIdentifier> festeKennungVon(const FieldReference& ref)
+{
+    if (ref.isRepeatable() || ref.getFilterKennung() != nullptr ||
+        ref.getTemplate().getKind() != SemanticIndexTemplate::kKeiner || vomZustand(ref.getUsb().von)) {
+        return nullptr;
+    }
+    std::vector<int> indices;
+    indices.reserve(ref.getIndices().size());
+    for (const IndexIntervall& intervall : ref.getIndices()) {
+        if (vomZustand(intervall.von)) {
+            return nullptr;
+        }
+        indices.push_back(intervall.von);
+    }
+    auto fest = std::make_shared<const RtInternalIdentifier>(ref.getName(), std::move(indices), ref.getUsb().von,
+                                                             SemanticIndexSpec(), ref.getAttribute());
+    // Hashed now, while only this thread sees it: a reference may be shared between runs.
+    fest->hash();
+    return fest;
+}
+
 const SemanticIndexTemplate& keineVorlage()
 {
     static const SemanticIndexTemplate vorlage;
@@ -42,8 +73,33 @@ int zahlAusText(const std::string& text, const std::string& referenz)
     }
 }
 
+// The value of one to nine ASCII digits, or -1 for any other text; such a text reads the
+// same with lexical_cast, which the parts of message placeholders mostly are.
+int ziffernWert(const char* anfang, const char* ende)
+{
+    if (anfang == ende || ende - anfang > 9) {
+        return -1;
+    }
+    int wert = 0;
+    for (const char* c = anfang; c != ende; ++c) {
+        if (*c < '0' || *c > '9') {
+            return -1;
+        }
+        wert = wert * 10 + (*c - '0');
+    }
+    return wert;
+}
+
 IndexIntervall intervallAusText(const std::string& text, const std::string& referenz)
 {
+    const char* anfang = text.data();
+    const char* ende = anfang + text.size();
+    const char* strich = std::find(anfang, ende, '-');
+    const int von = ziffernWert(anfang, strich);
+    const int bis = strich == ende ? von : ziffernWert(strich + 1, ende);
+    if (von >= 0 && bis >= 0) {
+        return {von, bis};
+    }
     if (text == "e") {
         return {kIndexAktuell, kIndexAktuell};
     }
@@ -69,7 +125,7 @@ FieldReference::FieldReference(const FieldReference& other)
     : name_(other.name_), usb_(other.usb_), indices_(other.indices_),
       template_(other.template_ ? std::make_unique<SemanticIndexTemplate>(*other.template_) : nullptr),
       attribute_(other.attribute_), repeatable_(other.repeatable_), filterKennung_(other.filterKennung_),
-      art_(other.art_), useParent_(other.useParent_)
+      art_(other.art_), useParent_(other.useParent_), festeKennung_(other.festeKennung_)
 {
 }
 
@@ -261,6 +317,7 @@ void FieldReferenceBuilder::build(FieldReference& out) const
     out.filterKennung_ = filterKennung_;
     out.art_ = istFeld_ == 1 ? FieldReference::kFeld : FieldReference::kContainer;
     out.useParent_ = useParent_;
+    out.festeKennung_ = festeKennungVon(out);
 }
 
 FieldReference FieldReferenceBuilder::build() const
@@ -316,6 +373,20 @@ FieldReference fieldReferenceOf(const RtInternalIdentifier& id)
 
 RtInternalIdentifier resolveReference(const FieldReference& ref, const IterationState& zustand)
 {
+    if (const RtInternalIdentifier* fest = ref.getFesteKennung()) {
+        return *fest;
+    }
+    RtInternalIdentifier id(std::string(), std::vector<int>(), kKeineUsb);
+    resolveReference(ref, zustand, id);
+    return id;
+}
+
+void resolveReference(const FieldReference& ref, const IterationState& zustand, RtInternalIdentifier& out)
+{
+    if (const RtInternalIdentifier* fest = ref.getFesteKennung()) {
+        out = *fest;
+        return;
+    }
     const IterationState* state = &zustand;
     if (ref.isUseParent() && !zustand.isEmpty() && zustand.getParent() != nullptr) {
         state = zustand.getParent();
@@ -334,15 +405,23 @@ RtInternalIdentifier resolveReference(const FieldReference& ref, const Iteration
         }
         return von;
     };
+    // The form's deepest fields have six levels: the indices are gathered without an
+    // allocation up to sixteen, in lang beyond.
+    const std::vector<IndexIntervall>& intervalle = ref.getIndices();
+    std::array<int, 16> kurz;
+    std::vector<int> lang;
+    int* indices = kurz.data();
+    if (intervalle.size() > kurz.size()) {
+        lang.resize(intervalle.size());
+        indices = lang.data();
+    }
     bool semantisch = false;
-    std::vector<int> indices;
-    indices.reserve(ref.getIndices().size());
-    for (std::size_t k = 0; k < ref.getIndices().size(); ++k) {
-        const IndexIntervall& intervall = ref.getIndices()[k];
+    for (std::size_t k = 0; k < intervalle.size(); ++k) {
+        const IndexIntervall& intervall = intervalle[k];
         if (intervall.von != intervall.bis) {
             throw std::runtime_error("Internal error: the method must not be called for repeatable templates!");
         }
-        indices.push_back(aufgeloest(intervall.von, k + 1, semantisch));
+        indices[k] = aufgeloest(intervall.von, k + 1, semantisch);
     }
     bool usbSemantisch = false;
     const int usb = aufgeloest(ref.getUsb().von, 0, usbSemantisch);
@@ -350,7 +429,7 @@ RtInternalIdentifier resolveReference(const FieldReference& ref, const Iteration
     if (semantisch && semantic.isNone()) {
         semantic = SemanticIndexSpec(state->getSemanticWert());
     }
-    return RtInternalIdentifier(ref.getName(), std::move(indices), usb, std::move(semantic), ref.getAttribute());
+    out.setze(ref.getName(), indices, intervalle.size(), usb, std::move(semantic), ref.getAttribute());
 }
 
 void zustandZuKurz()

@@ -56,6 +56,10 @@ public:
     int getArt() const { return art_; }
     bool isFeld() const { return art_ == kFeld; }
     bool isUseParent() const { return useParent_; }
+    // The one occurrence the reference names whatever the state, when it names one: no
+    // range, no position taken from the state or a semantic index, no template and no
+    // filter. Null otherwise. Resolving it in any state gives this identifier.
+    const RtInternalIdentifier* getFesteKennung() const { return festeKennung_.get(); }
 
     bool operator<(const FieldReference& other) const;
 
@@ -71,6 +75,9 @@ private:
     const IterationFilter* filterKennung_;
     int art_;
     bool useParent_;
+    // Built with the reference and never changed, so copies share it; most references
+    // are built once and resolved on every rule call.
+    std::shared_ptr<const RtInternalIdentifier> festeKennung_;
 };
 
 // Where the semantic index of a reference comes from: nowhere, the value of another
@@ -159,6 +166,8 @@ FieldReference fieldReferenceOf(const RtInternalIdentifier& id);
 // -6 becomes a semantic position (-4). Throws std::runtime_error for a reference with a
 // range and for a state too short for the reference.
 RtInternalIdentifier resolveReference(const FieldReference& ref, const IterationState& state);
+// The same into out, reusing its storage.
+void resolveReference(const FieldReference& ref, const IterationState& state, RtInternalIdentifier& out);
 
 // Throws the std::runtime_error of a state with fewer positions than a reference needs.
 [[noreturn]] void zustandZuKurz();

@@ -214,9 +214,14 @@ std::string MainValidatorController::feldPlatzhalter(const IterationState& state
         return indexFunktion(state, p, p.substr(start, ende == std::string::npos ? std::string::npos : ende - start));
     }
     const std::string s = mitWert ? p.substr(0, p.size() - std::char_traits<char>::length(meldung::Wert)) : p;
-    ValueReference referenz(parseFieldReference(s), state);
+    const FieldReference feld = parseFieldReference(s);
     RtInternalIdentifier id(std::string(), std::vector<int>(), kKeineUsb);
-    referenz.first(id);
+    if (const RtInternalIdentifier* fest = feld.getFesteKennung()) {
+        // The first occurrence of a reference that names one whatever the state.
+        id = *fest;
+    } else {
+        ValueReference(feld, state).first(id);
+    }
     CheckRunState* laufzustand = getCheckRunState();
     if (mitWert) {
         const std::string& roh = laufzustand->getRohwert(id);

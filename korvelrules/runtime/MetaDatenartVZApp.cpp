@@ -132,6 +132,16 @@ boost::any MetaDatenartVZApp::getWertParams(const std::string& schluessel,
     return getWert(schluessel);
 }
 
+const IMetaFeld* MetaDatenartVZApp::sucheMetaFeld(const std::string& pfadOderName) const
+{
+    return getFeld(pfadOderName);
+}
+
+const IMetaContainer* MetaDatenartVZApp::sucheMetaContainer(const std::string& pfad) const
+{
+    return getContainerNachPfad(pfad);
+}
+
 void MetaDatenartVZApp::init(const MetaAppDef& app, const MetaFeldDef* const* feldTabellen,
                              const MetaContainerDef* container, ITableCache* tabellenCache)
 {

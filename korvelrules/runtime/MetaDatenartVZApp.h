@@ -44,6 +44,8 @@ public:
     const std::string& getName() const override;
     const boost::any& getWert(const std::string& schluessel) const override;
     boost::any getWertParams(const std::string& schluessel, const std::vector<boost::any>& parameter) const override;
+    const IMetaFeld* sucheMetaFeld(const std::string& pfadOderName) const override;
+    const IMetaContainer* sucheMetaContainer(const std::string& pfad) const override;
 
     // Builds everything from the tables. feldTabellen ends with a null pointer, each table
     // and the container table with a record whose path is null. tabellenCache may be null

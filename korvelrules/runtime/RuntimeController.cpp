@@ -29,8 +29,11 @@ template <typename Besuch>
 bool besucheVorkommen(const RuntimeController& ctx, const IterationState& state, const FieldReference& ref,
                       bool binden, bool mitVorkommen, Besuch besuche)
 {
+    if (const RtInternalIdentifier* fest = ref.getFesteKennung()) {
+        return besuche(*fest);
+    }
     if (!ref.isRepeatable()) {
-        return besuche(ctx.createIdentifier(state, ref));
+        return besuche(ctx.kennungIn(state, ref));
     }
     ValueReference wert(ref, state);
     if (binden) {
@@ -85,7 +88,8 @@ std::string entityAusPfad(const std::string& pfad)
 RuntimeController::RuntimeController(IErgebnis* ergebnis, CheckRunState* laufzustand, ValidationLogger* logger,
                                      const ValidierungsModus* modus, IMetaDataValidierung* meta)
     : meta_(meta), ergebnis_(ergebnis), logger_(logger), modus_(modus), laufzustand_(laufzustand),
-      bezugszeitpunkt_(modus != nullptr ? modus->bezugszeitpunkt : ptime(not_a_date_time))
+      bezugszeitpunkt_(modus != nullptr ? modus->bezugszeitpunkt : ptime(not_a_date_time)),
+      kennung_(std::string(), std::vector<int>(), kKeineUsb)
 {
 }
 
@@ -106,6 +110,15 @@ OccurrenceIndex* RuntimeController::getIndexPrefixRegister() const
 RtInternalIdentifier RuntimeController::createIdentifier(const IterationState& state, const FieldReference& ref) const
 {
     return resolveReference(ref, state);
+}
+
+const RtInternalIdentifier& RuntimeController::kennungIn(const IterationState& state, const FieldReference& ref) const
+{
+    if (const RtInternalIdentifier* fest = ref.getFesteKennung()) {
+        return *fest;
+    }
+    resolveReference(ref, state, kennung_);
+    return kennung_;
 }
 
 ValidationLogger::Zeitpunkt RuntimeController::getStartzeit() const
@@ -347,12 +360,12 @@ OXAString RuntimeController::getString(const RtInternalIdentifier& id) const
 
 OXAString RuntimeController::getString(const IterationState& state, const FieldReference& ref) const
 {
-    return getString(createIdentifier(state, ref));
+    return getString(kennungIn(state, ref));
 }
 
 OXAString RuntimeController::getString(const FieldReference& ref, const IterationState& state) const
 {
-    return getString(createIdentifier(state, ref));
+    return getString(state, ref);
 }
 
 OXAString RuntimeController::alsText(const std::string& text) const
@@ -367,7 +380,7 @@ OXARationalNumber RuntimeController::getZahl(const RtInternalIdentifier& id) con
 
 OXARationalNumber RuntimeController::getZahl(const IterationState& state, const FieldReference& ref) const
 {
-    return getZahl(createIdentifier(state, ref));
+    return getZahl(kennungIn(state, ref));
 }
 
 OXADate RuntimeController::getDatum(const RtInternalIdentifier& id) const
@@ -400,7 +413,7 @@ OXADate RuntimeController::datumAusText(const OXAString& text, const IFormatDefi
 
 OXADate RuntimeController::getDatum(const IterationState& state, const FieldReference& ref) const
 {
-    return getDatum(createIdentifier(state, ref));
+    return getDatum(kennungIn(state, ref));
 }
 
 OXADate RuntimeController::getDatum(const std::string& text, const std::string& muster) const
@@ -480,7 +493,7 @@ OXARationalNumber RuntimeController::getLaenge(const RtInternalIdentifier& id) c
 
 OXARationalNumber RuntimeController::getLaenge(const IterationState& state, const FieldReference& ref) const
 {
-    return getLaenge(createIdentifier(state, ref));
+    return getLaenge(kennungIn(state, ref));
 }
 
 OXARationalNumber RuntimeController::getZahlMitFormat(const RtInternalIdentifier& id) const
@@ -500,7 +513,7 @@ OXARationalNumber RuntimeController::getLaufendeNummer(const RtInternalIdentifie
 
 OXARationalNumber RuntimeController::getLaufendeNummer(const IterationState& state, const FieldReference& ref) const
 {
-    return getLaufendeNummer(createIdentifier(state, ref));
+    return getLaufendeNummer(kennungIn(state, ref));
 }
 
 OXARationalNumber RuntimeController::getLetzterIndex(const RtInternalIdentifier& id) const
@@ -514,7 +527,7 @@ OXARationalNumber RuntimeController::getLetzterIndex(const RtInternalIdentifier&
 
 OXARationalNumber RuntimeController::getLetzterIndex(const IterationState& state, const FieldReference& ref) const
 {
-    return getLetzterIndex(createIdentifier(state, ref));
+    return getLetzterIndex(kennungIn(state, ref));
 }
 
 OXADate RuntimeController::getBezugszeitpunkt() const
@@ -764,6 +777,20 @@ R RuntimeController::aggregiere(const IterationState& state, const std::vector<F
     bool unsicher = false;
     RtInternalIdentifier id(std::string(), std::vector<int>(), kKeineUsb);
     for (const auto& ref : refs) {
+        if (const RtInternalIdentifier* fest = ref.getFesteKennung()) {
+            // One occurrence without ranges: binding it to the run state narrows nothing,
+            // but still asks the metadata for the field's path, which fails for an
+            // unknown name as the binding would.
+            const IFormatDefinition* format = formatVon(ref.getName());
+            if (ref.getName().empty() || ref.getName().front() != '/') {
+                meta_->getPfadName(ref.getName());
+            }
+            if (!isVerwendbar(*fest, false)) {
+                return fehlerhaft;
+            }
+            combiner.add(lies<V>(*fest, format), format, true);
+            continue;
+        }
         ValueReference wert(ref, state);
         const std::int64_t anzahl = wert.getAnzahl();
         const IFormatDefinition* format = formatVon(ref.getName());

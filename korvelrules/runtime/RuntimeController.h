@@ -75,6 +75,9 @@ public:
     // existing occurrences.
     OccurrenceIndex* getIndexPrefixRegister() const;
     RtInternalIdentifier createIdentifier(const IterationState& state, const FieldReference& ref) const;
+    // The same without a copy: the occurrence lives in the controller until the next call,
+    // so a caller reads it at once and calls no other rule operation meanwhile.
+    const RtInternalIdentifier& kennungIn(const IterationState& state, const FieldReference& ref) const;
     ValidationLogger::Zeitpunkt getStartzeit() const;
     void logLaufzeit(const std::string& name, int index, ValidationLogger::Zeitpunkt start) const;
     // With containers only when asked and the form has the switch A12DV.
@@ -332,6 +335,8 @@ private:
     const ValidierungsModus* modus_;
     CheckRunState* laufzustand_;
     boost::posix_time::ptime bezugszeitpunkt_;
+    // What kennungIn hands out; one run uses one thread.
+    mutable RtInternalIdentifier kennung_;
 };
 
 } // namespace korvelrules_51_0

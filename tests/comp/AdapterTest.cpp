@@ -126,6 +126,22 @@ TEST_F(ErgebnisAdapterTest, FillsRecordsFromTheFieldAndTheMetadata)
     EXPECT_EQ(findings[2].record.regelId, "R4");
 }
 
+// While the empty-context check is on, a container of the metadata reads as "x".
+TEST_F(ErgebnisAdapterTest, PresentContainersReadAsXOnlyWhenAsked)
+{
+    meta_.container["/UN/Art"] = std::make_shared<FakeContainer>("Art");
+    const OXAIdentifier feld("/UN/Zeile/E3006001", Indices{2, 3}, 4);
+    OxaErgebnisAdapter mitX(nullptr, &block_, &meta_, &collector_, true);
+    mitX.addFehler("p", "R", &feld, "T");
+    OxaErgebnisAdapter ohneX(nullptr, &block_, &meta_, &collector_, false);
+    ohneX.addFehler("p", "R", &feld, "T");
+    ASSERT_EQ(collector_.findings().size(), 2u);
+    EXPECT_EQ(collector_.findings()[0].record.indexfeldWerte,
+              (plugin2::iface::IndexfeldWerte{{"Art", "x"}, {"Land", "DE"}}));
+    EXPECT_EQ(collector_.findings()[1].record.indexfeldWerte,
+              (plugin2::iface::IndexfeldWerte{{"Art", "A7"}, {"Land", "DE"}}));
+}
+
 TEST_F(ErgebnisAdapterTest, ShortFieldNameWithoutA12DV)
 {
     meta_.entity.werte["A12DV"] = std::string("kein bool");

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "comp/tavooxa2/OXADaten.h"
@@ -301,11 +303,34 @@ TEST(OXAErklDatenTest, SecondPrivateNumberThrowsAndKeepsTheFirst)
 
 TEST(OXAErklDatenTest, TeleNummerAvoidsExcludedTexts)
 {
+    std::set<std::string> gezogen;
     for (int i = 0; i < 50; ++i) {
         const std::string tele = fillTeleNummerField({"A", "1"});
         ASSERT_EQ(tele.size(), 3u);
         EXPECT_EQ(tele.find_first_of("A1"), std::string::npos) << tele;
+        gezogen.insert(tele);
     }
+    // The draws of a thread go on from call to call; they do not start over.
+    EXPECT_GT(gezogen.size(), 40u);
+}
+
+// Threads started at once draw apart.
+TEST(OXAErklDatenTest, TeleNummernOfThreadsDiffer)
+{
+    std::vector<std::vector<std::string>> folgen(8);
+    std::vector<std::thread> threads;
+    for (auto& folge : folgen) {
+        threads.emplace_back([&folge] {
+            for (int i = 0; i < 10; ++i) {
+                folge.push_back(fillTeleNummerField({}));
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    const std::set<std::vector<std::string>> verschieden(folgen.begin(), folgen.end());
+    EXPECT_EQ(verschieden.size(), folgen.size());
 }
 
 }  // namespace

@@ -132,7 +132,7 @@ TEST_F(OxaValidatorTest, EmptyContextsCountAsErrors)
     std::string gesehen;
     validator_.check = [&](mr::IDaten*, const mr::ApplikationsBedingungen&, mr::IErgebnis* e,
                            const mr::ValidierungsModus*, mr::ILogger*) {
-        // The result adapter sees a present container as "x" (through the wrapper).
+        // The result adapter reads the ticket from the block itself.
         e->addHinweis("p", "H", ptr(OXAIdentifier("/UN", Indices{2})), "Hinweis");
         gesehen = collector_.findings().back().record.nutzdatenTicket;
     };

@@ -16,6 +16,8 @@
 #include "host/HostProgress.h"
 #include "host/ProcessingData.h"
 #include "korvelrules/engine/KorvelRulesException.h"
+#include "korvelrules/kxml/KXMLReader.h"
+#include "support/TransferReading.h"
 
 namespace tavo::oxa2 {
 namespace {
@@ -208,6 +210,63 @@ TEST_F(TransferXmlReadTest, PlainBlocksCarryTheirBlockPath)
     ASSERT_EQ(readNutzdaten(nullptr, daten_.get(), &reader_, false), 0);
     EXPECT_EQ(liste()->at(1).getBlockPfad(), "/Korvel[1]/DatenTeil[1]/Nutzdatenblock[2]/Nutzdaten[1]");
     EXPECT_EQ(dynamic_cast<OXAErklDaten*>(&liste()->at(0)), nullptr);
+}
+
+TEST(TransferXmlReadOneParse, ReadsEveryDeliveryAsTheFullScanDoes)
+{
+    const korvelrules_51_0::KXMLReader formReader("Q71", "", false, "", false, false);
+    const q71support::ForwardingReader reference(formReader);
+    const std::string q71 = "<Q71 xmlns=\"urn:q71\" version=\"2023\">";
+    const std::string gut = q71 + "<USt2A><E1>a &amp; b</E1><E1>2</E1><G><E2>\xF0\x9F\x98\x80</E2></G></USt2A></Q71>";
+    const std::string nutzdaten = "<Nutzdaten>" + gut + "</Nutzdaten>";
+    std::string tief = "<E9>1</E9>";
+    for (int k = 0; k < 251; ++k) {
+        tief = "<T>" + tief + "</T>";
+    }
+    const struct {
+        const char* name;
+        std::string xml;
+    } faelle[] = {
+        {"OneBlock", delivery(block(kHeader, nutzdaten))},
+        {"TwoBlocks", delivery(block(kHeader, nutzdaten) + block(kHeader, "<Nutzdaten>\r\n" + gut + "\r\n</Nutzdaten>"))},
+        {"ByteOrderMarkAndCrLf", "\xEF\xBB\xBF<?xml version=\"1.0\"?>\r\n<Korvel><DatenTeil>\r\n" +
+                                     block(kHeader, nutzdaten) + "\r\n</DatenTeil></Korvel>"},
+        {"PrefixesOfThePayload",
+         delivery(block(kHeader, "<Nutzdaten><p:Q71 xmlns:p=\"urn:q\" version=\"2023\"><p:E1>1</p:E1></p:Q71></Nutzdaten>"))},
+        {"PrefixOfTheEnvelope", "<k:Korvel xmlns:k=\"urn:k\"><k:DatenTeil>" +
+                                    block(kHeader, "<Nutzdaten><k:Q71 version=\"2023\"/></Nutzdaten>") +
+                                    "</k:DatenTeil></k:Korvel>"},
+        {"MalformedFirstPayload", delivery(block(kHeader, "<Nutzdaten>" + q71 + "<E1></E2></Q71></Nutzdaten>"))},
+        {"MalformedSecondPayload",
+         delivery(block(kHeader, nutzdaten) + block(kHeader, "<Nutzdaten>" + q71 + "&nix;</Q71></Nutzdaten>"))},
+        {"TwoPayloadsThenMalformed", delivery(block(kHeader, nutzdaten + nutzdaten) +
+                                              block(kHeader, "<Nutzdaten><Q71 a=\"1\" a=\"2\"/></Nutzdaten>"))},
+        {"DeclarationInThePayload", delivery(block(kHeader, "<Nutzdaten><?xml version=\"1.0\"?>" + gut + "</Nutzdaten>"))},
+        {"MarkInThePayload", delivery(block(kHeader, "<Nutzdaten>\xEF\xBB\xBF" + gut + "</Nutzdaten>"))},
+        {"TextBesideTheRoot", delivery(block(kHeader, "<Nutzdaten>\n x" + gut + "</Nutzdaten>"))},
+        {"TooDeepForTheDelivery", delivery(block(kHeader, "<Nutzdaten>" + q71 + tief + "</Q71></Nutzdaten>"))},
+        {"EmptyPayload", delivery(block(kHeader, "<Nutzdaten></Nutzdaten>"))},
+        {"BlankPayload", delivery(block(kHeader, "<Nutzdaten> \n </Nutzdaten>"))},
+        {"NoVersion", delivery(block(kHeader, "<Nutzdaten><Q71><E1>1</E1></Q71></Nutzdaten>"))},
+        {"NoPayload", delivery(block(kHeader, "") + block(kHeader, nutzdaten))},
+        {"Version11", "<?xml version=\"1.1\"?><Korvel><DatenTeil>" + block(kHeader, nutzdaten) + "</DatenTeil></Korvel>"},
+        {"DocumentType", "<!DOCTYPE Korvel><Korvel><DatenTeil>" + block(kHeader, nutzdaten) + "</DatenTeil></Korvel>"},
+        {"BrokenHeader", delivery(block("<NutzdatenTicket>&bogus;</NutzdatenTicket>", nutzdaten))},
+        {"BrokenAfterTheDatenTeil", delivery(block(kHeader, nutzdaten)) + "<x>"},
+        {"OtherEncoding", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Korvel><DatenTeil>" +
+                              block(kHeader, nutzdaten) + "</DatenTeil></Korvel>"},
+    };
+    for (const auto& fall : faelle) {
+        const q71support::TransferReadOutcome erwartet = q71support::readTransfer(fall.xml, reference);
+        const q71support::TransferReadOutcome gelesen = q71support::readTransfer(fall.xml, formReader);
+        EXPECT_EQ(gelesen.code, erwartet.code) << fall.name;
+        EXPECT_EQ(gelesen.lines, erwartet.lines) << fall.name;
+        EXPECT_EQ(gelesen.progress, erwartet.progress) << fall.name;
+        EXPECT_EQ(gelesen.values, erwartet.values) << fall.name;
+        EXPECT_EQ(gelesen.datenTeilStart, erwartet.datenTeilStart) << fall.name;
+        EXPECT_EQ(gelesen.datenTeilLength, erwartet.datenTeilLength) << fall.name;
+    }
+    EXPECT_EQ(q71support::readTransfer(faelle[1].xml, formReader).values.size(), 8u);
 }
 
 class TransferXmlWriteTest : public ::testing::Test {

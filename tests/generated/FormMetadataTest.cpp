@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
+#include <set>
 #include <string>
 #include <vector>
 
@@ -107,6 +107,47 @@ TEST(FormMetadataTest, EveryContainerAndFieldLoads)
     EXPECT_EQ(alsText(feld("E3300201")->getWert("Validierung")), "194") << "the first row of /FV";
     EXPECT_EQ(alsText(feld("Unterfallart")->getWert("Validierung")), "199") << "the first row of /Vorsatz";
     EXPECT_EQ(feld("/USt2A/Ber_Erkl/E9999999"), nullptr);
+}
+
+// Metadata that answer only through open values: the lookups by name take the interface's
+// general way.
+class NurOffeneWerte : public korvelrules_51_0::IMetaDatenartVZApp {
+public:
+    const std::set<std::string>& getSchluesselListe() const override { return getMetaInstanz().getSchluesselListe(); }
+    const std::string& getName() const override { return getMetaInstanz().getName(); }
+    const boost::any& getWert(const std::string& schluessel) const override
+    {
+        return getMetaInstanz().getWert(schluessel);
+    }
+    boost::any getWertParams(const std::string& schluessel, const std::vector<boost::any>& parameter) const override
+    {
+        return getMetaInstanz().getWertParams(schluessel, parameter);
+    }
+};
+
+// The direct lookups by name answer what the lookups through open values answer, for
+// every path and name of the form and for texts it does not know.
+TEST(FormMetadataTest, DirectLookupsAnswerAsTheOpenOnes)
+{
+    std::vector<std::string> texte = {"", "/", "Nichts", "/USt2A/Ber_Erkl/E9999999", "/USt2A/", "USt2A"};
+    for (std::size_t i = 0; i < kContainerAnzahl; ++i) {
+        texte.emplace_back(kContainer[i].pfad);
+    }
+    for (std::size_t i = 0; i < kFeldAnzahl; ++i) {
+        texte.emplace_back(kFelder[i].pfad);
+        texte.emplace_back(kFelder[i].name);
+    }
+    const Meta_tavo_q71_2023& meta = getMetaInstanz();
+    const NurOffeneWerte allgemein;
+    std::size_t gefunden = 0;
+    for (const std::string& text : texte) {
+        EXPECT_EQ(meta.sucheMetaFeld(text), feld(text)) << text;
+        EXPECT_EQ(allgemein.sucheMetaFeld(text), feld(text)) << text;
+        EXPECT_EQ(meta.sucheMetaContainer(text), container(text)) << text;
+        EXPECT_EQ(allgemein.sucheMetaContainer(text), container(text)) << text;
+        gefunden += (feld(text) != nullptr ? 1 : 0) + (container(text) != nullptr ? 1 : 0);
+    }
+    EXPECT_EQ(gefunden, kContainerAnzahl + 2 * kFeldAnzahl);
 }
 
 // The validator answers its properties from constants of its own; they agree with

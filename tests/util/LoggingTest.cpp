@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "host/HostLogger.h"
 #include "platform/tavoapi/FactoryRegistry.h"
@@ -101,4 +102,44 @@ TEST(HostLogging, HandsOutTheHostsFilterAndNeverAsksForTheCreatorAgain)
     EXPECT_EQ(tavo::util::getLogger(), nullptr);
     EXPECT_EQ(g_foreignCreatorCalls, 0) << "the creator looked up first stays in use";
     tavo::plugin2::iface::setFactoryFuncById(8, nullptr);
+}
+
+namespace {
+
+class Recorder : public tavo::plugin2::iface::IHostLogger
+{
+public:
+    void log(int level, const std::string& text) override { lines.push_back(std::to_string(level) + " " + text); }
+    std::vector<std::string> lines;
+};
+
+} // namespace
+
+TEST(LogCapture, TakesTheLinesOfItsThreadWhileAliveAndNests)
+{
+    HostLogger host;
+    ScopedLogging logging(&host, nullptr);
+    Recorder outer;
+    Recorder inner;
+    {
+        tavo::util::LogCapture capture(outer);
+        tavo::util::getLogger()->log(1, "a");
+        {
+            tavo::util::LogCapture nested(inner);
+            tavo::util::TraceScope scope(2, "f");
+        }
+        tavo::util::getLogger()->log(1, "b");
+    }
+    tavo::util::getLogger()->log(3, "c");
+    EXPECT_THAT(outer.lines, ElementsAre("1 a", "1 b"));
+    EXPECT_THAT(inner.lines, ElementsAre("2 {{ Einstieg >>f<<", "2 }} Ausstieg >>f<<"));
+    EXPECT_THAT(host.lines(), ElementsAre("3 c"));
+}
+
+TEST(LogCapture, CapturesNothingWhenTheHostHasNoLogger)
+{
+    ScopedLogging logging(nullptr, nullptr);
+    Recorder recorder;
+    tavo::util::LogCapture capture(recorder);
+    EXPECT_EQ(tavo::util::getLogger(), nullptr);
 }

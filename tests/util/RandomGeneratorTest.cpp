@@ -49,3 +49,13 @@ TEST(RandomGenerator, GivesUpWhenTheExclusionsRuleOutEveryText)
     RandomGenerator g;
     EXPECT_THROW(g.randomString(3, all), std::runtime_error);
 }
+
+TEST(RandomGenerator, ASeedFixesTheDraws)
+{
+    RandomGenerator a(42);
+    RandomGenerator b(42);
+    RandomGenerator c(43);
+    const std::string x = a.randomString(12);
+    EXPECT_EQ(x, b.randomString(12));
+    EXPECT_NE(x, c.randomString(12));
+}

@@ -1,6 +1,7 @@
 #include "util/xml/XmlReader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <locale>
 #include <new>
 #include <sstream>
@@ -26,7 +27,9 @@
 #include <xercesc/util/XMLException.hpp>
 #include <xercesc/util/XMLString.hpp>
 #include <xercesc/util/XMLUni.hpp>
+#include <xercesc/util/BinInputStream.hpp>
 
+#include "platform/xerces/ParseMemory.h"
 #include "util/Number.h"
 #include "util/xml/Transcode.h"
 #include "util/xml/TransformationTable.h"
@@ -45,7 +48,7 @@ constexpr XMLSize_t kEntityExpansionLimit = 100;
 constexpr char kDoctypeRefused[] = "DOCTYPE-Deklarationen sind in den XML-Daten nicht zulaessig";
 // No delivery nests anywhere near this deep; the limit keeps the cost of a hostile document (the
 // path match at every tag grows with the depth) bounded before it grows.
-constexpr std::size_t kMaxDepth = 256;
+constexpr std::size_t kMaxDepth = kMaxElementDepth;
 
 struct StartRecord
 {
@@ -105,6 +108,69 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A stretch of the parser's input: bytes of the source, or the one space that stands for a skipped
+// content. sourceStart is where the stretch begins in the source.
+struct StreamPiece
+{
+    const char* bytes;
+    std::size_t length;
+    std::size_t streamStart;
+    std::size_t sourceStart;
+    bool skipped;
+};
+
+// The parser's input when contents are skipped: the pieces one after the other.
+class PiecesStream : public xc::BinInputStream
+{
+public:
+    explicit PiecesStream(const std::vector<StreamPiece>& pieces) : pieces_(pieces) {}
+    ~PiecesStream() override;
+
+    XMLFilePos curPos() const override { return position_; }
+    XMLSize_t readBytes(XMLByte* const to, const XMLSize_t maximum) override
+    {
+        XMLSize_t done = 0;
+        while (done < maximum && current_ < pieces_.size()) {
+            const StreamPiece& piece = pieces_[current_];
+            const std::size_t count = std::min<std::size_t>(piece.length - inPiece_, maximum - done);
+            std::memcpy(to + done, piece.bytes + inPiece_, count);
+            done += count;
+            inPiece_ += count;
+            if (inPiece_ == piece.length) {
+                ++current_;
+                inPiece_ = 0;
+            }
+        }
+        position_ += done;
+        return done;
+    }
+    const XMLCh* getContentType() const override { return nullptr; }
+
+private:
+    const std::vector<StreamPiece>& pieces_;
+    std::size_t current_ = 0;
+    std::size_t inPiece_ = 0;
+    XMLFilePos position_ = 0;
+};
+
+PiecesStream::~PiecesStream() = default;
+
+class PiecesInputSource : public xc::InputSource
+{
+public:
+    explicit PiecesInputSource(const std::vector<StreamPiece>& pieces) : pieces_(pieces) {}
+    ~PiecesInputSource() override;
+
+    xc::BinInputStream* makeStream() const override { return new PiecesStream(pieces_); }
+
+private:
+    const std::vector<StreamPiece>& pieces_;
+};
+
+PiecesInputSource::~PiecesInputSource() = default;
+
+constexpr char kSkippedContent[] = " ";
+
 } // namespace
 
 struct XmlReaderState
@@ -144,6 +210,7 @@ struct XmlReaderState
         documentEncoding = "UTF-8";
         namespaceStack.assign(1, NamespaceMap());
         source.reset();
+        pieces.clear();
         sourceBytes = nullptr;
         sourceLength = 0;
         baseOffset = 0;
@@ -156,10 +223,14 @@ struct XmlReaderState
         return started && more && bytes == sourceBytes && length == sourceLength;
     }
 
+    // The parser's memory; declared first, for everything the parser holds lives in it.
+    tavo::xerces::ParseMemory memory;
     XmlResultSet::Transcoder transcoder;
     // Declared before the parser so that they outlive it.
     xc::SecurityManager securityManager;
-    std::unique_ptr<xc::MemBufInputSource> source;
+    std::unique_ptr<xc::InputSource> source;
+    // Set when contents are skipped: the parser's input piece by piece, in stream order.
+    std::vector<StreamPiece> pieces;
     // The caller's buffer the scan runs on, and where in it the parser's text begins (after a
     // byte-order mark, which the parser never sees).
     const char* sourceBytes = nullptr;
@@ -237,16 +308,35 @@ bool isWhiteSpace(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
+} // namespace
+
+// A query tree compiled for scanning. It stays where it was built: its nodes point at their parents.
+struct CompiledXmlQuery
+{
+    explicit CompiledXmlQuery(const XmlQuery& query)
+    {
+        compile(root, query, XPath(), allLimited, hasAttributeQueries);
+        link(root);
+    }
+    CompiledXmlQuery(const CompiledXmlQuery&) = delete;
+    CompiledXmlQuery& operator=(const CompiledXmlQuery&) = delete;
+
+    QueryNode root;
+    bool allLimited = true;
+    bool hasAttributeQueries = false;
+};
+
+namespace {
+
 class ReaderHandler : public xc::DefaultHandler
 {
 public:
-    ReaderHandler(XmlReaderState& state, const char* source, std::size_t length, const XmlQuery& root,
+    ReaderHandler(XmlReaderState& state, const char* source, std::size_t length, const CompiledXmlQuery& query,
                   const std::string& stopPath, TransformationTable& transformations, std::string* output)
-        : state_(state), source_(source), length_(length), stopPath_(XPath::parse(stopPath)),
+        : state_(state), source_(source), length_(length), root_(query.root), stopPath_(XPath::parse(stopPath)),
+          allLimited_(query.allLimited), hasAttributeQueries_(query.hasAttributeQueries),
           transformations_(transformations), output_(output)
     {
-        compile(root_, root, XPath(), allLimited_, hasAttributeQueries_);
-        link(root_);
         rootEntry_.childPathTexts = root_.childTexts;
         for (std::size_t k = 0; k < transformations.size(); ++k) {
             transformPaths_.push_back(XPath::parse(transformations.getPath(k)));
@@ -389,11 +479,28 @@ private:
     {
         try {
             const XMLFilePos offset = state_.parser->getSrcOffset();
+            if (!state_.pieces.empty()) {
+                return sourceOffset(static_cast<std::size_t>(offset));
+            }
             const std::size_t base = state_.baseOffset;
             return offset < length_ - base ? static_cast<std::size_t>(offset) + base : length_;
         } catch (const xc::XMLException&) {
             return length_;
         }
+    }
+
+    // Where a stream offset stands in the source. An offset where a piece begins belongs to that
+    // piece: the space of a skipped content maps to the content's start, the offset after it to the
+    // content's end.
+    std::size_t sourceOffset(std::size_t offset) const
+    {
+        const std::vector<StreamPiece>& pieces = state_.pieces;
+        const auto after = std::upper_bound(pieces.begin(), pieces.end(), offset,
+                                            [](std::size_t o, const StreamPiece& p) { return o < p.streamStart; });
+        const StreamPiece& piece = after == pieces.begin() ? pieces.front() : *(after - 1);
+        const std::size_t inPiece = offset > piece.streamStart ? offset - piece.streamStart : 0;
+        const std::size_t mapped = piece.skipped ? piece.sourceStart : piece.sourceStart + inPiece;
+        return std::min(mapped, length_);
     }
 
     // Finds each attribute's value between its quotes, never leaving the start tag.
@@ -442,11 +549,11 @@ private:
     }
 
     // known: the number of leading document steps already found equal to the node's full path.
-    bool evaluate(QueryNode& node, const XmlSpan& value, const XmlSpan& raw, std::size_t known = 0)
+    bool evaluate(const QueryNode& node, const XmlSpan& value, const XmlSpan& raw, std::size_t known = 0)
     {
         bool recorded = false;
         const std::size_t depth = state_.documentPath.size();
-        for (QueryNode& child : node.children) {
+        for (const QueryNode& child : node.children) {
             if (child.plain && child.children.empty() && child.fullPath.size() != depth) {
                 continue;  // neither a match nor anything to descend into
             }
@@ -580,12 +687,12 @@ private:
     XmlReaderState& state_;
     const char* source_;
     std::size_t length_;
-    QueryNode root_;
+    const QueryNode& root_;
     XmlResultEntry rootEntry_;
     XPath stopPath_;
     bool stop_ = false;
-    bool allLimited_ = true;
-    bool hasAttributeQueries_ = false;
+    const bool allLimited_;
+    const bool hasAttributeQueries_;
     std::size_t lastOffset_ = 0;
     const xc::Locator* locator_ = nullptr;
     TransformationTable& transformations_;
@@ -603,7 +710,7 @@ private:
 class DoctypeRefusingReader : public xc::SAX2XMLReaderImpl
 {
 public:
-    DoctypeRefusingReader() = default;
+    explicit DoctypeRefusingReader(xc::MemoryManager* memory) : xc::SAX2XMLReaderImpl(memory) {}
     ~DoctypeRefusingReader() override;
 
     void doctypeDecl(const xc::DTDElementDecl&, const XMLCh* const, const XMLCh* const, const bool,
@@ -622,7 +729,7 @@ DoctypeRefusingReader::~DoctypeRefusingReader() = default;
 
 void createParser(XmlReaderState& state)
 {
-    state.parser.reset(new DoctypeRefusingReader());
+    state.parser.reset(new DoctypeRefusingReader(&state.memory));
     xc::SAX2XMLReader& parser = *state.parser;
     parser.setFeature(xc::XMLUni::fgXercesCalculateSrcOfs, true);
     parser.setFeature(xc::XMLUni::fgXercesSchema, false);
@@ -760,11 +867,33 @@ XmlResultSet readFirst(const char* xml, std::size_t length, const std::string& p
     return result;
 }
 
-} // namespace
 
-void queryXmlDocument(XmlResultSet& result, const char* source, std::size_t length, const XmlQuery& root,
-                      TransformationTable& transformations, std::string* output, const std::string& stopPath,
-                      XmlReader* reader, const std::string& expectedEncoding)
+// The parser's input for a scan that skips the given contents; false when they are not ascending,
+// disjoint, non-empty ranges after the byte-order mark.
+bool buildPieces(const char* source, std::size_t length, std::size_t base, const std::vector<SourceRange>& skipped,
+                 std::vector<StreamPiece>& pieces)
+{
+    pieces.clear();
+    std::size_t from = base;
+    std::size_t stream = 0;
+    for (const SourceRange& range : skipped) {
+        if (range.offset < from || range.offset > length || range.length == 0 || range.length > length - range.offset) {
+            pieces.clear();
+            return false;
+        }
+        pieces.push_back(StreamPiece{source + from, range.offset - from, stream, from, false});
+        stream += range.offset - from;
+        pieces.push_back(StreamPiece{kSkippedContent, 1, stream, range.offset, true});
+        stream += 1;
+        from = range.offset + range.length;
+    }
+    pieces.push_back(StreamPiece{source + from, length - from, stream, from, false});
+    return true;
+}
+
+void scanXml(XmlResultSet& result, const char* source, std::size_t length, const CompiledXmlQuery& root,
+             TransformationTable& transformations, std::string* output, const std::string& stopPath,
+             XmlReader* reader, const std::string& expectedEncoding, const std::vector<SourceRange>* skipped)
 {
     std::unique_ptr<XmlReaderState> ownState;
     if (reader == nullptr) {
@@ -788,11 +917,20 @@ void queryXmlDocument(XmlResultSet& result, const char* source, std::size_t leng
             state.sourceBytes = source;
             state.sourceLength = length;
             state.baseOffset = checkSignature(source, length, expectedEncoding);
-            // The parser reads the caller's bytes in place.
-            state.source = std::make_unique<xc::MemBufInputSource>(
-                reinterpret_cast<const XMLByte*>(source + state.baseOffset), length - state.baseOffset,
-                "XML Document", false);
-            state.source->setCopyBufToStream(false);
+            if (skipped != nullptr && !skipped->empty()) {
+                if (!buildPieces(source, length, state.baseOffset, *skipped, state.pieces)) {
+                    throw std::invalid_argument("Die ausgelassenen Bereiche der XML-Daten sind ungueltig");
+                }
+                state.source = std::make_unique<PiecesInputSource>(state.pieces);
+                state.source->setSystemId(u"XML Document");
+            } else {
+                // The parser reads the caller's bytes in place.
+                auto bytes = std::make_unique<xc::MemBufInputSource>(
+                    reinterpret_cast<const XMLByte*>(source + state.baseOffset), length - state.baseOffset,
+                    "XML Document", false);
+                bytes->setCopyBufToStream(false);
+                state.source = std::move(bytes);
+            }
             if (!expectedEncoding.empty()) {
                 const XmlChText name = transcodeFromUtf8(expectedEncoding, state.transcoder.get());
                 state.source->setEncoding(name.get());
@@ -826,6 +964,34 @@ void queryXmlDocument(XmlResultSet& result, const char* source, std::size_t leng
     // A failed scan cannot go on; a reader starts afresh on its next call.
     state.restart();
 }
+
+} // namespace
+
+void queryXmlDocument(XmlResultSet& result, const char* source, std::size_t length, const XmlQuery& root,
+                      TransformationTable& transformations, std::string* output, const std::string& stopPath,
+                      XmlReader* reader, const std::string& expectedEncoding)
+{
+    const CompiledXmlQuery compiled(root);
+    scanXml(result, source, length, compiled, transformations, output, stopPath, reader, expectedEncoding, nullptr);
+}
+
+void queryXmlSkipping(XmlResultSet& result, const char* source, std::size_t length, const XmlQuery& root,
+                      const std::vector<SourceRange>& skipped, const std::string& expectedEncoding)
+{
+    queryXmlSkipping(result, source, length, XmlQueryPlan(root), skipped, expectedEncoding);
+}
+
+void queryXmlSkipping(XmlResultSet& result, const char* source, std::size_t length, const XmlQueryPlan& plan,
+                      const std::vector<SourceRange>& skipped, const std::string& expectedEncoding)
+{
+    TransformationTable none;
+    scanXml(result, source, length, plan.compiled(), none, nullptr, std::string(), nullptr, expectedEncoding,
+            &skipped);
+}
+
+XmlQueryPlan::XmlQueryPlan(const XmlQuery& root) : compiled_(std::make_unique<CompiledXmlQuery>(root)) {}
+
+XmlQueryPlan::~XmlQueryPlan() = default;
 
 void queryXml(XmlResultSet& result, const char* source, std::size_t length, const XmlQuery& root,
               const std::string& stopPath, XmlReader* reader, const std::string& expectedEncoding)

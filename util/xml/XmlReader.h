@@ -3,7 +3,9 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "util/xml/ElementContents.h"
 #include "util/xml/XmlQuery.h"
 #include "util/xml/XmlResultSet.h"
 
@@ -30,6 +32,9 @@ private:
     std::unique_ptr<XmlReaderState> state_;
 };
 
+/// The deepest nesting of elements that a scan accepts.
+constexpr std::size_t kMaxElementDepth = 256;
+
 /// Scans source once and fills result for the query tree. Failures of the text are reported in the
 /// result (codes 1 to 4), not thrown. DOCTYPE declarations are refused (code 3), so no entity is
 /// ever declared, expanded or loaded; so is nesting deeper than 256 elements. Spans count from the
@@ -44,6 +49,34 @@ void queryXml(XmlResultSet& result, const char* source, std::size_t length, cons
 void queryXmlDocument(XmlResultSet& result, const char* source, std::size_t length, const XmlQuery& root,
                       TransformationTable& transformations, std::string* output, const std::string& stopPath,
                       XmlReader* reader, const std::string& expectedEncoding);
+
+struct CompiledXmlQuery;
+
+/// A query tree compiled once for many scans. Its results share the plan's path texts, so a plan may
+/// serve several threads; one plan per thread spares them contention on those texts.
+class XmlQueryPlan
+{
+public:
+    explicit XmlQueryPlan(const XmlQuery& root);
+    ~XmlQueryPlan();
+    XmlQueryPlan(const XmlQueryPlan&) = delete;
+    XmlQueryPlan& operator=(const XmlQueryPlan&) = delete;
+
+    const CompiledXmlQuery& compiled() const { return *compiled_; }
+
+private:
+    std::unique_ptr<const CompiledXmlQuery> compiled_;
+};
+
+/// The scan of queryXml with the given contents left to another reader: the parser reads each
+/// skipped range (the content of an element, as findElementContents finds them; ascending, not
+/// empty) as one space, so nothing inside it is checked or matched. Values and spans still point into
+/// source, a skipped content being its element's value. The result stands for the whole text only
+/// when the skipped contents are parsed otherwise and prove well-formed.
+void queryXmlSkipping(XmlResultSet& result, const char* source, std::size_t length, const XmlQuery& root,
+                      const std::vector<SourceRange>& skipped, const std::string& expectedEncoding);
+void queryXmlSkipping(XmlResultSet& result, const char* source, std::size_t length, const XmlQueryPlan& plan,
+                      const std::vector<SourceRange>& skipped, const std::string& expectedEncoding);
 
 /// The decoded first match of path; std::runtime_error when the text cannot be read or decoded.
 std::string readXmlValue(const std::string& xml, const std::string& path);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "korvelrules/engine/IndexPaths.h"
 #include "korvelrules/engine/RtExternalIdentifier.h"
 #include "korvelrules/engine/RtInternalIdentifier.h"
@@ -57,6 +59,22 @@ TEST(RtInternalIdentifierEquality, EqualIdentifiersHashAlikeAndWorkAsKeys) {
     EXPECT_EQ(menge.count(RtInternalIdentifier("E1", {1, 3}, 2)), 0u);
     std::set<RtInternalIdentifier> geordnet(menge.begin(), menge.end());
     EXPECT_EQ(geordnet.count(b), 1u);
+}
+
+TEST(RtInternalIdentifierEquality, AKeptHashFollowsAChangedUsbNumber) {
+    // The hash is kept after the first call: a key whose USB number changes afterwards must
+    // still be found under its new number, and no longer under the old one.
+    RtInternalIdentifier id("E1", {1, 3}, -2);
+    const std::uint32_t vorher = id.hash();
+    id.setUsb(4);
+    EXPECT_EQ(id.hash(), RtInternalIdentifier("E1", {1, 3}, 4).hash());
+    EXPECT_NE(id.hash(), vorher);
+    std::unordered_set<RtInternalIdentifier> menge = {RtInternalIdentifier("E1", {1, 3}, 4)};
+    EXPECT_EQ(menge.count(id), 1u);
+    RtInternalIdentifier zugewiesen("X", {9}, 1);
+    zugewiesen.hash();
+    zugewiesen = RtInternalIdentifier("E1", {1, 3}, 4);
+    EXPECT_EQ(menge.count(zugewiesen), 1u) << "an assignment takes the new identifier's hash";
 }
 
 TEST(RtInternalIdentifierEquality, CopyOwnsItsOwnInnerIdentifier) {

@@ -4,11 +4,17 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "korvelrules/engine/EngineConstants.h"
 #include "korvelrules/kxml/KXMLReader.h"
+#include "korvelrules/kxml/KXMLWriterInternal.h"
+#include "korvelrules/runtime/IMetaContainer.h"
+#include "korvelrules/runtime/IMetaFeld.h"
+#include "korvelrules/runtime/MetaContainer.h"
 #include "korvelrules/kxml/KxmlTestMeta.h"
 #include "korvelrules/kxml/KxmlTestSupport.h"
 
@@ -38,10 +44,9 @@ Werte lies(const std::string& nutzdaten)
 
 const std::string kWurzel = "<QX xmlns=\"urn:test:qx\" version=\"2023\">";
 
-TEST(KXMLWriter, WritesGroupsAndFieldsInMetadataOrder)
+// Every main group's field out of order, a transient value and a group's value.
+void fuelleUngeordnet(TestDaten& daten)
 {
-    const auto meta = testMeta();
-    TestDaten daten;
     daten.setze("/Kopf/Art", {1, 1}, "K");
     daten.setze("/Haupt/Liste/Detail/Text", {1, 2, 1, 1}, "T2");
     daten.setze("/Haupt/Liste/Betrag", {1, 2, 1}, "2");
@@ -51,6 +56,13 @@ TEST(KXMLWriter, WritesGroupsAndFieldsInMetadataOrder)
     daten.setze("/Haupt/Allg/Notiz", {1, 1, 1}, "nur im Speicher");
     daten.setze("/Haupt/Wert", {1, 1}, "W");
     daten.setze("/Haupt/Liste", {1, 1}, "ein Gruppenwert wird nicht geschrieben");
+}
+
+TEST(KXMLWriter, WritesGroupsAndFieldsInMetadataOrder)
+{
+    const auto meta = testMeta();
+    TestDaten daten;
+    fuelleUngeordnet(daten);
     EXPECT_EQ(schreibe(*meta, daten),
               kWurzel + "<Haupt><Wert>W</Wert><Allg><Ort>O</Ort><Name>N</Name></Allg><Liste><Betrag>1</Betrag>"
                         "</Liste><Liste><Betrag>2</Betrag><Detail><Text>T2</Text></Detail></Liste></Haupt>"
@@ -360,3 +372,123 @@ TEST(KXMLWriter, OneWriterServesSeveralThreads)
 }
 
 } // namespace
+
+// The metadata of the small form, with /Haupt/Allg/Name left out of its group's list of
+// fields: the writer's plan, which walks the lists, does not know the field, while a
+// lookup by its path still finds it.
+class OhneNameInDerListe : public IMetaDatenartVZApp {
+public:
+    OhneNameInDerListe() : meta_(testMeta()), allg_(*meta_->getContainerNachPfad("/Haupt/Allg")) {}
+    const std::set<std::string>& getSchluesselListe() const override { return meta_->getSchluesselListe(); }
+    const std::string& getName() const override { return meta_->getName(); }
+    const boost::any& getWert(const std::string& schluessel) const override { return meta_->getWert(schluessel); }
+    boost::any getWertParams(const std::string& schluessel, const std::vector<boost::any>& parameter) const override
+    {
+        const auto* pfad = parameter.size() == 1 ? boost::any_cast<std::string>(&parameter[0]) : nullptr;
+        if (schluessel == keys::MetaContainer && pfad != nullptr && *pfad == "/Haupt/Allg") {
+            return static_cast<const IMetaContainer*>(&allg_);
+        }
+        return meta_->getWertParams(schluessel, parameter);
+    }
+
+private:
+    class Gruppe : public IMetaContainer {
+    public:
+        explicit Gruppe(const IMetaContainer& inner) : inner_(inner)
+        {
+            for (const IMetaFeld* feld :
+                 boost::any_cast<std::vector<const IMetaFeld*>>(inner.getWert(keys::FelderListe))) {
+                if (boost::any_cast<std::string>(feld->getWert(keys::PfadName)) != "/Haupt/Allg/Name") {
+                    felder_.push_back(feld);
+                }
+            }
+            felderWert_ = felder_;
+        }
+        const std::set<std::string>& getSchluesselListe() const override { return inner_.getSchluesselListe(); }
+        const std::string& getName() const override { return inner_.getName(); }
+        const boost::any& getWert(const std::string& schluessel) const override
+        {
+            return schluessel == keys::FelderListe ? felderWert_ : inner_.getWert(schluessel);
+        }
+        boost::any getWertParams(const std::string& schluessel, const std::vector<boost::any>& parameter) const override
+        {
+            return inner_.getWertParams(schluessel, parameter);
+        }
+
+    private:
+        const IMetaContainer& inner_;
+        std::vector<const IMetaFeld*> felder_;
+        boost::any felderWert_;
+    };
+
+    std::unique_ptr<MetaDatenartVZApp> meta_;
+    Gruppe allg_;
+};
+
+// A field the plan does not know shares its groups with the fields it knows: the group
+// occurs once, with the unknown field, which has no place in the list, first.
+TEST(KXMLWriter, AFieldOutsideThePlanSharesItsGroupWithPlannedFields)
+{
+    const OhneNameInDerListe meta;
+    TestDaten daten;
+    daten.setze("/Haupt/Allg/Ort", {1, 1, 1}, "O");
+    daten.setze("/Haupt/Allg/Name", {1, 1, 1}, "N");
+    daten.setze("/Haupt/Wert", {1, 1}, "W");
+    const KXMLWriter writer(&meta);
+    const std::string erwartet =
+        kWurzel + "<Haupt><Wert>W</Wert><Allg><Name>N</Name><Ort>O</Ort></Allg></Haupt></QX>";
+    EXPECT_EQ(writer.write(&daten, nullptr, nullptr, XMLWriterModus(), 0), erwartet);
+    EXPECT_EQ(KXMLWriterInternal(meta).write(daten, nullptr, XMLWriterModus()), erwartet);
+}
+
+// The writer works out its plan once from the metadata; a write without the plan asks
+// the metadata for everything and must write exactly the same.
+TEST(KXMLWriter, WritesTheSameWithAndWithoutItsPlan)
+{
+    struct Fall {
+        MetaVariante variante;
+        std::function<void(TestDaten&)> fuelle;
+        // The transient value and the group's value are not written.
+        std::size_t nichtGeschrieben;
+    };
+    MetaVariante wurzelEbene;
+    wurzelEbene.rootGroupLevelAsRoot = true;
+    MetaVariante mitMurn;
+    mitMurn.mitMurnAnnotation = true;
+    const auto alles = [](TestDaten& d) {
+        fuelleUngeordnet(d);
+        d.setze("/Haupt/Allg/Ort", {1, 1, 1}, "O&<");
+        d.setze("/Anhaenge/Anhaenge/Dokument/Titel", {1, 1, 2, 1}, "b");
+        d.setze("/Anhaenge/Anhaenge/Dokument/Titel", {1, 1, 1, 1}, "a");
+    };
+    const auto aussen = [](TestDaten& d) {
+        d.setze("/Haupt/Wert", {1, 1}, "W");
+        d.setze("/Anhaenge/Dokument/Inhalt", {1, 1, 1}, "i");
+        d.setze("/Anhaenge/Dokument/Titel", {1, 2, 1}, "t");
+    };
+    const auto viele = [](TestDaten& d) {
+        for (long k = 40; k >= 1; --k) {
+            d.setze("/Haupt/Liste/Betrag", {1, k, 1}, std::to_string(k));
+            d.setze("/Haupt/Liste/Detail/Text", {1, k, 1, 1}, "t" + std::to_string(k));
+        }
+    };
+    const std::vector<Fall> faelle = {{MetaVariante(), alles, 2},
+                                      {wurzelEbene, alles, 2},
+                                      {mitMurn, alles, 2},
+                                      {altesSchema(), aussen, 0},
+                                      {MetaVariante(), viele, 0}};
+    for (std::size_t i = 0; i < faelle.size(); ++i) {
+        const auto meta = testMeta(faelle[i].variante);
+        TestDaten daten;
+        faelle[i].fuelle(daten);
+        TestMurn murn;
+        murn.murnId = "M";
+        murn.referenzen.setze("/Kopf/Art", {1, 1}, "R");
+        XMLWriterModus modus;
+        modus.escapeValues = true;
+        const auto plan = KXMLWriterInternal::plane(*meta);
+        const std::string mitPlan = KXMLWriterInternal(*meta, plan.get()).write(daten, &murn, modus);
+        EXPECT_EQ(KXMLWriterInternal(*meta).write(daten, &murn, modus), mitPlan) << "case " << i;
+        EXPECT_EQ(lies(mitPlan).size(), daten.size() - faelle[i].nichtGeschrieben) << "case " << i << ": " << mitPlan;
+    }
+}

@@ -165,6 +165,35 @@ TEST(FieldReferenceTest, ParsesTheReferenceTextSyntax)
     }
 }
 
+TEST(FieldReferenceTest, ReadsEachIntervalTextAsANumberOrARange)
+{
+    const struct {
+        const char* teil;
+        const char* intervall;
+    } faelle[] = {
+        {"7", "7:7"},
+        {"007", "7:7"},
+        {"123456789", "123456789:123456789"},
+        {"1234567890", "1234567890:1234567890"},
+        {"+5", "5:5"},
+        {"1-99", "1:99"},
+        {"3-1", "3:1"},
+        {"1-2-3", "1:3"},
+        {"-4", "-4:-4"},
+        {"e", "-1:-1"},
+    };
+    for (const auto& fall : faelle) {
+        EXPECT_EQ(intervalle(parseFieldReference(std::string("E@-2@") + fall.teil)), std::string("-2:-2 ") + fall.intervall)
+            << fall.teil;
+    }
+    try {
+        parseFieldReference("E@-2@-5");
+        FAIL() << "a negative number other than -2, -4 and -6 is no interval";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Ungueltige Feldreferenz <E@-2@-5>: '' ist keine Zahl");
+    }
+}
+
 TEST(FieldReferenceTest, BuilderDerivesRepeatableAndKind)
 {
     FieldReference ref;
@@ -231,6 +260,69 @@ TEST(FieldReferenceTest, ResolvesAgainstAState)
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "given iteration state is insufficient to resolve all iterations in given layer spec");
     }
+}
+
+// A reference that names one occurrence whatever the state keeps it resolved; every other
+// one resolves against the state.
+TEST(FieldReferenceTest, KeepsTheOccurrenceOnlyWhenNoStateCanChangeIt)
+{
+    struct Fall {
+        const char* text;
+        bool fest;
+    };
+    const Fall faelle[] = {
+        {"AbsName@-2@1@1", true},
+        {"E@3@1@2->att", true},
+        {"/FV@-2@1", true},
+        {"E3300201@-2@1@1@e@1", false},
+        {"E@e@1", false},
+        {"E@-2@1@-6", false},
+        {"E@-2@1-3", false},
+        {"E@1-2@1", false},
+        {"E@-2@1#\"DE\"", false},
+        {"E@-2@1#I@-2@e", false},
+    };
+    const IterationState zustaende[] = {IterationState(), IterationState({-2, 4, 5}, ""),
+                                        IterationState({3, 1, 2}, "DE")};
+    for (const Fall& fall : faelle) {
+        const FieldReference ref = parseFieldReference(fall.text);
+        ASSERT_EQ(ref.getFesteKennung() != nullptr, fall.fest) << fall.text;
+        if (!fall.fest) {
+            continue;
+        }
+        const FieldReference kopie = ref;
+        EXPECT_EQ(kopie.getFesteKennung(), ref.getFesteKennung()) << "copies share it";
+        for (const IterationState& state : zustaende) {
+            const RtInternalIdentifier aufgeloest = resolveReference(ref, state);
+            EXPECT_EQ(aufgeloest, *ref.getFesteKennung()) << fall.text;
+            EXPECT_EQ(aufgeloest.getAttribute(), ref.getAttribute()) << fall.text;
+            EXPECT_EQ(aufgeloest.hash(), ref.getFesteKennung()->hash()) << fall.text;
+        }
+    }
+    struct Filter : IterationFilter {
+        bool akzeptiert(const IterationState&) const override { return false; }
+    } filter;
+    EXPECT_EQ(FieldReferenceBuilder().setName("E").setIstFeld(1).setUsb(-2).addIndex(1).setFilterKennung(&filter)
+                  .build()
+                  .getFesteKennung(),
+              nullptr)
+        << "a filter may refuse the occurrence";
+}
+
+TEST(FieldReferenceTest, ResolvingIntoAUsedIdentifierLeavesNothingOfItsPast)
+{
+    RtInternalIdentifier ziel("AlterName", {9, 9, 9, 9, 9, 9, 9}, 5, SemanticIndexSpec(std::string("alt")), "att");
+    ziel.hash();
+    const IterationState state({-2, 1, 3, -6}, "DE");
+    for (const char* text : {"E3300201@-2@1@e@1", "E@e@-6", "/FV@-2@1", "E2@-2@1@1->kurz", "E3@-2@e#I@-2@e"}) {
+        const FieldReference ref = parseFieldReference(text);
+        resolveReference(ref, state, ziel);
+        const RtInternalIdentifier frisch = resolveReference(ref, state);
+        EXPECT_EQ(ziel, frisch) << text;
+        EXPECT_EQ(ziel.getAttribute(), frisch.getAttribute()) << text;
+        EXPECT_EQ(ziel.hash(), frisch.hash()) << text;
+    }
+    EXPECT_THROW(resolveReference(parseFieldReference("E@-2@e@e@e@e"), state, ziel), std::runtime_error);
 }
 
 TEST(FieldReferenceTest, FieldReferenceOfAnIdentifierRoundTrips)

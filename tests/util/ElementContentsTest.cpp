@@ -1,0 +1,248 @@
+// Finding element contents by a light scan, and the envelope query that leaves them to another reader.
+#include "util/xml/ElementContents.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/SameXmlResults.h"
+#include "util/xml/XmlQuery.h"
+#include "util/xml/XmlReader.h"
+#include "util/xml/XmlResultSet.h"
+
+using namespace tavo::util::xml;
+
+namespace {
+
+const std::vector<ContentPathStep> kPayloadPath{
+    {"Korvel", true}, {"DatenTeil", true}, {"Nutzdatenblock", false}, {"Nutzdaten", false}};
+
+std::vector<std::string> contents(const std::string& xml, bool& found, std::size_t maxDepth = 256)
+{
+    std::vector<SourceRange> ranges;
+    found = findElementContents(xml.data(), xml.size(), kPayloadPath, maxDepth, ranges);
+    std::vector<std::string> texts;
+    for (const SourceRange& range : ranges) {
+        texts.push_back(xml.substr(range.offset, range.length));
+    }
+    return texts;
+}
+
+std::string block(const std::string& nutzdaten)
+{
+    return "<Nutzdatenblock><NutzdatenHeader version=\"11\"><NutzdatenTicket>T</NutzdatenTicket></NutzdatenHeader>" +
+           nutzdaten + "</Nutzdatenblock>";
+}
+
+std::string delivery(const std::string& bloecke)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Korvel xmlns=\"urn:k\"><TransferHeader/><DatenTeil>" + bloecke +
+           "</DatenTeil></Korvel>";
+}
+
+} // namespace
+
+TEST(ElementContents, FindsThePayloadsOfTheFirstDatenTeilInOrder)
+{
+    const std::string first = "\r\n<Q71 a='x>y' b=\"--&gt;\"><!-- </Nutzdaten> --><![CDATA[</Nutzdaten>]]><?p </Nutzdaten>?>"
+                              "<Nutzdaten>inner</Nutzdaten><E1>1</E1></Q71>\r\n";
+    const std::string xml = "\xEF\xBB\xBF" + delivery(block("<Nutzdaten>" + first + "</Nutzdaten>") +
+                                                      block("<k:Nutzdaten xmlns:k=\"urn:k\">2</k:Nutzdaten >") +
+                                                      "<Other><Nutzdaten>no</Nutzdaten></Other>") +
+                            "<!-- after --><?pi?>";
+    bool found = false;
+    EXPECT_EQ(contents(xml, found), (std::vector<std::string>{first, "2"}));
+    EXPECT_TRUE(found);
+
+    const std::string second = "<Korvel><DatenTeil>" + block("<Nutzdaten>1</Nutzdaten>") + "</DatenTeil><DatenTeil>" +
+                               block("<Nutzdaten>2</Nutzdaten>") + "</DatenTeil></Korvel>";
+    EXPECT_EQ(contents(second, found), std::vector<std::string>{"1"}) << "only the first DatenTeil";
+    EXPECT_TRUE(found);
+
+    EXPECT_EQ(contents("<Anders><DatenTeil>" + block("<Nutzdaten>1</Nutzdaten>") + "</DatenTeil></Anders>", found),
+              std::vector<std::string>());
+    EXPECT_TRUE(found) << "no payload is a finding, not a failure";
+}
+
+TEST(ElementContents, GivesUpWhereItCannotVouchForItsRanges)
+{
+    const std::string ok = "<Nutzdaten>1</Nutzdaten>";
+    const struct {
+        const char* name;
+        std::string xml;
+    } cases[] = {
+        {"DocumentType", "<!DOCTYPE Korvel>" + delivery(block(ok)).substr(39)},
+        {"DocumentTypeInside", delivery(block("<Nutzdaten><!DOCTYPE x></Nutzdaten>"))},
+        {"Version11", "<?xml version=\"1.1\"?><Korvel/>"},
+        {"NoVersion", "<?xml encoding=\"UTF-8\"?><Korvel/>"},
+        {"UnclosedDeclaration", "<?xml version=\"1.0\""},
+        {"MismatchedEndTag", delivery(block("<Nutzdaten><a></b></Nutzdaten>"))},
+        {"EndTagWithoutStart", "<Korvel></Korvel></x>"},
+        {"UnclosedRoot", "<Korvel><DatenTeil>"},
+        {"SecondRoot", "<Korvel/><Korvel/>"},
+        {"NoRoot", "<!-- nur -->"},
+        {"UnclosedComment", delivery(block("<Nutzdaten><!-- </Nutzdaten>"))},
+        {"UnclosedCData", delivery(block("<Nutzdaten><![CDATA[ </Nutzdaten>"))},
+        {"UnclosedInstruction", delivery(block("<Nutzdaten><?p </Nutzdaten>"))},
+        {"LessThanInAttribute", delivery(block("<Nutzdaten><a b=\"<\"/></Nutzdaten>"))},
+        {"UnclosedValue", delivery(block("<Nutzdaten><a b=\"1/></Nutzdaten>"))},
+        {"UnclosedTag", "<Korvel"},
+        {"NoName", "<Korvel>< a/></Korvel>"},
+        {"LoneLessThanAtTheEnd", "<Korvel/><"},
+        {"EmptyPayloadTag", delivery(block("<Nutzdaten/>"))},
+        {"EmptyPayload", delivery(block("<Nutzdaten></Nutzdaten>"))},
+    };
+    for (const auto& fall : cases) {
+        bool found = true;
+        contents(fall.xml, found);
+        EXPECT_FALSE(found) << fall.name;
+    }
+    bool found = false;
+    contents(delivery(block(ok)), found);
+    EXPECT_TRUE(found);
+}
+
+TEST(ElementContents, DepthLimitCountsEveryElement)
+{
+    // Korvel, DatenTeil, Nutzdatenblock, NutzdatenHeader/Nutzdaten and the payload's levels.
+    std::string tief;
+    for (int k = 0; k < 10; ++k) {
+        tief = "<e>" + tief + "</e>";
+    }
+    const std::string xml = delivery(block("<Nutzdaten>" + tief + "</Nutzdaten>"));
+    bool found = false;
+    contents(xml, found, 14);
+    EXPECT_TRUE(found);
+    contents(xml, found, 13);
+    EXPECT_FALSE(found);
+}
+
+namespace {
+
+struct Query {
+    XmlQuery root;
+    int block = 0;
+    int datenTeil = 0;
+    Query()
+    {
+        XmlQuery header("NutzdatenHeader", -1);
+        header.addChild(XmlQuery("@version", -1));
+        header.addChild(XmlQuery("NutzdatenTicket[1]", -1));
+        header.addChild(XmlQuery("Empfaenger[1]/@id", -1));
+        XmlQuery blockQuery("/Korvel[1]/DatenTeil[1]/Nutzdatenblock", -1);
+        blockQuery.addChild(header);
+        blockQuery.addChild(XmlQuery("Nutzdaten", -1));
+        block = root.addChild(blockQuery);
+        datenTeil = root.addChild(XmlQuery("/Korvel[1]/DatenTeil[1]", -1));
+    }
+};
+
+} // namespace
+
+TEST(QueryXmlSkipping, FindsWhatTheFullScanFindsOnTheSameBuffer)
+{
+    const std::string header = "<NutzdatenHeader version=\"11\"><NutzdatenTicket>T&amp;1</NutzdatenTicket>"
+                               "<Empfaenger id=\"F\">9198</Empfaenger></NutzdatenHeader>";
+    const std::string payload = "<Q71 xmlns=\"urn:q\" xmlns:p=\"urn:p\" version=\"2023\"><p:E>1</p:E>"
+                                "<NutzdatenHeader version=\"99\"/></Q71>";
+    const std::string body = "<Korvel xmlns=\"urn:k\" version=\"11\">\n<DatenTeil>\n<Nutzdatenblock>" + header +
+                             "<Nutzdaten>" + payload + "</Nutzdaten></Nutzdatenblock>\n<Nutzdatenblock>" + header +
+                             "<Nutzdaten xmlns:n=\"urn:n\">\n x \n</Nutzdaten></Nutzdatenblock></DatenTeil></Korvel>";
+    for (const std::string& start : {std::string(), std::string("\xEF\xBB\xBF"),
+                                     std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n")}) {
+        std::string xml = start + body;
+        for (bool crlf : {false, true}) {
+            if (crlf) {
+                for (std::size_t at = xml.find('\n'); at != std::string::npos; at = xml.find('\n', at + 2)) {
+                    xml.insert(at, "\r");
+                }
+            }
+            std::vector<SourceRange> skipped;
+            ASSERT_TRUE(findElementContents(xml.data(), xml.size(), kPayloadPath, 256, skipped));
+            ASSERT_EQ(skipped.size(), 2u);
+            const Query q;
+            XmlResultSet full;
+            queryXml(full, xml.data(), xml.size(), q.root, "", nullptr, "UTF-8");
+            XmlResultSet skipping;
+            queryXmlSkipping(skipping, xml.data(), xml.size(), q.root, skipped, "UTF-8");
+            ASSERT_FALSE(full.hasError()) << full.getErrorMessage();
+            ASSERT_FALSE(skipping.hasError()) << skipping.getErrorMessage();
+            EXPECT_TRUE(q71support::sameRows(full.getEntries(), skipping.getEntries())) << start.size() << crlf;
+            EXPECT_EQ(skipping.hasEncodingDeclaration(), full.hasEncodingDeclaration());
+            const std::vector<XmlResultSet> blocks = skipping.getResultSets(q.block);
+            ASSERT_EQ(blocks.size(), 2u);
+            EXPECT_EQ(blocks[0].getRawValues(1).front().data, xml.data() + skipped[0].offset);
+            EXPECT_EQ(blocks[0].getResultSet(0).getValue(1), "T&1");
+        }
+    }
+}
+
+TEST(QueryXmlSkipping, LeavesTheSkippedContentUnchecked)
+{
+    const std::string xml = delivery(block("<Nutzdaten><a></b>&nix;</Nutzdaten>"));
+    const SourceRange inhalt{xml.find("<a>"), std::string("<a></b>&nix;").size()};
+    const Query q;
+    XmlResultSet result;
+    queryXmlSkipping(result, xml.data(), xml.size(), q.root, {inhalt}, "UTF-8");
+    EXPECT_FALSE(result.hasError()) << result.getErrorMessage();
+    queryXml(result, xml.data(), xml.size(), q.root, "", nullptr, "UTF-8");
+    EXPECT_TRUE(result.hasError());
+}
+
+TEST(QueryXmlSkipping, RefusesRangesOutOfOrderOrOutOfTheText)
+{
+    const std::string xml = delivery(block("<Nutzdaten>12</Nutzdaten>"));
+    const std::size_t at = xml.find("12");
+    const Query q;
+    for (const std::vector<SourceRange>& ranges :
+         {std::vector<SourceRange>{{at, 1}, {at, 1}}, std::vector<SourceRange>{{at, 0}},
+          std::vector<SourceRange>{{at, xml.size()}}, std::vector<SourceRange>{{xml.size() + 1, 1}}}) {
+        XmlResultSet result;
+        EXPECT_THROW(queryXmlSkipping(result, xml.data(), xml.size(), q.root, ranges, "UTF-8"), std::invalid_argument);
+    }
+}
+
+TEST(QueryXmlSkipping, APlanServesManyScansAndThreadsAlike)
+{
+    const Query q;
+    const XmlQueryPlan plan(q.root);
+    std::vector<std::string> texts;
+    for (int blocks = 1; blocks <= 3; ++blocks) {
+        std::string bloecke;
+        for (int k = 0; k < blocks; ++k) {
+            bloecke += block("<Nutzdaten><Q71 n=\"" + std::to_string(k) + "\"/></Nutzdaten>");
+        }
+        texts.push_back(delivery(bloecke));
+    }
+    // The plan's scans record what scans compiling the query anew record, round after round.
+    const auto scanAll = [&] {
+        bool same = true;
+        for (int round = 0; round < 20; ++round) {
+            for (const std::string& xml : texts) {
+                std::vector<SourceRange> skipped;
+                findElementContents(xml.data(), xml.size(), kPayloadPath, 256, skipped);
+                XmlResultSet fresh;
+                queryXmlSkipping(fresh, xml.data(), xml.size(), q.root, skipped, "UTF-8");
+                XmlResultSet planned;
+                queryXmlSkipping(planned, xml.data(), xml.size(), plan, skipped, "UTF-8");
+                same = same && !fresh.hasError() && fresh.getResultSets(q.block).size() == skipped.size() &&
+                       q71support::sameRows(fresh.getEntries(), planned.getEntries());
+            }
+        }
+        return same;
+    };
+    EXPECT_TRUE(scanAll());
+    std::vector<std::thread> threads;
+    std::atomic<int> good{0};
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&] { good += scanAll() ? 1 : 0; });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(good.load(), 4);
+}
