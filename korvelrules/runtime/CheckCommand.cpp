@@ -254,9 +254,9 @@ void CheckCommand::pruefeFeld(const IIdentifier& f, const MetaFeld& feld, IErgeb
     if (logger_.isTraceEnabled()) {
         logger_.trace("Field == " + daten->getPfad(&f));
     }
-    RtInternalIdentifier id(feld.getUniqueName(), alsInt(f.getIndices()), f.getUsb());
     if (feld.isOhnePruefung()) {
-        sammlung.eintraege.push_back(Gesammelt{std::move(id), kWertX, kWertX, &feld, nullptr});
+        sammlung.eintraege.emplace_back(feld.getUniqueName(), alsInt(f.getIndices()), f.getUsb(), kWertX, kWertX, &feld,
+                                        nullptr);
         return;
     }
     std::string wert = daten->getWert(&f);
@@ -276,7 +276,8 @@ void CheckCommand::pruefeFeld(const IIdentifier& f, const MetaFeld& feld, IErgeb
         ++warnungen_;
     }
     std::string gespeichert = feld.getFormatDefinition()->convert(wert, darstellung_, false, defdaten_);
-    sammlung.eintraege.push_back(Gesammelt{std::move(id), std::move(wert), std::move(gespeichert), &feld, nullptr});
+    sammlung.eintraege.emplace_back(feld.getUniqueName(), alsInt(f.getIndices()), f.getUsb(), std::move(wert),
+                                    std::move(gespeichert), &feld, nullptr);
     const Gesammelt& neu = sammlung.eintraege.back();
     if (feld.getMaxUsb() != kKeineUsb && sammlung.mitUsb.insert(neu.id).second) {
         state_.getUsbNumbering().addUsbIndexWert(neu.id, neu.wert);
@@ -295,8 +296,8 @@ void CheckCommand::pruefeContainer(const IIdentifier& f, const std::string& name
     }
     std::string kopie = wert;
     const MetaContainer* container = intern_ != nullptr ? intern_->getApp().getContainerNachPfad(name) : nullptr;
-    sammlung.eintraege.push_back(Gesammelt{RtInternalIdentifier(name, alsInt(f.getIndices()), f.getUsb()),
-                                           std::move(wert), std::move(kopie), nullptr, container});
+    sammlung.eintraege.emplace_back(name, alsInt(f.getIndices()), f.getUsb(), std::move(wert), std::move(kopie), nullptr,
+                                    container);
 }
 
 namespace {
@@ -370,9 +371,8 @@ void CheckCommand::ergaenzeContainer(Sammlung& sammlung)
                 break;
             }
             aktuelle.push_back(eintraege.size());
-            eintraege.push_back(
-                Gesammelt{RtInternalIdentifier(*schluessel.pfad, schluessel.indices, usb), kWertX, kWertX, nullptr,
-                          eltern.container});
+            eintraege.emplace_back(*schluessel.pfad, schluessel.indices, usb, kWertX, kWertX, nullptr,
+                                   eltern.container);
             eltern = elternVon(*schluessel.pfad, eltern.container, nullptr);
             schluessel.pfad = eltern.pfad;
         }

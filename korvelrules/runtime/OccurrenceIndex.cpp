@@ -4,6 +4,16 @@
 
 namespace korvelrules_51_0 {
 
+std::size_t PrefixHash::operator()(const std::vector<int>& prefix) const
+{
+    std::size_t h = prefix.size();
+    for (const int wert : prefix) {
+        h = (h ^ static_cast<std::size_t>(static_cast<unsigned>(wert))) * 0x100000001B3ull;
+        h ^= h >> 29;
+    }
+    return h;
+}
+
 void OccurrenceIndex::add(const RtInternalIdentifier& id)
 {
     const auto& indices = id.getIndices();
