@@ -415,20 +415,11 @@ void CheckCommand::uebergibWerte(Sammlung& sammlung)
     }
 
     state_.reserveWerte(reihenfolge.size());
-    const std::string kein;
     for (const std::size_t i : reihenfolge) {
         Gesammelt& e = eintraege[i];
         const int usb = state_.getUsbNumbering().toInternal(e.id);
         e.id.setUsb(usb);
-        const std::string* pfad = &kein;
-        if (e.feld != nullptr) {
-            pfad = &e.feld->getPfadName();
-        } else if (e.container != nullptr) {
-            pfad = &e.container->getPfadName();
-        } else if (!e.id.getIndices().empty()) {
-            pfad = &metaDaten_->getPfadName(e.id.getName());
-        }
-        state_.addWert(std::move(e.id), std::move(e.rohwert), std::move(e.wert), e.feld, *pfad);
+        state_.addWert(std::move(e.id), std::move(e.rohwert), std::move(e.wert), e.feld, e.container);
     }
 }
 
