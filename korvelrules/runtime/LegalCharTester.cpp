@@ -20,7 +20,7 @@ bool LegalCharTester::isLegal(const std::string& value) const
         // Without sequences a single ASCII byte is a character of its own.
         const auto byte = static_cast<unsigned char>(value[position]);
         if (!mitSequenzen && byte < 0x80) {
-            if (!istErlaubt(byte)) {
+            if (ascii_[byte] <= 0 && !istErlaubt(byte)) {
                 return false;
             }
             ++position;
