@@ -33,6 +33,8 @@ namespace {
 
 constexpr char kRegelPfadFormal[] = "formalePruefung";
 constexpr std::size_t kMaxCodepoints = 99999;
+// The most collected values room is made for before the values are read.
+constexpr std::size_t kHoechstensVorab = 4096;
 
 std::string zahl(long wert)
 {
@@ -227,7 +229,7 @@ int CheckCommand::pruefeWert(const IIdentifier& f, const MetaFeld& feld, const s
         melde(76, "feldLeer", f, ergebnis);
         return kFormatFehler;
     }
-    const bool ohneZeichenTest = feld.getFeldtyp() == "Enumeration" && darstellung_.isKonvertiereEnumerationen();
+    const bool ohneZeichenTest = darstellung_.isKonvertiereEnumerationen() && feld.getFeldtyp() == "Enumeration";
     if (!ohneZeichenTest && !zeichenTester_.isLegal(wert)) {
         melde(81, "ZeichenNichtImZeichensatz", f, ergebnis);
         return kFormatFehler;
@@ -431,14 +433,15 @@ void CheckCommand::pruefeFormal(IErgebnis* ergebnis)
     const ValidationLogger::Zeitpunkt start = logger_.getStartzeit();
     Sammlung sammlung;
     if (IDaten* daten = state_.getDaten()) {
-        // Counted first, so that the entries (with room for the containers completed
-        // later) are never moved while they are collected.
+        // Counted first, so that the entries of a declaration of usual size (with room for
+        // the containers completed later) are not moved while they are collected; a very
+        // large one grows as it goes instead of claiming all its room at once.
         std::size_t anzahl = 0;
         for (const std::unique_ptr<IDatenIterator> zaehler(daten->createIterator()); zaehler && zaehler->isValid();
              zaehler->next()) {
             ++anzahl;
         }
-        sammlung.eintraege.reserve(2 * anzahl + 8);
+        sammlung.eintraege.reserve(std::min<std::size_t>(anzahl + anzahl / 2 + 8, kHoechstensVorab));
         FeldWerteIteratorWrapper iterator(logger_.getLogger(), daten->createIterator());
         for (; iterator.isGueltig(); iterator.weiterschalten()) {
             const IIdentifier* f = iterator.getAktuellesElement();
