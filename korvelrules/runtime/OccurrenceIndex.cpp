@@ -33,6 +33,9 @@ void OccurrenceIndex::add(const RtInternalIdentifier& id)
     letzte_.clear();
     letzte_.push_back(id.getUsb());
     letzte_.insert(letzte_.end(), indices.begin(), indices.end());
+    if (bekannt == laenge) {
+        return;
+    }
     // Look before inserting, so that only new prefixes allocate.
     prefix_.assign(letzte_.begin(), letzte_.begin() + static_cast<std::ptrdiff_t>(bekannt));
     for (std::size_t k = bekannt; k < laenge; ++k) {
