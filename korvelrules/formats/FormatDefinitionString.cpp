@@ -187,7 +187,12 @@ int FormatDefinitionString::check(const FormatCheckContext& context, const IMeta
 {
     const std::string& value = context.getValue();
     if (!muster_.empty()) {
-        Matcher matcher(getPattern(muster_), value);
+        const Pattern* muster = kompiliertesMuster_.load(std::memory_order_acquire);
+        if (muster == nullptr) {
+            muster = &getPattern(muster_);
+            kompiliertesMuster_.store(muster, std::memory_order_release);
+        }
+        Matcher matcher(*muster, value);
         if (!matcher.matches()) {
             return reportFormatError(fehlerkeys::STRING_FALSCHES_MUSTER,
                                      replaceFieldPlaceholders(fehlertext_, context), context);
@@ -202,7 +207,7 @@ int FormatDefinitionString::check(const FormatCheckContext& context, const IMeta
                                      replaceFieldPlaceholders(getFehlertext(), context), context);
         }
     }
-    if (!newlineErlaubt_ && value.find_first_of("\r\n") != std::string::npos) {
+    if (!newlineErlaubt_ && std::any_of(value.begin(), value.end(), [](char c) { return c == '\r' || c == '\n'; })) {
         return reportFormatError(fehlerkeys::STRING_MIT_NEWLINE,
                                  formalErrorText(IFormaleFehlerConstants::STRING_MIT_NEWLINE), context);
     }

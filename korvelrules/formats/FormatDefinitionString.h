@@ -7,6 +7,7 @@
 #include "korvelrules/formats/FormatDef.h"
 #include "korvelrules/formats/IFormatDefinition.h"
 
+#include <atomic>
 #include <map>
 #include <set>
 #include <string>
@@ -16,6 +17,7 @@
 namespace korvelrules_51_0 {
 
 class ITableCache;
+class Pattern;
 
 class FormatDefinitionString : public IFormatDefinition {
 public:
@@ -67,6 +69,9 @@ private:
     int minLaengeMeta_ = -1;
     int maxLaengeMeta_ = -1;
     std::string muster_;
+    // The compiled muster_, fetched from the shared pattern cache on the first check. Any
+    // thread may store it: all of them get the same entry of the cache.
+    mutable std::atomic<const Pattern*> kompiliertesMuster_{nullptr};
     std::string fehlertext_;
     boost::any fehlertextParameter_;
     bool newlineErlaubt_ = false;

@@ -228,9 +228,9 @@ int FormatDefinitionZahl::check(const FormatCheckContext& context, const IMetaDa
             formalErrorText(IFormaleFehlerConstants::ZAHL_6), "<maxLength>", std::to_string(kMaxZiffern));
         return reportFormatError(fehlerkeys::STELLIGKEIT_ZU_LANG, meldung, context);
     }
-    // Only now is the value known to be a short plain number.
-    const RationalNumber zahl(value);
-    const bool istNull = zahl.getZaehler() == 0;
+    // Only now is the value known to be a short plain number: digits, sign and separator,
+    // zero when no digit is.
+    const bool istNull = std::none_of(value.begin(), value.end(), [](char c) { return c >= '1' && c <= '9'; });
     const bool minus = enthaelt(value, '-');
     const bool hatTrenner = enthaelt(value, sep);
 
@@ -262,7 +262,8 @@ int FormatDefinitionZahl::check(const FormatCheckContext& context, const IMetaDa
     if (nachkommaFalsch) {
         return melde(NACHKOMMASTELLEN, fehlerkeys::ZAHL_FALSCHE_ANZAHL_NACHKOMMASTELLEN, sep, context);
     }
-    if (maxVorkommastellen_ != -1 && !passtVorkomma(std::string_view(value).substr(0, value.find(sep)), maxVorkommastellen_)) {
+    if (maxVorkommastellen_ != -1
+        && !passtVorkomma(std::string_view(value).substr(0, value.find(sep)), maxVorkommastellen_)) {
         return melde(VORKOMMASTELLEN, fehlerkeys::ZAHL_ZUVIELE_VORKOMMASTELLEN, sep, context);
     }
     if (istNull && !nullErlaubt_) {
@@ -280,6 +281,10 @@ int FormatDefinitionZahl::check(const FormatCheckContext& context, const IMetaDa
     if (maxLaenge_ != -1 && value.size() > static_cast<std::size_t>(std::max(maxLaenge_, 0))) {
         return melde(ZU_LANG, fehlerkeys::ZAHL_ZU_LANG, sep, context);
     }
+    if (minWertText_.empty() && maxWertText_.empty()) {
+        return kFormatGueltig;
+    }
+    const RationalNumber zahl(value);
     if (!minWertText_.empty() && zahl.isKleiner(minWert_)) {
         return melde(ZU_KLEIN, fehlerkeys::ZAHL_ZU_KLEIN, sep, context);
     }

@@ -1,7 +1,6 @@
 #include "korvelrules/runtime/CheckCommand.h"
 
 #include <algorithm>
-#include <functional>
 #include <locale>
 #include <numeric>
 #include <sstream>
@@ -34,6 +33,8 @@ namespace {
 
 constexpr char kRegelPfadFormal[] = "formalePruefung";
 constexpr std::size_t kMaxCodepoints = 99999;
+// The most collected values room is made for before the values are read.
+constexpr std::size_t kHoechstensVorab = 4096;
 
 std::string zahl(long wert)
 {
@@ -228,7 +229,7 @@ int CheckCommand::pruefeWert(const IIdentifier& f, const MetaFeld& feld, const s
         melde(76, "feldLeer", f, ergebnis);
         return kFormatFehler;
     }
-    const bool ohneZeichenTest = feld.getFeldtyp() == "Enumeration" && darstellung_.isKonvertiereEnumerationen();
+    const bool ohneZeichenTest = darstellung_.isKonvertiereEnumerationen() && feld.getFeldtyp() == "Enumeration";
     if (!ohneZeichenTest && !zeichenTester_.isLegal(wert)) {
         melde(81, "ZeichenNichtImZeichensatz", f, ergebnis);
         return kFormatFehler;
@@ -255,9 +256,9 @@ void CheckCommand::pruefeFeld(const IIdentifier& f, const MetaFeld& feld, IErgeb
     if (logger_.isTraceEnabled()) {
         logger_.trace("Field == " + daten->getPfad(&f));
     }
-    RtInternalIdentifier id(feld.getUniqueName(), alsInt(f.getIndices()), f.getUsb());
     if (feld.isOhnePruefung()) {
-        sammlung.eintraege.push_back(Gesammelt{std::move(id), kWertX, kWertX, &feld, nullptr});
+        sammlung.eintraege.emplace_back(feld.getUniqueName(), alsInt(f.getIndices()), f.getUsb(), kWertX, kWertX, &feld,
+                                        nullptr);
         return;
     }
     std::string wert = daten->getWert(&f);
@@ -277,7 +278,8 @@ void CheckCommand::pruefeFeld(const IIdentifier& f, const MetaFeld& feld, IErgeb
         ++warnungen_;
     }
     std::string gespeichert = feld.getFormatDefinition()->convert(wert, darstellung_, false, defdaten_);
-    sammlung.eintraege.push_back(Gesammelt{std::move(id), std::move(wert), std::move(gespeichert), &feld, nullptr});
+    sammlung.eintraege.emplace_back(feld.getUniqueName(), alsInt(f.getIndices()), f.getUsb(), std::move(wert),
+                                    std::move(gespeichert), &feld, nullptr);
     const Gesammelt& neu = sammlung.eintraege.back();
     if (feld.getMaxUsb() != kKeineUsb && sammlung.mitUsb.insert(neu.id).second) {
         state_.getUsbNumbering().addUsbIndexWert(neu.id, neu.wert);
@@ -296,8 +298,8 @@ void CheckCommand::pruefeContainer(const IIdentifier& f, const std::string& name
     }
     std::string kopie = wert;
     const MetaContainer* container = intern_ != nullptr ? intern_->getApp().getContainerNachPfad(name) : nullptr;
-    sammlung.eintraege.push_back(Gesammelt{RtInternalIdentifier(name, alsInt(f.getIndices()), f.getUsb()),
-                                           std::move(wert), std::move(kopie), nullptr, container});
+    sammlung.eintraege.emplace_back(name, alsInt(f.getIndices()), f.getUsb(), std::move(wert), std::move(kopie), nullptr,
+                                    container);
 }
 
 namespace {
@@ -308,20 +310,10 @@ struct ContainerSchluessel {
     const std::string* pfad;
     int usb;
     std::vector<int> indices;
-
-    bool operator==(const ContainerSchluessel& other) const
-    {
-        return pfad == other.pfad && usb == other.usb && indices == other.indices;
-    }
 };
 
-struct ContainerSchluesselHash {
-    std::size_t operator()(const ContainerSchluessel& k) const
-    {
-        return std::hash<const std::string*>()(k.pfad) ^ (static_cast<std::size_t>(indexVectorHash(k.indices)) * 31u) ^
-               static_cast<std::size_t>(static_cast<unsigned>(k.usb));
-    }
-};
+// The containers enclosing a value, nearest first, as the positions of their entries.
+using Kette = std::vector<std::size_t>;
 
 // The enclosing container of a field or container; a null path at the top.
 struct Eltern {
@@ -334,7 +326,6 @@ struct Eltern {
 void CheckCommand::ergaenzeContainer(Sammlung& sammlung)
 {
     auto& eintraege = sammlung.eintraege;
-    std::unordered_set<ContainerSchluessel, ContainerSchluesselHash> vorhanden;
     // Without the engine's own metadata the paths are cut as text and kept here.
     std::unordered_set<std::string> geschnittenePfade;
     const auto eigenerPfad = [&](const std::string& pfad) { return &*geschnittenePfade.insert(pfad).first; };
@@ -347,17 +338,21 @@ void CheckCommand::ergaenzeContainer(Sammlung& sammlung)
         return Eltern{eltern.empty() ? nullptr : eigenerPfad(eltern), nullptr};
     };
 
-    const std::size_t gegeben = eintraege.size();
-    for (const Gesammelt& e : eintraege) {
-        if (e.feld == nullptr) {
-            const std::string* pfad = e.container != nullptr ? &e.container->getPfadName() : eigenerPfad(e.id.getName());
-            vorhanden.insert(ContainerSchluessel{pfad, e.id.getUsb(), e.id.getIndices()});
-        }
-    }
-    // Values of one container follow each other: the first container of the previous
-    // value is present without asking the set.
+    // The enclosing containers of the previous value, nearest first: the data give the values
+    // of one container mostly together, so a climb mostly ends on one of them. A container
+    // added twice all the same (data in another order) is dropped when the values are handed
+    // over, where of equal keys the first given wins: a container the data give keeps its value.
+    Kette vorherige;
+    Kette aktuelle;
+    // The occurrence a climb stands on: its path, USB number and indices.
     ContainerSchluessel schluessel{nullptr, 0, {}};
-    ContainerSchluessel vorheriger{nullptr, 0, {}};
+    const auto istSchluessel = [&](std::size_t position) {
+        const Gesammelt& e = eintraege[position];
+        const bool pfadGleich =
+            e.container != nullptr ? &e.container->getPfadName() == schluessel.pfad : e.id.getName() == *schluessel.pfad;
+        return pfadGleich && e.id.getUsb() == schluessel.usb && e.id.getIndices() == schluessel.indices;
+    };
+    const std::size_t gegeben = eintraege.size();
     for (std::size_t i = 0; i < gegeben; ++i) {
         // Copied: the additions below may move the entries.
         const int usb = eintraege[i].id.getUsb();
@@ -367,25 +362,23 @@ void CheckCommand::ergaenzeContainer(Sammlung& sammlung)
         schluessel.pfad = eltern.pfad;
         schluessel.usb = usb;
         schluessel.indices = eintraege[i].id.getIndices();
-        for (bool erstes = true; schluessel.pfad != nullptr; erstes = false) {
+        aktuelle.clear();
+        while (schluessel.pfad != nullptr) {
             if (schluessel.indices.size() > 1) {
                 schluessel.indices.pop_back();
             }
-            if (erstes && vorheriger.pfad != nullptr && schluessel == vorheriger) {
+            const auto bekannt = std::find_if(vorherige.begin(), vorherige.end(), istSchluessel);
+            if (bekannt != vorherige.end()) {
+                aktuelle.insert(aktuelle.end(), bekannt, vorherige.end());
                 break;
             }
-            if (erstes) {
-                vorheriger = schluessel;
-            }
-            if (!vorhanden.insert(schluessel).second) {
-                break;
-            }
-            eintraege.push_back(
-                Gesammelt{RtInternalIdentifier(*schluessel.pfad, schluessel.indices, usb), kWertX, kWertX, nullptr,
-                          eltern.container});
+            aktuelle.push_back(eintraege.size());
+            eintraege.emplace_back(*schluessel.pfad, schluessel.indices, usb, kWertX, kWertX, nullptr,
+                                   eltern.container);
             eltern = elternVon(*schluessel.pfad, eltern.container, nullptr);
             schluessel.pfad = eltern.pfad;
         }
+        std::swap(vorherige, aktuelle);
     }
 }
 
@@ -424,20 +417,11 @@ void CheckCommand::uebergibWerte(Sammlung& sammlung)
     }
 
     state_.reserveWerte(reihenfolge.size());
-    const std::string kein;
     for (const std::size_t i : reihenfolge) {
         Gesammelt& e = eintraege[i];
         const int usb = state_.getUsbNumbering().toInternal(e.id);
         e.id.setUsb(usb);
-        const std::string* pfad = &kein;
-        if (e.feld != nullptr) {
-            pfad = &e.feld->getPfadName();
-        } else if (e.container != nullptr) {
-            pfad = &e.container->getPfadName();
-        } else if (!e.id.getIndices().empty()) {
-            pfad = &metaDaten_->getPfadName(e.id.getName());
-        }
-        state_.addWert(std::move(e.id), std::move(e.rohwert), std::move(e.wert), e.feld, *pfad);
+        state_.addWert(std::move(e.id), std::move(e.rohwert), std::move(e.wert), e.feld, e.container);
     }
 }
 
@@ -449,14 +433,15 @@ void CheckCommand::pruefeFormal(IErgebnis* ergebnis)
     const ValidationLogger::Zeitpunkt start = logger_.getStartzeit();
     Sammlung sammlung;
     if (IDaten* daten = state_.getDaten()) {
-        // Counted first, so that the entries (with room for the containers completed
-        // later) are never moved while they are collected.
+        // Counted first, so that the entries of a declaration of usual size (with room for
+        // the containers completed later) are not moved while they are collected; a very
+        // large one grows as it goes instead of claiming all its room at once.
         std::size_t anzahl = 0;
         for (const std::unique_ptr<IDatenIterator> zaehler(daten->createIterator()); zaehler && zaehler->isValid();
              zaehler->next()) {
             ++anzahl;
         }
-        sammlung.eintraege.reserve(2 * anzahl + 8);
+        sammlung.eintraege.reserve(std::min<std::size_t>(anzahl + anzahl / 2 + 8, kHoechstensVorab));
         FeldWerteIteratorWrapper iterator(logger_.getLogger(), daten->createIterator());
         for (; iterator.isGueltig(); iterator.weiterschalten()) {
             const IIdentifier* f = iterator.getAktuellesElement();

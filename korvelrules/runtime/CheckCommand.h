@@ -46,6 +46,14 @@ public:
 protected:
     // One value for the run state, in the order the data gave it.
     struct Gesammelt {
+        // Built in place in the collection.
+        Gesammelt(const std::string& name, std::vector<int> indices, int usb, std::string roh, std::string gespeichert,
+                  const MetaFeld* metaFeld, const MetaContainer* metaContainer)
+            : id(name, std::move(indices), usb), rohwert(std::move(roh)), wert(std::move(gespeichert)), feld(metaFeld),
+              container(metaContainer)
+        {
+        }
+
         RtInternalIdentifier id;
         std::string rohwert;
         std::string wert;

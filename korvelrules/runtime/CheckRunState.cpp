@@ -13,6 +13,7 @@
 #include "korvelrules/formats/FormatDefinitionString.h"
 #include "korvelrules/formats/IFormatDefinition.h"
 #include "korvelrules/runtime/IMetaFeld.h"
+#include "korvelrules/runtime/MetaContainer.h"
 #include "korvelrules/runtime/MetaDataValidierungIntern.h"
 #include "korvelrules/runtime/MetaDatenartVZApp.h"
 #include "korvelrules/runtime/MetaFeld.h"
@@ -92,13 +93,30 @@ void CheckRunState::addWert(const RtInternalIdentifier& id, const std::string& r
 {
     // The path is only needed, and only looked up, for an occurrence with indices.
     const std::string pfad = id.getIndices().empty() ? std::string() : metaPfad(id.getName(), feld);
-    addWert(RtInternalIdentifier(id), std::string(rohwert), std::string(wert), feld, pfad);
+    eintragen(RtInternalIdentifier(id), std::string(rohwert), std::string(wert), feld, pfad, nullptr);
 }
 
-void CheckRunState::reserveWerte(std::size_t anzahl) { werte_.reserve(werte_.size() + anzahl); }
-
 void CheckRunState::addWert(RtInternalIdentifier&& id, std::string&& rohwert, std::string&& wert, const MetaFeld* feld,
-                            const std::string& pfad)
+                            const MetaContainer* container)
+{
+    if (feld != nullptr) {
+        eintragen(std::move(id), std::move(rohwert), std::move(wert), feld, feld->getPfadName(), nullptr);
+    } else if (container != nullptr) {
+        eintragen(std::move(id), std::move(rohwert), std::move(wert), nullptr, container->getPfadName(), container);
+    } else {
+        const std::string pfad = id.getIndices().empty() ? std::string() : metaPfad(id.getName(), nullptr);
+        eintragen(std::move(id), std::move(rohwert), std::move(wert), nullptr, pfad, nullptr);
+    }
+}
+
+void CheckRunState::reserveWerte(std::size_t anzahl)
+{
+    werte_.reserve(werte_.size() + anzahl);
+    zeilenQuellen_.reserve(zeilenQuellen_.size() + anzahl);
+}
+
+void CheckRunState::eintragen(RtInternalIdentifier&& id, std::string&& rohwert, std::string&& wert,
+                              const MetaFeld* feld, const std::string& pfad, const MetaContainer* container)
 {
     if (feld != nullptr && feld->isIndexFeld()) {
         semanticTable_.addIndexWert(id, wert);
@@ -122,7 +140,9 @@ void CheckRunState::addWert(RtInternalIdentifier&& id, std::string&& rohwert, st
 
     maxUsb_ = std::max(maxUsb_, id.getUsb());
     if (!usesUsb_) {
-        const int maxUsbDesFelds = feld != nullptr ? feld->getMaxUsb() : metaDaten_->getMaxUsb(id.getName());
+        const int maxUsbDesFelds = feld != nullptr        ? feld->getMaxUsb()
+                                   : container != nullptr ? container->getMaxUsb()
+                                                          : metaDaten_->getMaxUsb(id.getName());
         usesUsb_ = maxUsbDesFelds != kKeineUsb;
     }
 

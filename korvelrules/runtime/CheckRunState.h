@@ -26,6 +26,7 @@ class IApplikationsBed;
 class IDaten;
 class IIdentifier;
 class IMetaDataValidierung;
+class MetaContainer;
 class MetaDataValidierungIntern;
 class MetaFeld;
 class ValidierungsModus;
@@ -63,10 +64,10 @@ public:
     // The same with the field's metadata already at hand (null for a container).
     void addWert(const RtInternalIdentifier& id, const std::string& rohwert, const std::string& wert,
                  const MetaFeld* feld);
-    // The same taking over identifier and texts; pfad is the metadata path of the field or
-    // container (for a field, its getPfadName()).
+    // The same taking over identifier and texts, with the metadata of the field or of the
+    // container at hand (both null: looked up by name).
     void addWert(RtInternalIdentifier&& id, std::string&& rohwert, std::string&& wert, const MetaFeld* feld,
-                 const std::string& pfad);
+                 const MetaContainer* container);
     // Room for this many more values, so that a batch of additions does not rehash.
     void reserveWerte(std::size_t anzahl);
     void addFormalFehler(const IIdentifier* id);
@@ -117,6 +118,9 @@ public:
 private:
     const MetaFeld* eindeutigesFeld(const std::string& name) const;
     std::string metaPfad(const std::string& name, const MetaFeld* feld) const;
+    // pfad is the metadata path of the field or container; container, when not null, its metadata.
+    void eintragen(RtInternalIdentifier&& id, std::string&& rohwert, std::string&& wert, const MetaFeld* feld,
+                   const std::string& pfad, const MetaContainer* container);
     void merkeVorkommen(const std::string& pfad, int usb, int wiederholung);
     void markiereContainer(const RtInternalIdentifier& id, const std::string& pfad);
 

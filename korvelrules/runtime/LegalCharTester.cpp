@@ -17,6 +17,15 @@ bool LegalCharTester::isLegal(const std::string& value) const
     const bool mitSequenzen = sequenzen_ != nullptr && !sequenzen_->istLeer();
     unsigned position = 0;
     while (position < value.size()) {
+        // Without sequences a single ASCII byte is a character of its own.
+        const auto byte = static_cast<unsigned char>(value[position]);
+        if (!mitSequenzen && byte < 0x80) {
+            if (ascii_[byte] <= 0 && !istErlaubt(byte)) {
+                return false;
+            }
+            ++position;
+            continue;
+        }
         if (mitSequenzen) {
             // Greedy walk along the trie; no stepping back to a shorter terminal prefix.
             const TrieNode* knoten = sequenzen_;

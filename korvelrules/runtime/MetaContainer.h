@@ -47,6 +47,9 @@ public:
     const std::vector<long>& getMaxIndices() const { return maxIndices_; }
     // The enclosing container, null for a root.
     const MetaContainer* getEltern() const { return eltern_; }
+    // "MaxUSB" of the root container, -2 when the root has none.
+    int getMaxUsb() const { return maxUsb_; }
+    void setMaxUsb(int maxUsb) { maxUsb_ = maxUsb; }
 
 private:
     MetaEntity eigenschaften_;
@@ -59,6 +62,7 @@ private:
     std::string pfadName_;
     std::vector<long> maxIndices_;
     const MetaContainer* eltern_ = nullptr;
+    int maxUsb_ = -2;
 };
 
 } // namespace korvelrules_51_0

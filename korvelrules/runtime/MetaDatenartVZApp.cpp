@@ -203,6 +203,7 @@ void MetaDatenartVZApp::init(const MetaAppDef& app, const MetaFeldDef* const* fe
     };
     for (const auto& [pfad, c] : containerNachPfad_) {
         maxUsb_[pfad] = maxUsbDerWurzel(pfad);
+        c->setMaxUsb(maxUsbDerWurzel(pfad));
     }
 
     for (; feldTabellen != nullptr && *feldTabellen != nullptr; ++feldTabellen) {

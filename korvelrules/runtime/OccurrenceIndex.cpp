@@ -4,6 +4,16 @@
 
 namespace korvelrules_51_0 {
 
+std::size_t PrefixHash::operator()(const std::vector<int>& prefix) const
+{
+    std::size_t h = prefix.size();
+    for (const int wert : prefix) {
+        h = (h ^ static_cast<std::size_t>(static_cast<unsigned>(wert))) * 0x100000001B3ull;
+        h ^= h >> 29;
+    }
+    return h;
+}
+
 void OccurrenceIndex::add(const RtInternalIdentifier& id)
 {
     const auto& indices = id.getIndices();
@@ -23,6 +33,9 @@ void OccurrenceIndex::add(const RtInternalIdentifier& id)
     letzte_.clear();
     letzte_.push_back(id.getUsb());
     letzte_.insert(letzte_.end(), indices.begin(), indices.end());
+    if (bekannt == laenge) {
+        return;
+    }
     // Look before inserting, so that only new prefixes allocate.
     prefix_.assign(letzte_.begin(), letzte_.begin() + static_cast<std::ptrdiff_t>(bekannt));
     for (std::size_t k = bekannt; k < laenge; ++k) {

@@ -10,6 +10,12 @@
 
 namespace korvelrules_51_0 {
 
+// A multiplicative hash of a prefix, a few instructions per index (the identifiers' hash of
+// index vectors goes byte by byte). Not noexcept, so that the sets keep each node's hash.
+struct PrefixHash {
+    std::size_t operator()(const std::vector<int>& prefix) const;
+};
+
 class OccurrenceIndex {
 public:
     // Adds the prefixes of length 1 to the number of indices + 1.
@@ -23,7 +29,7 @@ private:
     bool enthaelt(const std::vector<int>& prefix) const;
     void erweitere(std::size_t position);
 
-    std::vector<std::unordered_set<std::vector<int>, IndexVectorHash>> ebenen_;
+    std::vector<std::unordered_set<std::vector<int>, PrefixHash>> ebenen_;
     std::set<std::size_t> erweitert_;
     // The layer vector of the occurrence added last, and a buffer for prefixes.
     std::vector<int> letzte_;

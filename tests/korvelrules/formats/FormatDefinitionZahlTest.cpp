@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "korvelrules/engine/Pattern.h"
+#include "korvelrules/engine/RationalNumber.h"
+
 using namespace formattest;
 
 namespace {
@@ -262,6 +267,118 @@ TEST(FormatDefinitionZahl, UnusualTextsGetTheShapeFindings)
     };
     for (const auto& fall : faelle) {
         pruefeMitKey(*fall.format, fall.trenner, fall.value, fall.key);
+    }
+}
+
+// The finding key of a number value as the format's regular expressions define it, for
+// comparing the one-scan check against them.
+std::string schluesselNachMustern(const FormatDefZahl& def, char sep, const std::string& value)
+{
+    const auto passt = [](const std::string& muster, const std::string& text) {
+        return Matcher(getPattern(muster), text).matches();
+    };
+    const std::string t = sep != '.' ? "," : "\\.";
+    if (passt("[+][0-9]+(" + t + "[0-9]+)?", value)) {
+        return "zahlMitPlus";
+    }
+    if (!passt("[-]?[0-9]+(" + t + "[0-9]+)?", value)) {
+        return "zahlHatUngueltigeZeichen";
+    }
+    if (value.size() - std::count_if(value.begin(), value.end(), [&](char c) { return c == '-' || c == sep; }) > 15) {
+        return "stelligkeitZuLang";
+    }
+    const RationalNumber zahl(value);
+    const bool istNull = zahl.getZaehler() == 0;
+    const bool minus = value.find('-') != std::string::npos;
+    const bool hatTrenner = value.find(sep) != std::string::npos;
+    if (istNull && def.nullErlaubt && def.negativErlaubt && minus) {
+        return "zahlNullEnthaeltVorzeichen";
+    }
+    if (!def.negativErlaubt && minus) {
+        return istNull && !def.nullErlaubt && def.art != 0 ? "zahlIstNull" : "zahlMitVorzeichen";
+    }
+    const int m = def.maxNachkommastellen;
+    const int d = m > 0 && def.nachkommastellen == -1 ? 0 : def.nachkommastellen;
+    if (d == 0 && (m == 0 || m == -1) && hatTrenner) {
+        return "zahlHatDezimalTrenner";
+    }
+    if (d > 0 && !hatTrenner) {
+        return "zahlOhneDezimalTrenner";
+    }
+    const std::string ds = std::to_string(d);
+    const std::string ms = std::to_string(m);
+    if ((d > 0 && m == -1 && !passt("[-]?[0-9]+" + t + "[0-9]{" + ds + "}", value))
+        || (m > 0 && d == 0 && !passt("[-]?[0-9]+(" + t + "[0-9]{0," + ms + "})?", value))
+        || (m > 0 && d > 0 && !passt("[-]?[0-9]+" + t + "[0-9]{" + ds + "," + ms + "}", value))) {
+        return "zahlFalscheAnzahlNachkommastellen";
+    }
+    const std::string vor = def.maxVorkommastellen > 0 ? "[-]?[0-9]{1," + std::to_string(def.maxVorkommastellen) + "}" : "";
+    if (def.maxVorkommastellen != -1 && !passt(vor, value.substr(0, value.find(sep)))) {
+        return "zahlZuvieleVorkommastellen";
+    }
+    if (istNull && !def.nullErlaubt) {
+        return "zahlIstNull";
+    }
+    const std::size_t i = value[0] == '-' ? 1 : 0;
+    if (!def.fuehrendeNullenErlaubt && value.size() > i + 1 && value[i] == '0' && value[i + 1] != sep) {
+        return "zahlHatFuehrendeNullen";
+    }
+    if (def.minLaenge != -1 && value.size() < static_cast<std::size_t>(std::max(def.minLaenge, 0))) {
+        return "zahlZuKurz";
+    }
+    if (def.maxLaenge != -1 && value.size() > static_cast<std::size_t>(std::max(def.maxLaenge, 0))) {
+        return "zahlZuLang";
+    }
+    if (*def.minWert != '\0' && zahl.isKleiner(RationalNumber(def.minWert))) {
+        return "zahlZuKlein";
+    }
+    if (*def.maxWert != '\0' && zahl.isGroesser(RationalNumber(def.maxWert))) {
+        return "zahlZuGross";
+    }
+    return "";
+}
+
+// Every text of up to three pieces from digits, signs, separators, a letter, a two-byte
+// character and NUL, and of four pieces from digits, signs and separators, under formats of
+// every kind of decimal places and integer digits.
+TEST(FormatDefinitionZahl, OneScanAgreesWithTheRegularExpressionsOfTheFormat)
+{
+    const std::vector<std::string> alle = {"0", "1", "-", "+", ",", ".", "a", "\xC3\xA9", std::string(1, '\0')};
+    const std::vector<std::string> zahlzeichen(alle.begin(), alle.begin() + 6);
+    const auto verlaengert = [](const std::vector<std::string>& texte, const std::vector<std::string>& teile) {
+        std::vector<std::string> laengere;
+        for (const std::string& text : texte) {
+            for (const std::string& teil : teile) {
+                laengere.push_back(text + teil);
+            }
+        }
+        return laengere;
+    };
+    std::vector<std::string> texte;
+    std::vector<std::string> stufe{""};
+    for (int laenge = 1; laenge <= 3; ++laenge) {
+        stufe = verlaengert(stufe, alle);
+        texte.insert(texte.end(), stufe.begin(), stufe.end());
+    }
+    const auto vier = verlaengert(verlaengert(verlaengert(verlaengert({""}, zahlzeichen), zahlzeichen), zahlzeichen),
+                                  zahlzeichen);
+    texte.insert(texte.end(), vier.begin(), vier.end());
+    FormatDefZahl fuehrendeNullen = zahl(true, true, 3, -1, 2, -1, -1, 0);
+    fuehrendeNullen.fuehrendeNullenErlaubt = true;
+    const FormatDefZahl ohneVorkomma = zahl(true, true, 0, 0, 0, -1, -1, 0);
+    const FormatDefZahl* formate[] = {&kCentOhneMinus, &kCentMitMinus, &kVolleBetraege,  &kGanzzahl,
+                                      &kZahlOptional,  &kZahlExaktMitMinus, &kZahlFrei,  &kZahlOptionalVor,
+                                      &kCentGrenzen,   &kGeldEineStelle, &fuehrendeNullen, &ohneVorkomma};
+    for (const FormatDefZahl* def : formate) {
+        const FormatDefinitionZahl format(*def);
+        for (const char trenner : {',', '.', ';'}) {
+            Pruefung pruefung(Optionen(), trenner);
+            for (const std::string& text : texte) {
+                pruefung.pruefe(format, text);
+                ASSERT_EQ(schluesselNachMustern(*def, trenner, text), pruefung.key())
+                    << "'" << text << "' with separator '" << trenner << "'";
+            }
+        }
     }
 }
 

@@ -204,6 +204,20 @@ TEST(ValidationCommand, HandsValuesToTheRunStateFirstGivenWins)
         EXPECT_EQ(1, state.countVorkommen("USt2A", -2));
     }
     {
+        // A container reached again after another repetition is registered once and keeps the
+        // value the data give it.
+        const Lauf lauf({{"/USt2A/Liste", {1, 1}, -2, "gegeben"}, {kListe, {1, 1, 1}, -2, "5"},
+                         {kListe, {1, 2, 1}, -2, "6"}, {"/USt2A/Liste/E3100301", {1, 1, 1}, -2, "t"},
+                         {"/USt2A/Liste/E3100301", {1, 2, 1}, -2, "u"}});
+        const CheckRunState& state = lauf.command.getState();
+        EXPECT_TRUE(lauf.ergebnis.getEintraege().empty());
+        EXPECT_EQ("gegeben", state.getWert(RtInternalIdentifier("/USt2A/Liste", {1, 1}, -2)));
+        EXPECT_EQ("X", state.getWert(RtInternalIdentifier("/USt2A/Liste", {1, 2}, -2)));
+        EXPECT_EQ("u", state.getWert(RtInternalIdentifier("E3100301", {1, 2, 1}, -2)));
+        EXPECT_EQ(2, state.getMaxIndex(1));
+        EXPECT_EQ(1, state.countVorkommen("USt2A", -2));
+    }
+    {
         // USB numbers become internal numbers in key order, whatever order the data give.
         const Lauf lauf({{"/UN/E4000101", {1, 1}, 4, "vier"}, {"/UN/E4000101", {1, 2}, 2, "zwei"},
                          {"E4000101", {1, 1}, 4, "anders"}});
