@@ -67,14 +67,17 @@ public:
     Entity(const Entity&) = delete;
     Entity& operator=(const Entity&) = delete;
 
-    // One per path step down to the node: a leaf's are its identifier's (the data must not
-    // change during the write), a group's its own.
-    const std::vector<long>& indices() const { return blatt ? *blattIndices : gruppenIndices; }
+    // One per path step down to the node: a leaf's are its identifier's, a group's the first
+    // of those of the first leaf below it, which all its leaves share (the data must not
+    // change during the write).
+    const long* indicesAnfang() const { return indices->data(); }
+    const long* indicesEnde() const { return indices->data() + indicesAnzahl; }
+    long letzterIndex() const { return (*indices)[indicesAnzahl - 1]; }
 
     const KXMLPfad* name = nullptr;
     bool blatt = false;
-    const std::vector<long>* blattIndices = nullptr;
-    std::vector<long> gruppenIndices;
+    const std::vector<long>* indices = nullptr;
+    std::size_t indicesAnzahl = 0;
     // Written instead of the last path step (the root element name of a top-level group).
     const std::string* tag = nullptr;
     // Leaves: the value and the receipt reference, read from the data when the tree is built.
