@@ -369,12 +369,12 @@ const KXMLWriterInternal::Feld& KXMLWriterInternal::feldVon(const std::string& n
 
 Entity* KXMLWriterInternal::neueEntity(const KXMLPfad* name, bool blatt)
 {
-    constexpr std::size_t kBlockGroesse = 64;
-    if (entityBloecke_.empty() || entitiesImBlock_ == kBlockGroesse) {
+    if (entitiesImBlock_ == kBlockGroesse) {
         entityBloecke_.push_back(std::make_unique<Entity[]>(kBlockGroesse));
+        block_ = entityBloecke_.back().get();
         entitiesImBlock_ = 0;
     }
-    Entity* entity = &entityBloecke_.back()[entitiesImBlock_++];
+    Entity* entity = &block_[entitiesImBlock_++];
     entity->name = name;
     entity->blatt = blatt;
     // Its start and end tag.
@@ -520,6 +520,9 @@ void KXMLWriterInternal::ordneRekursiv(Entity& gruppe)
 void KXMLWriterInternal::pruefeLuecken(const std::vector<Entity*>& kinder)
 {
     lueckenPuffer_.clear();
+    // One buffer for every sibling list of the write, grown once rather than step by step.
+    constexpr std::size_t kMindestens = 32;
+    lueckenPuffer_.reserve(std::max(kMindestens, kinder.size()));
     for (const Entity* kind : kinder) {
         lueckenPuffer_.emplace_back(kind->name, kind->letzterIndex());
     }

@@ -2,6 +2,7 @@
 // One write of the payload writer: the output tree built from the data, ordered by the
 // metadata, checked for gaps and written as text. Built and destroyed by every write.
 
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -180,7 +181,11 @@ private:
     std::unordered_map<std::string, Feld> felder_;
     std::vector<std::unique_ptr<KXMLPfad::Reihenfolge>> eigeneReihenfolgen_;
     // The nodes of this write, allocated in blocks and freed together.
+    // A declaration's tree fits the first block as a rule, which lies in the writer itself.
+    static constexpr std::size_t kBlockGroesse = 64;
+    std::array<Entity, kBlockGroesse> ersterBlock_;
     std::vector<std::unique_ptr<Entity[]>> entityBloecke_;
+    Entity* block_ = ersterBlock_.data();
     std::size_t entitiesImBlock_ = 0;
     // The size of a value's text once written, summed up to reserve the output.
     std::size_t geschaetzteLaenge_ = 0;
