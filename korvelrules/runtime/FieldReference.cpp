@@ -435,7 +435,10 @@ void resolveReference(const FieldReference& ref, const IterationState& zustand, 
     }
     bool usbSemantisch = false;
     const int usb = aufgeloest(ref.getUsb().von, 0, usbSemantisch);
-    SemanticIndexSpec semantic = ref.getTemplate().instantiate(state);
+    SemanticIndexSpec semantic;
+    if (ref.getTemplate().getKind() != SemanticIndexTemplate::kKeiner) {
+        semantic = ref.getTemplate().instantiate(state);
+    }
     if (semantisch && semantic.isNone()) {
         semantic = SemanticIndexSpec(state->getSemanticWert());
     }
