@@ -127,7 +127,10 @@ void RtInternalIdentifier::setze(const std::string& name, const int* indices, st
     name_.assign(name);
     indices_.assign(indices, indices + anzahl);
     usb_ = usb;
-    semanticIndex_ = std::move(semanticIndex);
+    // Most identifiers of a rule have no semantic index: nothing to move then.
+    if (!semanticIndex.isNone() || !semanticIndex_.isNone()) {
+        semanticIndex_ = std::move(semanticIndex);
+    }
     attribute_.assign(attribute);
     hashBekannt_ = false;
 }

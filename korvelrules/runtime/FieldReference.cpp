@@ -435,7 +435,10 @@ void resolveReference(const FieldReference& ref, const IterationState& zustand, 
     }
     bool usbSemantisch = false;
     const int usb = aufgeloest(ref.getUsb().von, 0, usbSemantisch);
-    SemanticIndexSpec semantic = ref.getTemplate().instantiate(state);
+    SemanticIndexSpec semantic;
+    if (ref.getTemplate().getKind() != SemanticIndexTemplate::kKeiner) {
+        semantic = ref.getTemplate().instantiate(state);
+    }
     if (semantisch && semantic.isNone()) {
         semantic = SemanticIndexSpec(state->getSemanticWert());
     }
@@ -450,23 +453,38 @@ void zustandZuKurz()
 RtInternalIdentifier occurrenceInState(const std::string& name, const IterationState& state,
                                        SemanticIndexSpec semantic, const std::string& attribute)
 {
+    RtInternalIdentifier id(std::string(), std::vector<int>(), kKeineUsb);
+    occurrenceInState(name, state, std::move(semantic), attribute, id);
+    return id;
+}
+
+void occurrenceInState(const std::string& name, const IterationState& state, SemanticIndexSpec semantic,
+                       const std::string& attribute, RtInternalIdentifier& out)
+{
     const std::vector<int>& lagen = state.getIndices();
-    std::vector<int> indices;
-    indices.reserve(lagen.empty() ? 0 : lagen.size() - 1);
+    const std::size_t anzahl = lagen.empty() ? 0 : lagen.size() - 1;
+    // Gathered without an allocation up to sixteen levels, in lang beyond.
+    std::array<int, 16> kurz;
+    std::vector<int> lang;
+    int* indices = kurz.data();
+    if (anzahl > kurz.size()) {
+        lang.resize(anzahl);
+        indices = lang.data();
+    }
     bool semantisch = false;
     for (std::size_t i = 1; i < lagen.size(); ++i) {
         if (lagen[i] == kIndexSemantischerPlatzhalter) {
             semantisch = true;
-            indices.push_back(kIndexSemantischOffen);
+            indices[i - 1] = kIndexSemantischOffen;
         } else {
-            indices.push_back(lagen[i]);
+            indices[i - 1] = lagen[i];
         }
     }
     if (semantisch && semantic.isNone()) {
         semantic = SemanticIndexSpec(state.getSemanticWert());
     }
     const int usb = lagen.empty() ? kKeineUsb : lagen.front();
-    return RtInternalIdentifier(name, std::move(indices), usb, std::move(semantic), attribute);
+    out.setze(name, indices, anzahl, usb, std::move(semantic), attribute);
 }
 
 } // namespace korvelrules_51_0

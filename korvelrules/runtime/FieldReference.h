@@ -177,5 +177,8 @@ void resolveReference(const FieldReference& ref, const IterationState& state, Rt
 // the state's USB number (-2 for an empty state).
 RtInternalIdentifier occurrenceInState(const std::string& name, const IterationState& state,
                                        SemanticIndexSpec semantic, const std::string& attribute);
+// The same into out, reusing its storage.
+void occurrenceInState(const std::string& name, const IterationState& state, SemanticIndexSpec semantic,
+                       const std::string& attribute, RtInternalIdentifier& out);
 
 } // namespace korvelrules_51_0

@@ -73,7 +73,8 @@ std::string intToString(int wert)
 MainValidatorController::MainValidatorController(IErgebnis* ergebnis, CheckRunState* laufzustand,
                                                  ValidationLogger* logger, const ValidierungsModus* modus,
                                                  IMetaDataValidierung* meta, CheckCommand* command)
-    : RuntimeController(ergebnis, laufzustand, logger, modus, meta), regelFlag_(0), regelTyp_(0), command_(command)
+    : RuntimeController(ergebnis, laufzustand, logger, modus, meta), regelFlag_(0), regelTyp_(0), command_(command),
+      meldungsKennung_(std::string(), std::vector<int>(), kKeineUsb)
 {
 }
 
@@ -103,8 +104,8 @@ void MainValidatorController::addMeldung(const std::string& feldName, const Iter
     }
     meldungsFeld_.clear();
     const std::string& gerendert = mitPlatzhaltern ? ausgefuellt : text;
-    const RtInternalIdentifier id = occurrenceInState(feldName, state, SemanticIndexSpec(), std::string());
-    RtExternalIdentifier ext = getCheckRunState()->toExternalIdentifier(id);
+    occurrenceInState(feldName, state, SemanticIndexSpec(), std::string(), meldungsKennung_);
+    RtExternalIdentifier ext = getCheckRunState()->toExternalIdentifier(meldungsKennung_);
     if (regelFlag_ == 0 && !state.getIndices().empty()) {
         ext.setUsb(state.getIndices().front());
     }

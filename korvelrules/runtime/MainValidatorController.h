@@ -5,6 +5,7 @@
 #include <exception>
 #include <string>
 
+#include "korvelrules/engine/RtInternalIdentifier.h"
 #include "korvelrules/runtime/RuntimeController.h"
 
 namespace korvelrules_51_0 {
@@ -48,6 +49,8 @@ private:
     CheckCommand* command_;
     // The field of the finding being rendered, for placeholders that depend on it.
     std::string meldungsFeld_;
+    // The occurrence of the finding being reported, kept to reuse its storage.
+    RtInternalIdentifier meldungsKennung_;
 };
 
 // Decimal text in the classic locale.

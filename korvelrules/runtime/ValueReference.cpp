@@ -62,8 +62,8 @@ ValueReferenceIterator::ValueReferenceIterator(const ValueReference* referenz)
 void ValueReferenceIterator::next(RtInternalIdentifier& out)
 {
     iterator_.next(schritt_);
-    out = occurrenceInState(referenz_->getName(), schritt_,
-                            referenz_->getTemplate().instantiate(&referenz_->getState()), referenz_->getAttribute());
+    occurrenceInState(referenz_->getName(), schritt_, referenz_->getTemplate().instantiate(&referenz_->getState()),
+                      referenz_->getAttribute(), out);
 }
 
 // ---- ValueReference --------------------------------------------------------------

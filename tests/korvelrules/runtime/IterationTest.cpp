@@ -323,6 +323,26 @@ TEST(FieldReferenceTest, ResolvingIntoAUsedIdentifierLeavesNothingOfItsPast)
         EXPECT_EQ(ziel.hash(), frisch.hash()) << text;
     }
     EXPECT_THROW(resolveReference(parseFieldReference("E@-2@e@e@e@e"), state, ziel), std::runtime_error);
+
+    // The same for the occurrence of a field in a state.
+    const struct {
+        IterationState state;
+        SemanticIndexSpec semantisch;
+        const char* attribut;
+    } faelle[] = {
+        {IterationState({-2, 1, 3, -6}, "DE"), SemanticIndexSpec(), ""},
+        {IterationState({4, 2}, ""), SemanticIndexSpec(std::string("x")), "kurz"},
+        {IterationState(), SemanticIndexSpec(), ""},
+        {IterationState({-2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 7}, ""), SemanticIndexSpec(), ""},
+    };
+    for (const auto& fall : faelle) {
+        occurrenceInState("E9", fall.state, fall.semantisch, fall.attribut, ziel);
+        const RtInternalIdentifier frisch = occurrenceInState("E9", fall.state, fall.semantisch, fall.attribut);
+        EXPECT_EQ(ziel, frisch);
+        EXPECT_EQ(ziel.getIndices(), frisch.getIndices());
+        EXPECT_EQ(ziel.getAttribute(), fall.attribut);
+        EXPECT_EQ(ziel.hash(), frisch.hash());
+    }
 }
 
 TEST(FieldReferenceTest, FieldReferenceOfAnIdentifierRoundTrips)

@@ -219,6 +219,9 @@ class RuleWriter:
         out.append("namespace {")
         out.append("namespace %s {" % data)
         out.append("const std::string pfad(%s);" % literal(rule.pfad))
+        out.append("const std::string feld(%s);" % literal(field.name))
+        out.append("const std::string id(%s);" % literal(rule.ident))
+        out.append("const std::string meldung(%s);" % literal(rule.message))
         if single:
             out.append("const IterationState state(std::vector<int>{%s}, std::string());" % vector)
         else:
@@ -250,9 +253,8 @@ class RuleWriter:
             out.append("        return;")
             out.append("    }")
         out.extend(self.declarations())
-        report = "ctx->addMeldung(%s, state, %s, %s);" % (literal(field.name), literal(rule.ident),
-                                                         literal(rule.message))
-        failure = "ctx->addAusnahmeMeldung(%s, %%s, %s, e);" % (literal(field.name), literal(rule.ident))
+        report = "ctx->addMeldung(%s::feld, state, %s::id, %s::meldung);" % (data, data, data)
+        failure = "ctx->addAusnahmeMeldung(%s::feld, %%s, %s::id, e);" % (data, data)
         out.append("    try {")
         if single:
             out.append("        bool erfuellt = false;")
@@ -307,11 +309,12 @@ def _prologue(header_include):
             "namespace tavo_q71_2023 {\n\nusing namespace korvelrules_51_0;\n\n"]
 
 
-STATIC_NOTE = ("// What a rule method reads but does not compute from the call (its path, its one state\n"
-               "// when it has no domain, a domain's lower bounds, its field references) is built once,\n"
-               "// when the library loads, in the rule's data namespace, and only read afterwards: runs\n"
-               "// on other threads share it. The hot code of the methods stays small that way. Number\n"
-               "// constants are built on their first evaluation.\n\n")
+STATIC_NOTE = ("// What a rule method reads but does not compute from the call (its path, the field, id\n"
+               "// and text of its finding, its one state when it has no domain, a domain's lower bounds,\n"
+               "// its field references) is built once, when the library loads, in the rule's data\n"
+               "// namespace, and only read afterwards: runs on other threads share it. The hot code of\n"
+               "// the methods stays small that way. Number constants are built on their first\n"
+               "// evaluation.\n\n")
 
 
 def rules_source(form, rules, header_include):
