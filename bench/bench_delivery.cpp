@@ -1,7 +1,7 @@
 // One delivery through the data-processing service (readData, processData,
 // writeData) against a bare Xerces SAX2 parse of the same bytes, for a
-// one-block and a 50-block delivery, and 8 deliveries on 8 threads against
-// one thread. Run with --benchmark_counters_tabular=true: the goal is
+// one-block and a 50-block delivery, writeData alone, and 8 deliveries on 8
+// threads against one thread. Run with --benchmark_counters_tabular=true: the goal is
 // Delivery/1 within 2.5 times BareSax2/1, and Threads:8 at least 6 times the
 // items per second of Threads:1.
 #include <benchmark/benchmark.h>
@@ -132,6 +132,32 @@ void Delivery(benchmark::State& state)
                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// writeData alone, on a delivery read and processed once: the payload writer and the
+// transfer envelope of its blocks.
+void WriteData(benchmark::State& state)
+{
+    const int bloecke = static_cast<int>(state.range(0));
+    const std::string& xml = sample(bloecke);
+    tavo::ustq71::UStQ71DataProcessingService service(&validator(), nullptr, 0, 0, processingInfo(bloecke), nullptr);
+    tavo::host::ProcessingData daten(xml, std::make_unique<tavo::host::ControlData>());
+    tavo::host::LandesDaten land;
+    tavo::host::ResultCollector collector;
+    const int process = service.readData(&daten, &collector) == 0 ? service.processData(&daten, &land, &collector) : -1;
+    if (process != 0 && process != 610001002 && process != 610001003) {
+        state.SkipWithError("the delivery was not processed");
+        return;
+    }
+    for (auto _ : state) {
+        if (service.writeData(&daten, &collector, 0) != 0) {
+            state.SkipWithError("the delivery was not written");
+            break;
+        }
+        benchmark::DoNotOptimize(daten.writtenXml().size());
+    }
+    state.counters["us_per_block"] = benchmark::Counter(static_cast<double>(state.iterations() * bloecke),
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 void BareSax2(benchmark::State& state)
 {
     const int bloecke = static_cast<int>(state.range(0));
@@ -169,6 +195,7 @@ void DeliveryThroughput(benchmark::State& state)
 }
 
 BENCHMARK(Delivery)->Arg(1)->Arg(50)->Unit(benchmark::kMicrosecond);
+BENCHMARK(WriteData)->Arg(1)->Arg(50)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareSax2)->Arg(1)->Arg(50)->Unit(benchmark::kMicrosecond);
 BENCHMARK(DeliveryThroughput)->Threads(1)->Threads(8)->UseRealTime()->Unit(benchmark::kMicrosecond);
 

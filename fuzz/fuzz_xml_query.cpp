@@ -1,8 +1,8 @@
 // The transfer-XML read of the plug-in frame: the delivery query tree over hostile bytes, with and
 // without the expected encoding, and a reader that stops at every block and goes on. Every span
 // the reader records must lie inside the caller's buffer; decoding a value may refuse it but
-// never crash. Where the light scan vouches for the payload contents of a text that the full scan
-// reads without failure, the scan that skips those contents records exactly the same.
+// never crash. Where the light scan finds the payload contents that the full scan reads without
+// failure, the scan that skips those contents records exactly the same.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -84,7 +84,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         queryXml(full, text, size, transfer, "", nullptr, "UTF-8");
         XmlResultSet skipping;
         queryXmlSkipping(skipping, text, size, transfer, skipped, "UTF-8");
-        if (!full.hasError()) {
+        // The transfer reading trusts the skipping scan where the full scan's payload spans are the
+        // ranges found (the parser may drop a second byte-order mark unseen, shifting every span).
+        std::vector<SourceRange> payloadSpans;
+        for (const XmlResultSet& block : full.getResultSets(0)) {
+            for (const XmlSpan& span : block.getRawValues(1)) {
+                payloadSpans.push_back(SourceRange{static_cast<std::size_t>(span.data - text), span.length});
+            }
+        }
+        if (!full.hasError() && payloadSpans == skipped) {
             Q71_FUZZ_CHECK(!skipping.hasError());
             Q71_FUZZ_CHECK(q71support::sameRows(full.getEntries(), skipping.getEntries()));
         }

@@ -13,6 +13,7 @@
 #include "comp/tavooxa2/TransferXmlWriter.h"
 #include "korvelrules/runtime/IMetaDatenartVZApp.h"
 #include "platform/tavoapi/IProcessingData.h"
+#include "ustq71/UStQ71Felder.h"
 #include "ustq71/UStQ71PrintKlassen.h"
 #include "ustq71/UStQ71ProcessingSteps.h"
 #include "util/LogText.h"
@@ -63,6 +64,18 @@ UStQ71DataProcessingService::UStQ71DataProcessingService(const mr::IQYValidator*
 
 UStQ71DataProcessingService::~UStQ71DataProcessingService() = default;
 
+const UStQ71Felder* UStQ71DataProcessingService::felder(const mr::IMetaDatenartVZApp& meta) const
+{
+    std::call_once(felderFlag_, [this, &meta] {
+        try {
+            felder_ = std::make_unique<const UStQ71Felder>(meta);
+        } catch (const std::exception&) {
+            felder_.reset();
+        }
+    });
+    return felder_ != nullptr && felder_->meta == &meta ? felder_.get() : nullptr;
+}
+
 int UStQ71DataProcessingService::readData(plugin2::iface::IProcessingData* daten, plugin2::iface::IResultCollector*)
 {
     return guarded("readData", [&] { return doReadData(daten); });
@@ -106,15 +119,20 @@ int UStQ71DataProcessingService::doReadData(plugin2::iface::IProcessingData* dat
     if (erster == nullptr || meta == nullptr) {
         return result;
     }
-    const auto wert = [&](const char* feld) {
-        const oxa2::OXAIdentifier id = oxa2::createIdentifierByName(*meta, feld);
+    const UStQ71Felder* bekannt = felder(*meta);
+    const auto wert = [&](const oxa2::OXAIdentifier UStQ71Felder::*feld, const char* name) {
+        if (bekannt != nullptr) {
+            return erster->getWert(&(bekannt->*feld));
+        }
+        const oxa2::OXAIdentifier id = oxa2::createIdentifierByName(*meta, name);
         return erster->getWert(&id);
     };
-    erster->setCopyright(wert("Copyright"));
-    erster->setBescheid(wert("Bescheid"));
-    erster->setArtRueckuebermittlung(wert("ArtRueckuebermittlung"));
-    erster->setAdresseRueckuebermittlung(wert("AdresseRueckuebermittlung"));
-    erster->setSchluesselRueckuebermittlung(wert("SchluesselRueckuebermittlung"));
+    erster->setCopyright(wert(&UStQ71Felder::copyright, "Copyright"));
+    erster->setBescheid(wert(&UStQ71Felder::bescheid, "Bescheid"));
+    erster->setArtRueckuebermittlung(wert(&UStQ71Felder::artRueckuebermittlung, "ArtRueckuebermittlung"));
+    erster->setAdresseRueckuebermittlung(wert(&UStQ71Felder::adresseRueckuebermittlung, "AdresseRueckuebermittlung"));
+    erster->setSchluesselRueckuebermittlung(
+        wert(&UStQ71Felder::schluesselRueckuebermittlung, "SchluesselRueckuebermittlung"));
     return oxa2::code::kOk;
 }
 
@@ -138,7 +156,8 @@ int UStQ71DataProcessingService::doProcessData(plugin2::iface::IProcessingData* 
         log(4, "Inkonsistenter Zustand: Es liegt kein Validator vor");
         return oxa2::code::kInkonsistenterZustand;
     }
-    UStQ71ProcessingSteps pipeline(*validator_, getDataProcessingInfo());
+    const mr::IMetaDatenartVZApp* meta = validator_->getMeta();
+    UStQ71ProcessingSteps pipeline(*validator_, getDataProcessingInfo(), meta == nullptr ? nullptr : felder(*meta));
     oxa2::ProcessingContext context(getHostContext(), landesDaten);
     return pipeline.process(daten, &context, results);
 }

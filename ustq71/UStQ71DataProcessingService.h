@@ -1,9 +1,14 @@
 #pragma once
 
+#include <memory>
+#include <mutex>
+
 #include "comp/tavooxa2/KorvelDataProcessingService.h"
 #include "korvelrules/engine/IQYValidator.h"
 
 namespace tavo::ustq71 {
+
+struct UStQ71Felder;
 
 // The data-processing service of the annual VAT return: reads a delivery,
 // runs the form's pipeline on it, writes it back and prints it. No exception
@@ -39,11 +44,18 @@ private:
                       plugin2::iface::IResultCollector* results);
     int doPrintData(plugin2::iface::IProcessingData* daten, plugin2::iface::ILandesDaten* landesDaten,
                     plugin2::iface::IPrintService* printService);
+    // The fields of every delivery for these metadata; null when they are not the ones
+    // resolved on first use or lack one of the fields (then each call looks them up and
+    // reports what is missing, as ever).
+    const UStQ71Felder* felder(const korvelrules_51_0::IMetaDatenartVZApp& meta) const;
 
     const korvelrules_51_0::IQYValidator* validator_;
     const unsigned char* druckvorlage_;
     int druckvorlageGroesseGepackt_;
     int druckvorlageGroesse_;
+    // Resolved on first use and read by every call after it, on any thread, without a lock.
+    mutable std::once_flag felderFlag_;
+    mutable std::unique_ptr<const UStQ71Felder> felder_;
 };
 
 }  // namespace tavo::ustq71

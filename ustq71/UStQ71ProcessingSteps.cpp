@@ -13,6 +13,7 @@
 #include "comp/tavooxa2/OXADaten.h"
 #include "comp/tavooxa2/OxaValidator.h"
 #include "korvelrules/runtime/IMetaDatenartVZApp.h"
+#include "ustq71/UStQ71Felder.h"
 #include "ustq71/UStQ71Ordnungsmerkmal.h"
 #include "util/Number.h"
 #include "util/TextRewrite.h"
@@ -26,8 +27,11 @@ using oxa2::createIdentifierByName;
 std::unique_ptr<oxa2::INutzdatenProcessingStep> buildBlockSteps(const korvelrules_51_0::IQYValidator& validator,
                                                                 const korvelrules_51_0::IMetaDatenartVZApp& meta,
                                                                 const oxa2::DataProcessingInfo& info,
-                                                                const std::string& vz)
+                                                                const std::string& vz, const UStQ71Felder* felder)
 {
+    const auto feld = [&](const oxa2::OXAIdentifier UStQ71Felder::*bekannt, const char* name) {
+        return felder != nullptr ? felder->*bekannt : createIdentifierByName(meta, name);
+    };
     auto steps = std::make_unique<oxa2::NutzdatenProcessingSteps>();
     steps->add(std::make_unique<oxa2::CheckNdhZusatzInfo>());
     steps->add(std::make_unique<oxa2::CheckMurnDaten>(&meta, false, false, std::vector<std::string>()));
@@ -40,8 +44,8 @@ std::unique_ptr<oxa2::INutzdatenProcessingStep> buildBlockSteps(const korvelrule
     vorsatz->add(std::make_unique<oxa2::CheckSchluesselRueckuebermittlungE>());
     steps->add(std::make_unique<oxa2::ErklProcessingStepAdapter>(std::move(vorsatz)));
     steps->add(std::make_unique<oxa2::CheckEingefuegtKennzeichen>(&meta));
-    steps->add(std::make_unique<oxa2::AnreichernContent>(&oxa2::OXADaten::getEmpfaenger,
-                                                         createIdentifierByName(meta, "Bundesfinanzamtsnummer")));
+    steps->add(std::make_unique<oxa2::AnreichernContent>(
+        &oxa2::OXADaten::getEmpfaenger, feld(&UStQ71Felder::bundesfinanzamtsnummer, "Bundesfinanzamtsnummer")));
     steps->add(std::make_unique<oxa2::OxaValidator>(&validator));
     steps->add(std::make_unique<oxa2::AnreichernMappingInfos>(&meta));
     auto anreicherungen = std::make_unique<oxa2::ErklProcessingSteps>("Anreicherungen für die USt Q71");
@@ -50,9 +54,10 @@ std::unique_ptr<oxa2::INutzdatenProcessingStep> buildBlockSteps(const korvelrule
         std::make_unique<oxa2::AnreichernErklOrdnungsbegriff>(std::make_unique<UStQ71Ordnungsmerkmal>(&meta), true));
     steps->add(std::make_unique<oxa2::ErklProcessingStepAdapter>(std::move(anreicherungen)));
     if (util::toInt(vz, 0) > 2021) {
-        steps->add(std::make_unique<oxa2::AnreichernFixedContent>("X", createIdentifierByName(meta, "Informationsteil")));
-        steps->add(
-            std::make_unique<oxa2::AnreichernFixedContent>("X", createIdentifierByName(meta, "HinweisUStBescheid")));
+        steps->add(std::make_unique<oxa2::AnreichernFixedContent>(
+            "X", feld(&UStQ71Felder::informationsteil, "Informationsteil")));
+        steps->add(std::make_unique<oxa2::AnreichernFixedContent>(
+            "X", feld(&UStQ71Felder::hinweisUStBescheid, "HinweisUStBescheid")));
     }
     return steps;
 }
@@ -69,15 +74,18 @@ const korvelrules_51_0::IMetaDatenartVZApp& requireMeta(const korvelrules_51_0::
 }  // namespace
 
 UStQ71ProcessingSteps::UStQ71ProcessingSteps(const korvelrules_51_0::IQYValidator& validator,
-                                             const oxa2::DataProcessingInfo& info)
+                                             const oxa2::DataProcessingInfo& info, const UStQ71Felder* felder)
     : root_("USt-Q71-Verarbeitung")
 {
     const korvelrules_51_0::IMetaDatenartVZApp& meta = requireMeta(validator);
+    if (felder != nullptr && felder->meta != &meta) {
+        felder = nullptr;
+    }
     const std::string vz = util::extractDigits(oxa2::metaText(meta.getWert("VZ")));
     root_.add(std::make_unique<oxa2::CheckMaxNumSammeldaten>(info, 0));
     root_.add(std::make_unique<oxa2::CheckNutzdatenTickets>());
     root_.add(std::make_unique<oxa2::CheckPrintWriteAccess>());
-    root_.add(std::make_unique<oxa2::LoopNutzdaten>(buildBlockSteps(validator, meta, info, vz)));
+    root_.add(std::make_unique<oxa2::LoopNutzdaten>(buildBlockSteps(validator, meta, info, vz, felder)));
     root_.add(std::make_unique<oxa2::AnreichernEmpfaenger>());
 }
 

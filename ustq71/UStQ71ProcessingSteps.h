@@ -8,13 +8,17 @@
 
 namespace tavo::ustq71 {
 
+struct UStQ71Felder;
+
 // The processing of a delivery of the annual VAT return: delivery checks,
 // then per block the header and declaration checks, the enrichments around
 // the validation, last the receiver of the transfer header.
 class UStQ71ProcessingSteps : public oxa2::IProcessingStep {
 public:
-    // Neither argument is owned; the validator must hand out its metadata.
-    UStQ71ProcessingSteps(const korvelrules_51_0::IQYValidator& validator, const oxa2::DataProcessingInfo& info);
+    // No argument is owned; the validator must hand out its metadata. felder, when given
+    // for the validator's metadata, spare the lookups of the fields the enrichments fill.
+    UStQ71ProcessingSteps(const korvelrules_51_0::IQYValidator& validator, const oxa2::DataProcessingInfo& info,
+                          const UStQ71Felder* felder = nullptr);
     ~UStQ71ProcessingSteps() override;
 
     int process(plugin2::iface::IProcessingData* daten, oxa2::ProcessingContext* context,

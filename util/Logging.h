@@ -27,4 +27,13 @@ private:
 /// The host's level query, or null when the host offers none (a null filter counts as "enabled").
 plugin2::iface::IHostLogFilter* getLogFilter();
 
+/// Hands a text to the host's logger; the text is built (makeText called) only when there is one.
+template <typename MakeText>
+void logLazily(int level, MakeText makeText)
+{
+    if (plugin2::iface::IHostLogger* logger = getLogger()) {
+        logger->log(level, makeText());
+    }
+}
+
 } // namespace tavo::util

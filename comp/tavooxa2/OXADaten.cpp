@@ -61,7 +61,12 @@ void OXADaten::addWert(const korvelrules_51_0::IIdentifier* id, std::string wert
         return;
     }
     requireIndices(*id);
-    // One search serves both the update and the insertion.
+    // A payload brings its values mostly in the map's order, so the last place is tried first; else
+    // one search serves both the update and the insertion.
+    if (werte_.empty() || werte_.key_comp()(werte_.rbegin()->first, *id)) {
+        werte_.emplace_hint(werte_.end(), OXAIdentifier(*id), std::move(wert));
+        return;
+    }
     const auto it = werte_.lower_bound(*id);
     if (it != werte_.end() && !werte_.key_comp()(*id, it->first)) {
         it->second = std::move(wert);

@@ -229,8 +229,9 @@ std::string fillTeleNummerField(const std::set<std::string>& excluded)
     thread_local std::optional<Generator> generator;
     const pid_t prozess = ::getpid();
     if (!generator || generator->prozess != prozess) {
-        const auto faden = static_cast<std::uint32_t>(std::hash<std::thread::id>()(std::this_thread::get_id()));
-        generator.emplace(Generator{prozess, util::RandomGenerator(util::makeRandomSeed() ^ (faden * 2654435761u))});
+        const std::size_t faden = std::hash<std::thread::id>()(std::this_thread::get_id());
+        const auto seed = static_cast<std::uint32_t>(util::makeRandomSeed() ^ (faden * 2654435761u));
+        generator.emplace(Generator{prozess, util::RandomGenerator(seed)});
     }
     return generator->zufall.randomString(3, excluded);
 }

@@ -101,7 +101,10 @@ OxaValidator::OxaValidator(const mr::IQYValidator* validator)
 OxaValidator::OxaValidator(const mr::IQYValidator* validator, bool leereKontextePruefen)
     : validator_(validator), leereKontextePruefen_(leereKontextePruefen)
 {
-    log(1, std::string("Pruefung auf leere Kontexte explizit ") + (leereKontextePruefen ? "aktiviert" : "deaktiviert"));
+    util::logLazily(1, [leereKontextePruefen] {
+        return std::string("Pruefung auf leere Kontexte explizit ") +
+               (leereKontextePruefen ? "aktiviert" : "deaktiviert");
+    });
     addApplikationsbedingung("TAVO_DV_Freigabedatum_pruefen", std::make_unique<CheckFreigabedatumPruefen>());
 }
 
@@ -206,7 +209,7 @@ int OxaValidator::runValidation(plugin2::iface::IControlData* control, OXADaten*
         log(2, message("Es wurden ", ergebnis.getAnzahlHinweise(), " Hinweise gefunden"));
         return code::kNurHinweise;
     }
-    log(1, "Beende Validierung: Keine Fehler gefunden");
+    util::logLazily(1, [] { return std::string("Beende Validierung: Keine Fehler gefunden"); });
     return code::kOk;
 }
 
@@ -219,8 +222,10 @@ bool isLeereKontextePruefungAktiv(const mr::IMetaDatenartVZApp* meta)
         return false;
     }
     const bool aktiv = !(text->size() >= 2 && text->compare(0, 2, "1.") == 0);
-    log(1, "K-XML Schemaversion " + util::escapeControlChars(*text) + ", Pruefung auf leere Kontexte " +
-               (aktiv ? "aktiv" : "inaktiv"));
+    util::logLazily(1, [text, aktiv] {
+        return "K-XML Schemaversion " + util::escapeControlChars(*text) + ", Pruefung auf leere Kontexte " +
+               (aktiv ? "aktiv" : "inaktiv");
+    });
     return aktiv;
 }
 

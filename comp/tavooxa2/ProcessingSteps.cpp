@@ -42,10 +42,10 @@ ProcessingSteps::~ProcessingSteps() = default;
 int ProcessingSteps::process(plugin2::iface::IProcessingData* daten, ProcessingContext* context,
                              plugin2::iface::IResultCollector* results)
 {
-    log(1, "Beginne Verarbeitung von " + name_);
+    util::logLazily(1, [this] { return "Beginne Verarbeitung von " + name_; });
     const int result =
         runInOrder(children(), [&](IProcessingStep& step) { return step.process(daten, context, results); });
-    log(1, "Beende Verarbeitung von " + name_);
+    util::logLazily(1, [this] { return "Beende Verarbeitung von " + name_; });
     return result;
 }
 
@@ -57,13 +57,13 @@ int NutzdatenProcessingSteps::process(plugin2::iface::IControlData* control, OXA
                                       ProcessingContext* context, plugin2::iface::IResultCollector* results)
 {
     if (!name_.empty()) {
-        log(1, "Beginne Verarbeitung von " + name_);
+        util::logLazily(1, [this] { return "Beginne Verarbeitung von " + name_; });
     }
     const int result = runInOrder(children(), [&](INutzdatenProcessingStep& step) {
         return step.process(control, block, context, results);
     });
     if (!name_.empty()) {
-        log(1, "Beende Verarbeitung von " + name_);
+        util::logLazily(1, [this] { return "Beende Verarbeitung von " + name_; });
     }
     return result;
 }
@@ -74,11 +74,11 @@ ErklProcessingSteps::~ErklProcessingSteps() = default;
 int ErklProcessingSteps::process(plugin2::iface::IControlData* control, OXAErklDaten* erklaerung,
                                  ProcessingContext* context, plugin2::iface::IResultCollector* results)
 {
-    log(1, "Beginne Verarbeitung von " + name_);
+    util::logLazily(1, [this] { return "Beginne Verarbeitung von " + name_; });
     const int result = runInOrder(children(), [&](IErklProcessingStep& step) {
         return step.process(control, erklaerung, context, results);
     });
-    log(1, "Beende Verarbeitung von " + name_);
+    util::logLazily(1, [this] { return "Beende Verarbeitung von " + name_; });
     return result;
 }
 

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <typeinfo>
@@ -189,6 +190,11 @@ int leseBloecke(plugin2::iface::IHostContext* hostContext, const std::vector<xml
                 const Query& q, const korvelrules_51_0::IXMLReader* reader, bool createErklDaten,
                 Fortschritt& fortschritt, OXANutzdatenListe& liste)
 {
+    // The form's reader builds its parser once for all the payloads of the delivery.
+    std::optional<korvelrules_51_0::KXMLLeser> leser;
+    if (reader != nullptr && typeid(*reader) == typeid(korvelrules_51_0::KXMLReader)) {
+        reader = &leser.emplace(static_cast<const korvelrules_51_0::KXMLReader&>(*reader));
+    }
     const int n = static_cast<int>(bloecke.size());
     for (int i = 0; i < n; ++i) {
         const xml::XmlResultSet& blockResult = bloecke[static_cast<std::size_t>(i)];

@@ -1,6 +1,5 @@
 #include "korvelrules/kxml/KXMLNutzdatenHandler.h"
 
-#include <functional>
 #include <locale>
 #include <sstream>
 #include <utility>
@@ -53,14 +52,14 @@ int GeschwisterZaehler::zaehle(const std::string& name)
     if (gross_) {
         return ++(*gross_)[name];
     }
-    const std::size_t hash = std::hash<std::string>()(name);
+    // Names are short: comparing them costs less than hashing one.
     for (Eintrag& eintrag : flach_) {
-        if (eintrag.hash == hash && eintrag.name == name) {
+        if (eintrag.name == name) {
             return ++eintrag.anzahl;
         }
     }
     if (flach_.size() < kFlachMax) {
-        flach_.push_back(Eintrag{hash, name, 1});
+        flach_.push_back(Eintrag{name, 1});
         return 1;
     }
     gross_ = std::make_unique<std::unordered_map<std::string, int>>();

@@ -42,7 +42,6 @@ public:
 
 private:
     struct Eintrag {
-        std::size_t hash;
         std::string name;
         int anzahl;
     };

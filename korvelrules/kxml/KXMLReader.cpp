@@ -144,6 +144,25 @@ KXMLReader::~KXMLReader() = default;
 void KXMLReader::read(const std::string& nutzdaten, KXMLReadContext* context, ILogger* logger,
                       KXMLMeldungen& meldungen) const
 {
+    KXMLLeser(*this).read(nutzdaten, context, logger, meldungen);
+}
+
+struct KXMLLeser::Parser {
+    Parser() : sax(tavoxerces::XMLReaderFactory::createXMLReader(&speicher)) { konfiguriere(*sax, sicherheit); }
+
+    // Declared before the parser, which refers to them until it is destroyed.
+    tavo::xerces::ParseMemory speicher;
+    tavoxerces::SecurityManager sicherheit;
+    const std::unique_ptr<tavoxerces::SAX2XMLReader> sax;
+};
+
+KXMLLeser::KXMLLeser(const KXMLReader& reader) : reader_(reader) {}
+
+KXMLLeser::~KXMLLeser() = default;
+
+void KXMLLeser::read(const std::string& nutzdaten, KXMLReadContext* context, ILogger* logger,
+                     KXMLMeldungen& meldungen) const
+{
     if (nutzdaten.empty()) {
         throw std::runtime_error("Die uebergebenen Nutzdaten duerfen nicht leer sein");
     }
@@ -157,18 +176,17 @@ void KXMLReader::read(const std::string& nutzdaten, KXMLReadContext* context, IL
                                        "nicht zulaessig.");
     }
 
-    // Declared before the parser, which refers to them until it is destroyed.
-    tavo::xerces::ParseMemory speicher;
-    tavoxerces::SecurityManager sicherheit;
-    const std::unique_ptr<tavoxerces::SAX2XMLReader> parser(tavoxerces::XMLReaderFactory::createXMLReader(&speicher));
-    konfiguriere(*parser, sicherheit);
+    if (!parser_) {
+        parser_ = std::make_unique<Parser>();
+    }
+    tavoxerces::SAX2XMLReader* const parser = parser_->sax.get();
 
-    KXMLNutzdatenHandler handler(*context, konfiguration_, logger, meldungen);
+    KXMLNutzdatenHandler handler(*context, reader_.konfiguration_, logger, meldungen);
     parser->setContentHandler(&handler);
     parser->setErrorHandler(&handler);
 
     setzeUmschlagPosition(handler, nutzdaten, prolog);
-    MemBufSequenceInputSource quelle(systemId_);
+    MemBufSequenceInputSource quelle(reader_.systemId_);
     if (prolog > 0) {
         quelle.addBuffer(nutzdaten.data(), prolog);
     }

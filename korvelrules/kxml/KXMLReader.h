@@ -3,6 +3,7 @@
 // field value, named by the path of element names below the root, with one
 // occurrence index per path step.
 
+#include <memory>
 #include <string>
 
 #include "korvelrules/kxml/KXMLNutzdatenHandler.h"
@@ -29,9 +30,31 @@ public:
     bool isWrapNutzdaten() const { return wrapNutzdaten_; }
 
 private:
+    friend class KXMLLeser;
+
     KXMLReaderKonfiguration konfiguration_;
     bool wrapNutzdaten_;
     std::string systemId_;
+};
+
+// Reads payloads the way its reader does, with one parser built at the first read and kept for the
+// next, so that a delivery of many payloads builds it once. Each read answers exactly what the
+// reader's own read answers. For one thread at a time; the reader must outlive it.
+class KXMLLeser : public IXMLReader {
+public:
+    explicit KXMLLeser(const KXMLReader& reader);
+    ~KXMLLeser() override;
+    KXMLLeser(const KXMLLeser&) = delete;
+    KXMLLeser& operator=(const KXMLLeser&) = delete;
+
+    void read(const std::string& nutzdaten, KXMLReadContext* context, ILogger* logger,
+              KXMLMeldungen& meldungen) const override;
+
+private:
+    struct Parser;
+
+    const KXMLReader& reader_;
+    mutable std::unique_ptr<Parser> parser_;
 };
 
 // The debug view of an identifier: "/[" usb "]" and one "/" step "[" index "]" per

@@ -267,9 +267,7 @@ bool EntityComparator::operator()(const Entity* a, const Entity* b) const
     if (a->position != b->position) {
         return a->position < b->position;
     }
-    const std::vector<long>& x = a->indices();
-    const std::vector<long>& y = b->indices();
-    return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end());
+    return std::lexicographical_compare(a->indicesAnfang(), a->indicesEnde(), b->indicesAnfang(), b->indicesEnde());
 }
 
 std::size_t KXMLWriterInternal::GruppenHash::operator()(const GruppenSchluessel& schluessel) const
@@ -371,12 +369,12 @@ const KXMLWriterInternal::Feld& KXMLWriterInternal::feldVon(const std::string& n
 
 Entity* KXMLWriterInternal::neueEntity(const KXMLPfad* name, bool blatt)
 {
-    constexpr std::size_t kBlockGroesse = 64;
-    if (entityBloecke_.empty() || entitiesImBlock_ == kBlockGroesse) {
+    if (entitiesImBlock_ == kBlockGroesse) {
         entityBloecke_.push_back(std::make_unique<Entity[]>(kBlockGroesse));
+        block_ = entityBloecke_.back().get();
         entitiesImBlock_ = 0;
     }
-    Entity* entity = &entityBloecke_.back()[entitiesImBlock_++];
+    Entity* entity = &block_[entitiesImBlock_++];
     entity->name = name;
     entity->blatt = blatt;
     // Its start and end tag.
@@ -405,7 +403,8 @@ void KXMLWriterInternal::fuegeHinzu(const Feld& feld, const std::vector<long>& i
         Entity*& kind = gruppen_[GruppenSchluessel{gruppe, name, index}];
         if (kind == nullptr) {
             kind = neueEntity(name, false);
-            kind->gruppenIndices.assign(indices.begin(), indices.begin() + static_cast<long>(stufe) + 1);
+            kind->indices = &indices;
+            kind->indicesAnzahl = stufe + 1;
             if (name->reihenfolge != nullptr) {
                 // Each child name of the group once, at most: growing the list step by step
                 // would cost several allocations.
@@ -427,7 +426,8 @@ void KXMLWriterInternal::fuegeHinzu(const Feld& feld, const std::vector<long>& i
         gruppe = kind;
     }
     Entity* blatt = neueEntity(feld.stufen.back(), true);
-    blatt->blattIndices = &indices;
+    blatt->indices = &indices;
+    blatt->indicesAnzahl = indices.size();
     geschaetzteLaenge_ += wert.size() + referenzId.size();
     blatt->wert = std::move(wert);
     blatt->referenzId = std::move(referenzId);
@@ -520,8 +520,11 @@ void KXMLWriterInternal::ordneRekursiv(Entity& gruppe)
 void KXMLWriterInternal::pruefeLuecken(const std::vector<Entity*>& kinder)
 {
     lueckenPuffer_.clear();
+    // One buffer for every sibling list of the write, grown once rather than step by step.
+    constexpr std::size_t kMindestens = 32;
+    lueckenPuffer_.reserve(std::max(kMindestens, kinder.size()));
     for (const Entity* kind : kinder) {
-        lueckenPuffer_.emplace_back(kind->name, kind->indices().back());
+        lueckenPuffer_.emplace_back(kind->name, kind->letzterIndex());
     }
     std::sort(lueckenPuffer_.begin(), lueckenPuffer_.end());
     std::vector<const KXMLPfad*> fehlerhaft;
@@ -648,7 +651,7 @@ std::string KXMLWriterInternal::schreibeAnhaenge(const Entity& anhaenge) const
     // In this convention the attachments live one level down, under /Anhaenge/Anhaenge,
     // which becomes the written "Anhaenge" element. Values beside it cannot be written.
     for (const Entity* kind : anhaenge.kinder) {
-        if (kind->blatt || !kind->name->hatTag(kxmlwriter::Anhaenge) || kind->indices().back() != 1) {
+        if (kind->blatt || !kind->name->hatTag(kxmlwriter::Anhaenge) || kind->letzterIndex() != 1) {
             throw std::invalid_argument("The given data contains attachments outside '/Anhaenge/Anhaenge' (see " +
                                         kind->name->pfad + ").");
         }

@@ -2,6 +2,7 @@
 // One write of the payload writer: the output tree built from the data, ordered by the
 // metadata, checked for gaps and written as text. Built and destroyed by every write.
 
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -67,14 +68,17 @@ public:
     Entity(const Entity&) = delete;
     Entity& operator=(const Entity&) = delete;
 
-    // One per path step down to the node: a leaf's are its identifier's (the data must not
-    // change during the write), a group's its own.
-    const std::vector<long>& indices() const { return blatt ? *blattIndices : gruppenIndices; }
+    // One per path step down to the node: a leaf's are its identifier's, a group's the first
+    // of those of the first leaf below it, which all its leaves share (the data must not
+    // change during the write).
+    const long* indicesAnfang() const { return indices->data(); }
+    const long* indicesEnde() const { return indices->data() + indicesAnzahl; }
+    long letzterIndex() const { return (*indices)[indicesAnzahl - 1]; }
 
     const KXMLPfad* name = nullptr;
     bool blatt = false;
-    const std::vector<long>* blattIndices = nullptr;
-    std::vector<long> gruppenIndices;
+    const std::vector<long>* indices = nullptr;
+    std::size_t indicesAnzahl = 0;
     // Written instead of the last path step (the root element name of a top-level group).
     const std::string* tag = nullptr;
     // Leaves: the value and the receipt reference, read from the data when the tree is built.
@@ -177,7 +181,11 @@ private:
     std::unordered_map<std::string, Feld> felder_;
     std::vector<std::unique_ptr<KXMLPfad::Reihenfolge>> eigeneReihenfolgen_;
     // The nodes of this write, allocated in blocks and freed together.
+    // A declaration's tree fits the first block as a rule, which lies in the writer itself.
+    static constexpr std::size_t kBlockGroesse = 64;
+    std::array<Entity, kBlockGroesse> ersterBlock_;
     std::vector<std::unique_ptr<Entity[]>> entityBloecke_;
+    Entity* block_ = ersterBlock_.data();
     std::size_t entitiesImBlock_ = 0;
     // The size of a value's text once written, summed up to reserve the output.
     std::size_t geschaetzteLaenge_ = 0;

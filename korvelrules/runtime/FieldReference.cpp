@@ -343,16 +343,26 @@ FieldReference parseFieldReference(const std::string& text)
         builder.setAttribute(referenz.substr(pfeil + 2));
         referenz.erase(pfeil);
     }
-    std::vector<std::string> teile;
-    split(trimWith(referenz, " "), '@', teile);
-    builder.setName(teile.front().c_str());
-    if (teile.size() > 1) {
-        const IndexIntervall usb = intervallAusText(teile[1], text);
-        builder.setUsbBereich(usb.von, usb.bis);
-    }
-    for (std::size_t i = 2; i < teile.size(); ++i) {
-        const IndexIntervall intervall = intervallAusText(teile[i], text);
-        builder.addIndexBereich(intervall.von, intervall.bis);
+    // The parts between the '@': the name, the USB interval, then one interval per level.
+    const std::string getrimmt = trimWith(referenz, " ");
+    std::string teil;
+    std::size_t nummer = 0;
+    for (std::size_t anfang = 0;; ++nummer) {
+        const std::size_t ende = getrimmt.find('@', anfang);
+        teil.assign(getrimmt, anfang, ende == std::string::npos ? std::string::npos : ende - anfang);
+        if (nummer == 0) {
+            builder.setName(teil.c_str());
+        } else if (nummer == 1) {
+            const IndexIntervall usb = intervallAusText(teil, text);
+            builder.setUsbBereich(usb.von, usb.bis);
+        } else {
+            const IndexIntervall intervall = intervallAusText(teil, text);
+            builder.addIndexBereich(intervall.von, intervall.bis);
+        }
+        if (ende == std::string::npos) {
+            break;
+        }
+        anfang = ende + 1;
     }
     return builder.build();
 }

@@ -103,13 +103,14 @@ bool IterationStateIterator::semantikSchritt(std::size_t pos, bool first)
     return false;
 }
 
-bool IterationStateIterator::praefixAkzeptiert(std::size_t pos) const
+bool IterationStateIterator::praefixAkzeptiert(std::size_t pos)
 {
     OccurrenceIndex* occurrences = domain_->getOccurrences();
     if (occurrences == nullptr) {
         return true;
     }
-    std::vector<int> praefix(current_.begin(), current_.begin() + static_cast<std::ptrdiff_t>(pos) + 1);
+    std::vector<int>& praefix = praefix_;
+    praefix.assign(current_.begin(), current_.begin() + static_cast<std::ptrdiff_t>(pos) + 1);
     int ebene = domain_->getEbene();
     const int semanticPos = domain_->getSemanticPos();
     if (semanticPos != -1) {

@@ -29,13 +29,15 @@ private:
     bool advance(std::size_t pos, bool first);
     bool zahlSchritt(std::size_t pos, bool first);
     bool semantikSchritt(std::size_t pos, bool first);
-    bool praefixAkzeptiert(std::size_t pos) const;
+    bool praefixAkzeptiert(std::size_t pos);
 
     const IterationDomain* domain_;
     bool hasNext_;
     std::vector<std::string> werte_;
     std::vector<int> current_;
     std::string currentWert_;
+    // The prefix asked of the occurrence index, kept to reuse its storage per step.
+    std::vector<int> praefix_;
 };
 
 class IterationDomain {

@@ -94,9 +94,15 @@ void MainValidatorController::setAktuelleRegel(const std::string& regelPfad, con
 void MainValidatorController::addMeldung(const std::string& feldName, const IterationState& state,
                                          const std::string& regelId, const std::string& text)
 {
+    // A text without placeholders is reported as it stands, without a copy.
+    const bool mitPlatzhaltern = text.find('$') != std::string::npos;
+    std::string ausgefuellt;
     meldungsFeld_ = feldName;
-    const std::string gerendert = renderText(state, text);
+    if (mitPlatzhaltern) {
+        ausgefuellt = renderText(state, text);
+    }
     meldungsFeld_.clear();
+    const std::string& gerendert = mitPlatzhaltern ? ausgefuellt : text;
     const RtInternalIdentifier id = occurrenceInState(feldName, state, SemanticIndexSpec(), std::string());
     RtExternalIdentifier ext = getCheckRunState()->toExternalIdentifier(id);
     if (regelFlag_ == 0 && !state.getIndices().empty()) {
@@ -131,14 +137,27 @@ std::string MainValidatorController::renderText(const IterationState& state, con
     if (text.find('$') == std::string::npos) {
         return text;
     }
-    std::vector<std::string> teile;
-    split(text, '$', teile);
+    // The pieces between the '$' alternate between text and placeholder (an odd number of
+    // '$' leaves the last piece a placeholder); text pieces are copied without being cut out.
     std::string ergebnis;
     ergebnis.reserve(text.size());
-    for (std::size_t i = 0; i < teile.size(); ++i) {
-        ergebnis += i % 2 == 1 ? platzhalter(state, teile[i]) : teile[i];
+    std::string roh;
+    bool istPlatzhalter = false;
+    for (std::size_t anfang = 0;;) {
+        const std::size_t ende = text.find('$', anfang);
+        const std::size_t laenge = ende == std::string::npos ? std::string::npos : ende - anfang;
+        if (istPlatzhalter) {
+            roh.assign(text, anfang, laenge);
+            ergebnis += platzhalter(state, roh);
+        } else {
+            ergebnis.append(text, anfang, laenge);
+        }
+        if (ende == std::string::npos) {
+            return ergebnis;
+        }
+        anfang = ende + 1;
+        istPlatzhalter = !istPlatzhalter;
     }
-    return ergebnis;
 }
 
 std::string MainValidatorController::platzhalter(const IterationState& state, const std::string& roh) const
@@ -146,7 +165,10 @@ std::string MainValidatorController::platzhalter(const IterationState& state, co
     if (roh.empty()) {
         return "$";
     }
-    const std::string p = trimWith(roh, " ");
+    // Most placeholders have no blanks around them: those are read in place.
+    std::string getrimmt;
+    const bool mitRand = roh.front() == ' ' || roh.back() == ' ';
+    const std::string& p = mitRand ? (getrimmt = trimWith(roh, " ")) : roh;
     if (p == "#LfdNr.AnlageNBez") {
         const std::string nummer = lage(state, 1);
         if (nummer == "1") {

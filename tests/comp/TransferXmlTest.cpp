@@ -231,6 +231,7 @@ TEST(TransferXmlReadOneParse, ReadsEveryDeliveryAsTheFullScanDoes)
         {"TwoBlocks", delivery(block(kHeader, nutzdaten) + block(kHeader, "<Nutzdaten>\r\n" + gut + "\r\n</Nutzdaten>"))},
         {"ByteOrderMarkAndCrLf", "\xEF\xBB\xBF<?xml version=\"1.0\"?>\r\n<Korvel><DatenTeil>\r\n" +
                                      block(kHeader, nutzdaten) + "\r\n</DatenTeil></Korvel>"},
+        {"TwoByteOrderMarks", "\xEF\xBB\xBF\xEF\xBB\xBF" + delivery(block(kHeader, nutzdaten))},
         {"PrefixesOfThePayload",
          delivery(block(kHeader, "<Nutzdaten><p:Q71 xmlns:p=\"urn:q\" version=\"2023\"><p:E1>1</p:E1></p:Q71></Nutzdaten>"))},
         {"PrefixOfTheEnvelope", "<k:Korvel xmlns:k=\"urn:k\"><k:DatenTeil>" +

@@ -18,7 +18,9 @@
 #include "host/LandesDaten.h"
 #include "host/ProcessingData.h"
 #include "host/ResultCollector.h"
+#include "comp/tavooxa2/ProcessingContext.h"
 #include "ustq71/UStQ71DataProcessingService.h"
+#include "ustq71/UStQ71Felder.h"
 #include "ustq71/UStQ71Ordnungsmerkmal.h"
 #include "ustq71/UStQ71ProcessingSteps.h"
 #include "support/CountingContext.h"
@@ -213,6 +215,58 @@ TEST_F(ServiceTest, NoExceptionLeavesAnOperation)
 }
 
 using tavo::testing::CountingContext;
+
+// The fields the pipeline fills come resolved from the service or are looked up by the
+// pipeline itself: the block ends up the same.
+TEST_F(ServiceTest, ThePipelineFillsTheSameFieldsWithAndWithoutResolvedOnes)
+{
+    const UStQ71Felder felder(meta_);
+    const oxa2::DataProcessingInfo info(oxa2::kProcessingInfoList);
+    // Resolved from other metadata, where the field lies elsewhere: the pipeline must not take them.
+    FakeMeta andere = formMeta("2023");
+    andere.addFeld("Bundesfinanzamtsnummer", "/Vorsatz/Anderswo");
+    const UStQ71Felder fremde(andere);
+    std::vector<std::string> werte;
+    for (const UStQ71Felder* gegeben : {static_cast<const UStQ71Felder*>(nullptr), &felder, &fremde}) {
+        const auto d = daten(1);
+        ASSERT_EQ(service_.readData(d.get(), nullptr), 0);
+        host::ResultCollector collector;
+        host::LandesDaten land;
+        oxa2::ProcessingContext context(nullptr, &land);
+        UStQ71ProcessingSteps pipeline(validator_, info, gegeben);
+        pipeline.process(d.get(), &context, &collector);
+        auto& block = dynamic_cast<oxa2::OXADaten&>(dynamic_cast<oxa2::OXANutzdatenListe*>(d->getNutzdaten())->at(0));
+        std::string zeile;
+        for (const char* pfad :
+             {"/Vorsatz/Bundesfinanzamtsnummer", "/Vorsatz/Informationsteil", "/Vorsatz/HinweisUStBescheid"}) {
+            const OXAIdentifier id(pfad, true);
+            zeile += block.getWert(&id) + ";";
+        }
+        werte.push_back(zeile);
+    }
+    EXPECT_EQ(werte[0], "2801;X;X;");
+    EXPECT_EQ(werte[1], werte[0]);
+    EXPECT_EQ(werte[2], werte[0]);
+}
+
+// Metadata that lack a field of every delivery: each call looks it up anew and fails alike.
+TEST_F(ServiceTest, AFieldTheMetadataLackFailsEveryRead)
+{
+    FakeMeta ohne = formMeta("2023");
+    ohne.felder.erase("Copyright");
+    ohne.felder.erase("/Vorsatz/Copyright");
+    ohne.entity.werte["XMLReader"] = static_cast<const mr::IXMLReader*>(&reader_);
+    FakeValidator validator(&ohne);
+    UStQ71DataProcessingService service(&validator, nullptr, 0, 0, oxa2::kProcessingInfoList, nullptr);
+    for (int runde = 0; runde < 2; ++runde) {
+        EXPECT_EQ(service.readData(daten(1).get(), nullptr), 610001001);
+        EXPECT_EQ(logger_.lines().back().rfind("4 Unerwarteter Fehler in readData: Es liegen keine entsprechenden "
+                                               "Meta-Informationen zum Feld \"Copyright\" vor",
+                                               0),
+                  0u)
+            << logger_.lines().back();
+    }
+}
 
 TEST_F(ServiceTest, ServiceOwnsItsHostContext)
 {

@@ -1,6 +1,7 @@
 #include "util/xml/XmlStreamWriter.h"
 
 #include <cstring>
+#include <utility>
 
 namespace tavo::util::xml {
 
@@ -11,6 +12,8 @@ XmlStreamWriterException::~XmlStreamWriterException() = default;
 XmlStreamWriter::XmlStreamWriter(std::string& output, const std::string& encoding, bool indent)
     : encoding_(encoding), output_(&output), indent_(indent)
 {
+    // Documents nest a few levels deep as a rule: one allocation for the stack of open elements.
+    openElements_.reserve(8);
 }
 
 void XmlStreamWriter::setDefaultNamespace(const std::string& uri)
@@ -181,7 +184,7 @@ void XmlStreamWriter::writeEndElement()
     if (openElements_.empty()) {
         throw XmlStreamWriterException("Fehler beim schreiben eines Elementendes: Es gibt kein offenes Element.");
     }
-    const std::string name = openElements_.back();
+    const std::string name = std::move(openElements_.back());
     openElements_.pop_back();
     if (childEnded_) {
         lineBreak();
@@ -362,26 +365,31 @@ void XmlStreamWriter::writeProcessingInstruction(const std::string& target, cons
 
 void appendXmlEscaped(std::string& out, const std::string& text, bool attribute)
 {
-    const char* const special = attribute ? "&<>\"" : "&<>";
+    // One pass over the characters; the runs between replacements are appended whole.
     std::size_t done = 0;
-    for (std::size_t at = text.find_first_of(special); at != std::string::npos;
-         at = text.find_first_of(special, at + 1)) {
-        out.append(text, done, at - done);
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char* replacement = nullptr;
         switch (text[at]) {
         case '&':
-            out += "&amp;";
+            replacement = "&amp;";
             break;
         case '<':
-            out += "&lt;";
+            replacement = "&lt;";
             break;
         case '>':
-            out += "&gt;";
+            replacement = "&gt;";
+            break;
+        case '"':
+            replacement = attribute ? "&quot;" : nullptr;
             break;
         default:
-            out += "&quot;";
             break;
         }
-        done = at + 1;
+        if (replacement != nullptr) {
+            out.append(text, done, at - done);
+            out += replacement;
+            done = at + 1;
+        }
     }
     out.append(text, done, std::string::npos);
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <deque>
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace tavo::util::xml {
 
@@ -77,7 +77,7 @@ private:
 
     std::string encoding_;
     std::string* output_;
-    std::deque<std::string> openElements_;
+    std::vector<std::string> openElements_;
     std::map<std::string, std::string> prefixes_;
     std::string defaultNamespace_;
     bool defaultNamespaceDeclared_ = false;

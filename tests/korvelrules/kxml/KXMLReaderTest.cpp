@@ -457,4 +457,50 @@ TEST(KXMLIdentifierImpl, EqualityOrderAndCopies)
     EXPECT_EQ(uebernommen.getUsb(), -2);
 }
 
+// What one read leaves: the values, version and findings, or the text of its refusal.
+std::string ergebnis(const IXMLReader& reader, const std::string& nutzdaten)
+{
+    Gelesen gelesen;
+    KXMLReadContext context = gelesen.context();
+    std::string text;
+    try {
+        reader.read(nutzdaten, &context, nullptr, gelesen.meldungen);
+    } catch (const std::exception& e) {
+        text = std::string("refused: ") + e.what() + "|";
+    }
+    for (const auto& [feld, wert] : gelesen.daten.werte()) {
+        text += feld.first;
+        for (const long index : feld.second) {
+            text += "," + std::to_string(index);
+        }
+        text += "=" + wert + ";";
+    }
+    for (const auto& [schluessel, meldung] : gelesen.meldungen) {
+        text += schluessel + ":" + meldung + ";";
+    }
+    return text + gelesen.steuerung.art + "/" + gelesen.steuerung.version;
+}
+
+TEST(KXMLLeser, ReadsPayloadAfterPayloadAsFreshReadsDo)
+{
+    const std::vector<std::string> folge = {
+        kQ71 + "<USt2A><E1>1</E1><E1>2</E1></USt2A></Q71>",
+        kQ71 + "<USt2A><E1>1</E2></USt2A></Q71>",
+        kQ71 + "<Anders><E9>&amp;</E9></Anders></Q71>",
+        "",
+        "  ",
+        "<!DOCTYPE Q71><Q71/>",
+        "<Q71><E1>ohne Version</E1></Q71>",
+        "x" + kQ71 + "</Q71>",
+        kQ71 + "<USt2A><E1>\xF0\x9F\x98\x80</E1></USt2A></Q71>",
+        kQ71 + "<USt2A><E1>1</E1></USt2A></Q71>",
+    };
+    const KXMLLeser leser(formReader());
+    for (int runde = 0; runde < 2; ++runde) {
+        for (const std::string& nutzdaten : folge) {
+            EXPECT_EQ(ergebnis(leser, nutzdaten), ergebnis(formReader(), nutzdaten)) << nutzdaten;
+        }
+    }
+}
+
 } // namespace

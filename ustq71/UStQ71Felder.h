@@ -1,0 +1,30 @@
+#pragma once
+
+#include "comp/tavooxa2/OXAIdentifier.h"
+
+namespace korvelrules_51_0 {
+class IMetaDatenartVZApp;
+}
+
+namespace tavo::ustq71 {
+
+// The form's fields that reading and the pipeline address on every delivery, resolved
+// from the metadata once: the notice fields of the first block and the fields the
+// enrichments fill.
+struct UStQ71Felder {
+    // Throws what oxa2::createIdentifierByName throws for a field the metadata lack.
+    explicit UStQ71Felder(const korvelrules_51_0::IMetaDatenartVZApp& meta);
+
+    // The metadata they were resolved from; they serve only those.
+    const korvelrules_51_0::IMetaDatenartVZApp* meta;
+    oxa2::OXAIdentifier copyright;
+    oxa2::OXAIdentifier bescheid;
+    oxa2::OXAIdentifier artRueckuebermittlung;
+    oxa2::OXAIdentifier adresseRueckuebermittlung;
+    oxa2::OXAIdentifier schluesselRueckuebermittlung;
+    oxa2::OXAIdentifier bundesfinanzamtsnummer;
+    oxa2::OXAIdentifier informationsteil;
+    oxa2::OXAIdentifier hinweisUStBescheid;
+};
+
+}  // namespace tavo::ustq71
