@@ -147,7 +147,8 @@ void CheckRunState::eintragen(RtInternalIdentifier&& id, std::string&& rohwert, 
     }
 
     if (!indices.empty()) {
-        merkeVorkommen(pfad, id.getUsb(), indices.front());
+        const MetaContainer* eigener = feld != nullptr ? feld->getContainer() : container;
+        merkeVorkommen(pfad, eigener != nullptr ? eigener->getWurzel() : nullptr, id.getUsb(), indices.front());
     }
     occurrenceIndex_.add(id);
     const auto eintrag = werte_.try_emplace(std::move(id), std::move(rohwert), std::move(wert)).first;
@@ -156,15 +157,27 @@ void CheckRunState::eintragen(RtInternalIdentifier&& id, std::string&& rohwert, 
     }
 }
 
-void CheckRunState::merkeVorkommen(const std::string& pfad, int usb, int wiederholung)
+void CheckRunState::merkeVorkommen(const std::string& pfad, const MetaContainer* wurzel, int usb, int wiederholung)
 {
-    const std::string_view entity = entityNameView(pfad);
-    auto cache = std::find_if(vorkommenCache_.begin(), vorkommenCache_.end(),
-                              [&](const VorkommenCache& c) { return c.entity == entity; });
+    // By the root container where the metadata give it, else by the entity's name.
+    auto cache = vorkommenCache_.end();
+    if (wurzel != nullptr) {
+        cache = std::find_if(vorkommenCache_.begin(), vorkommenCache_.end(),
+                             [&](const VorkommenCache& c) { return c.wurzel == wurzel; });
+    }
     if (cache == vorkommenCache_.end()) {
-        std::string name(entity);
+        const std::string_view entity = entityNameView(pfad);
+        cache = std::find_if(vorkommenCache_.begin(), vorkommenCache_.end(),
+                             [&](const VorkommenCache& c) { return c.entity == entity; });
+        if (cache != vorkommenCache_.end() && cache->wurzel == nullptr) {
+            cache->wurzel = wurzel;
+        }
+    }
+    if (cache == vorkommenCache_.end()) {
+        std::string name(entityNameView(pfad));
         VorkommenProUsb* vorkommen = &vorkommen_[name];
-        vorkommenCache_.push_back(VorkommenCache{std::move(name), vorkommen, usb, &(*vorkommen)[usb], std::nullopt});
+        vorkommenCache_.push_back(
+            VorkommenCache{wurzel, std::move(name), vorkommen, usb, &(*vorkommen)[usb], std::nullopt});
         cache = vorkommenCache_.end() - 1;
     } else if (cache->usb != usb) {
         cache->usb = usb;

@@ -121,7 +121,8 @@ private:
     // pfad is the metadata path of the field or container; container, when not null, its metadata.
     void eintragen(RtInternalIdentifier&& id, std::string&& rohwert, std::string&& wert, const MetaFeld* feld,
                    const std::string& pfad, const MetaContainer* container);
-    void merkeVorkommen(const std::string& pfad, int usb, int wiederholung);
+    // wurzel, when not null, is the root container of pfad.
+    void merkeVorkommen(const std::string& pfad, const MetaContainer* wurzel, int usb, int wiederholung);
     void markiereContainer(const RtInternalIdentifier& id, const std::string& pfad);
 
     // Built on request from the field occurrences recorded in zeilenQuellen_ (keys of werte_,
@@ -138,6 +139,7 @@ private:
     // Per entity its entry of vorkommen_, with the USB set and repetition it took last:
     // a form has few entities, and the values of one come mostly together.
     struct VorkommenCache {
+        const MetaContainer* wurzel; // the entity's root container, null without metadata
         std::string entity;
         VorkommenProUsb* vorkommen;
         int usb;

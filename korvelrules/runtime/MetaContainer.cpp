@@ -87,6 +87,7 @@ void MetaContainer::addFeld(const IMetaFeld* feld)
 void MetaContainer::setMaxIndices(const MetaContainer* parent, long maxIndex)
 {
     eltern_ = parent;
+    wurzel_ = parent != nullptr ? parent->getWurzel() : nullptr;
     maxIndices_ = parent != nullptr ? parent->maxIndices_ : std::vector<long>();
     maxIndices_.push_back(maxIndex);
     eigenschaften_.setWert(keys::MaxIndices, maxIndices_);

@@ -47,6 +47,8 @@ public:
     const std::vector<long>& getMaxIndices() const { return maxIndices_; }
     // The enclosing container, null for a root.
     const MetaContainer* getEltern() const { return eltern_; }
+    // The root container of the path, this one for a root.
+    const MetaContainer* getWurzel() const { return wurzel_ != nullptr ? wurzel_ : this; }
     // "MaxUSB" of the root container, -2 when the root has none.
     int getMaxUsb() const { return maxUsb_; }
     void setMaxUsb(int maxUsb) { maxUsb_ = maxUsb; }
@@ -62,6 +64,7 @@ private:
     std::string pfadName_;
     std::vector<long> maxIndices_;
     const MetaContainer* eltern_ = nullptr;
+    const MetaContainer* wurzel_ = nullptr;
     int maxUsb_ = -2;
 };
 

@@ -36,14 +36,11 @@ void OccurrenceIndex::add(const RtInternalIdentifier& id)
     if (bekannt == laenge) {
         return;
     }
-    // Look before inserting, so that only new prefixes allocate.
+    // Inserting a copy looks first: only a new prefix allocates.
     prefix_.assign(letzte_.begin(), letzte_.begin() + static_cast<std::ptrdiff_t>(bekannt));
     for (std::size_t k = bekannt; k < laenge; ++k) {
         prefix_.push_back(letzte_[k]);
-        auto& ebene = ebenen_[k];
-        if (ebene.find(prefix_) == ebene.end()) {
-            ebene.insert(prefix_);
-        }
+        ebenen_[k].insert(prefix_);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "korvelrules/formats/FehlerLookup.h"
 #include "korvelrules/formats/verifiers/VerifierText.h"
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 
@@ -12,15 +13,16 @@ namespace {
 
 using Fehler = IFeldtypVordefiniertFehlerIds;
 
-const Pattern& speicherformMuster() {
-    static const Pattern pattern("([0-9]{2})([0-9]{2})0[0-9]{8}", 0);
-    return pattern;
+bool istZiffer(char c) { return c >= '0' && c <= '9'; }
+
+// Thirteen ASCII digits: the stored form "([0-9]{2})([0-9]{2})0[0-9]{8}" when the fifth is
+// a 0, and the state prefix "([0-9]{2})[0-9]{11}" of any. Checked by hand, the patterns
+// being fixed, instead of matching them on every value.
+bool dreizehnZiffern(const std::string& value) {
+    return value.size() == 13 && std::all_of(value.begin(), value.end(), istZiffer);
 }
 
-const Pattern& landespraefixMuster() {
-    static const Pattern pattern("([0-9]{2})[0-9]{11}", 0);
-    return pattern;
-}
+bool hatSpeicherform(const std::string& value) { return dreizehnZiffern(value) && value[4] == '0'; }
 
 const char* const kOhneDefdaten =
     "Die Convert-Methode im SteuernummerVerifier benoetigt eine gueltige defdatenSteuernummer! (IMetafeld::convert)";
@@ -127,14 +129,17 @@ bool SteuernummerVerifier::isLayoutGueltig(const IFormatierung& formatierung) {
 }
 
 int SteuernummerVerifier::check(const std::string& value, IDefdatenSteuernummer* definitionData) const {
-    Matcher matcher(speicherformMuster(), value);
-    if (!matcher.matches())
+    if (!hatSpeicherform(value))
         return Fehler::STEUERNUMMER_1001;
     if (definitionData == nullptr)
         return 0;
-    const int bufaNummer = std::stoi(matcher.group(1) + matcher.group(2));
-    const bool bekannt = definitionData->isGueltigeBufaNummer(bufaNummer);
-    return checkPruefziffer(value, definitionData, speicherformMuster(), bekannt);
+    // The office: the first two groups of the stored form, the first four digits.
+    const std::string bufaText = value.substr(0, 4);
+    const bool bekannt = definitionData->isGueltigeBufaNummer(std::stoi(bufaText));
+    int bufaNummer = 0;
+    if (!leseInt(bufaText, bufaNummer))
+        bufaNummer = 0;
+    return pruefeBeiBufa(value, definitionData, bufaNummer, bekannt);
 }
 
 int SteuernummerVerifier::checkPruefziffer(const std::string& value, IDefdatenSteuernummer* definitionData,
@@ -148,12 +153,16 @@ int SteuernummerVerifier::checkPruefziffer(const std::string& value, IDefdatenSt
     int bufaNummer = 0;
     if (!leseInt(matcher.group(1) + matcher.group(2), bufaNummer))
         bufaNummer = 0;
+    return pruefeBeiBufa(value, definitionData, bufaNummer, bufaBekannt);
+}
+
+int SteuernummerVerifier::pruefeBeiBufa(const std::string& value, IDefdatenSteuernummer* definitionData,
+                                        int bufaNummer, bool bufaBekannt) const {
     if (!bufaBekannt)
         return Fehler::STEUERNUMMER_1002;
-    Matcher landMatcher(landespraefixMuster(), value);
-    if (!landMatcher.matches())
+    if (!dreizehnZiffern(value))
         return Fehler::STEUERNUMMER_1002;
-    const int landesnummer = std::stoi(landMatcher.group(1));
+    const int landesnummer = (value[0] - '0') * 10 + (value[1] - '0');
 
     const IFormatierung& formatierung = definitionData->getFormatierung(landesnummer);
     const int stellenBezirk = formatierung.getStellenBezirk();

@@ -42,6 +42,11 @@ public:
     // shown lie in 0..4 and district and distinguishing number fit into the digits
     // before the check digit.
     static bool isLayoutGueltig(const IFormatierung& formatierung);
+
+private:
+    // checkPruefziffer once the office number is known.
+    int pruefeBeiBufa(const std::string& value, IDefdatenSteuernummer* definitionData, int bufaNummer,
+                      bool bufaBekannt) const;
 };
 
 // The last decimal digit, the digit sum and the repeated digit sum (down to one digit)

@@ -36,6 +36,12 @@ TEST(SteuernummerVerifier, WithoutStateDataOnlyTheStoredShapeCounts) {
     EXPECT_EQ(verifier().check("2812134567891", nullptr), 1001); // fifth digit not '0'
     EXPECT_EQ(verifier().check("281203456789", nullptr), 1001);
     EXPECT_EQ(verifier().check("12/345/67890@28", nullptr), 1001);
+    // Only ASCII digits count, all thirteen of them.
+    for (const std::string& falsch :
+         {std::string("28120345678912"), std::string("2812034567 91"), std::string("281203456789\xD9\xA1"),
+          std::string("2812034567\0" "91", 13), std::string("+812034567891"), std::string("")}) {
+        EXPECT_EQ(verifier().check(falsch, nullptr), 1001) << falsch;
+    }
     EXPECT_EQ(BundessteuernummerVerifier::getInstance().check("", nullptr), 0);
     EXPECT_EQ(BundesfinanzamtsnummerVerifier::getInstance().check("", nullptr), 0);
     EXPECT_EQ(LaenderkuerzelVerifier::getInstance().check("", nullptr), 0);
