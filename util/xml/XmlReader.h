@@ -72,7 +72,8 @@ private:
 /// skipped range (the content of an element, as findElementContents finds them; ascending, not
 /// empty) as one space, so nothing inside it is checked or matched. Values and spans still point into
 /// source, a skipped content being its element's value. The result stands for the whole text only
-/// when the skipped contents are parsed otherwise and prove well-formed.
+/// when the skipped contents are parsed otherwise and prove well-formed. Ranges out of order, empty
+/// or beyond the text throw std::invalid_argument.
 void queryXmlSkipping(XmlResultSet& result, const char* source, std::size_t length, const XmlQuery& root,
                       const std::vector<SourceRange>& skipped, const std::string& expectedEncoding);
 void queryXmlSkipping(XmlResultSet& result, const char* source, std::size_t length, const XmlQueryPlan& plan,
