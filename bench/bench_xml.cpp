@@ -1,9 +1,11 @@
 // Reading a delivery by query against a bare parse of the same bytes: the query reader should cost
 // little beyond the parser itself. Run with --benchmark_counters_tabular=true; compare the
-// bytes_per_second of Query/N with BareSax2/N.
+// bytes_per_second of Query/N with BareSax2/N. QuerySkippingPayloads/N is the same query with the
+// payloads left to the payload reader, as the transfer reading runs it.
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/sax2/DefaultHandler.hpp>
@@ -14,6 +16,7 @@
 
 #include "platform/xerces/XercesAlias.h"
 #include "tests/support/TransferQuery.h"
+#include "util/xml/ElementContents.h"
 #include "util/xml/XmlQuery.h"
 #include "util/xml/XmlReader.h"
 #include "util/xml/XmlResultSet.h"
@@ -101,6 +104,32 @@ void Query(benchmark::State& state)
     state.counters["bytes"] = static_cast<double>(xml.size());
 }
 
+// The envelope query as the transfer reading runs it beside the payload reader: the payloads found
+// by the light scan and skipped by the parse.
+void QuerySkippingPayloads(benchmark::State& state)
+{
+    const std::string& xml = sample(static_cast<int>(state.range(0)));
+    const XmlQuery root = q71support::transferQuery();
+    const std::vector<ContentPathStep> payloads{
+        {"Korvel", true}, {"DatenTeil", true}, {"Nutzdatenblock", false}, {"Nutzdaten", false}};
+    for (auto _ : state) {
+        std::vector<SourceRange> skipped;
+        XmlResultSet result;
+        if (!findElementContents(xml.data(), xml.size(), payloads, kMaxElementDepth, skipped)) {
+            state.SkipWithError("the scan found no payloads");
+            break;
+        }
+        queryXmlSkipping(result, xml.data(), xml.size(), root, skipped, "UTF-8");
+        if (result.hasError()) {
+            state.SkipWithError(result.getErrorMessage().c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(result.getResultSets(0).size());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * xml.size()));
+    state.counters["bytes"] = static_cast<double>(xml.size());
+}
+
 void BareSax2(benchmark::State& state)
 {
     q71bench::bareSax2Parse(state, sample(static_cast<int>(state.range(0))));
@@ -109,6 +138,7 @@ void BareSax2(benchmark::State& state)
 // Argument 0: the 20 KB delivery, 1: the 2 MB delivery, 2: 200,000 distinct siblings, 3: 100,000
 // levels (the query reader refuses it at once; a bare parse of it takes seconds, so it has no bare row).
 BENCHMARK(Query)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(QuerySkippingPayloads)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareSax2)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -61,12 +61,13 @@ void OXADaten::addWert(const korvelrules_51_0::IIdentifier* id, std::string wert
         return;
     }
     requireIndices(*id);
-    const auto it = werte_.find(*id);
-    if (it != werte_.end()) {
+    // One search serves both the update and the insertion.
+    const auto it = werte_.lower_bound(*id);
+    if (it != werte_.end() && !werte_.key_comp()(*id, it->first)) {
         it->second = std::move(wert);
         return;
     }
-    werte_.emplace(OXAIdentifier(*id), std::move(wert));
+    werte_.emplace_hint(it, OXAIdentifier(*id), std::move(wert));
 }
 
 plugin2::iface::IPrintDatenIterator* OXADaten::createPrintDatenIterator() const

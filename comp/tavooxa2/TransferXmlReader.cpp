@@ -90,6 +90,14 @@ const Query& query()
     return q;
 }
 
+// The envelope query compiled for the scans that skip the payloads, once per thread: results share
+// their plan's path texts, and a plan of its own spares each thread contention on them.
+const xml::XmlQueryPlan& queryPlan()
+{
+    thread_local const xml::XmlQueryPlan plan(query().root);
+    return plan;
+}
+
 void setHeader(OXADaten& block, const xml::XmlResultSet& header, const Query& q)
 {
     block.setNutzdatenTicket(header.getValue(q.ticket));
@@ -227,8 +235,8 @@ const std::vector<xml::ContentPathStep>& nutzdatenPfad()
 bool leseMitEinemParsen(plugin2::iface::IHostContext* hostContext, plugin2::iface::IProcessingData& daten,
                         const korvelrules_51_0::IXMLReader* reader, bool createErklDaten)
 {
-    // Another reader might accept a payload that is no XML.
-    if (dynamic_cast<const korvelrules_51_0::KXMLReader*>(reader) == nullptr) {
+    // Another reader, even one derived from it, might accept a payload that is no XML.
+    if (reader == nullptr || typeid(*reader) != typeid(korvelrules_51_0::KXMLReader)) {
         return false;
     }
     const std::string& text = daten.getXml();
@@ -251,7 +259,7 @@ bool leseMitEinemParsen(plugin2::iface::IHostContext* hostContext, plugin2::ifac
     try {
         const util::LogCapture capture(zurueckgehalten);
         xml::XmlResultSet result;
-        xml::queryXmlSkipping(result, text.data(), text.size(), q.root, nutzdaten, "UTF-8");
+        xml::queryXmlSkipping(result, text.data(), text.size(), queryPlan(), nutzdaten, "UTF-8");
         if (result.hasError() || !result.getRawValue(q.datenTeil, datenTeil, datenTeilLength)) {
             return false;
         }

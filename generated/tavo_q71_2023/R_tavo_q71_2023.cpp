@@ -63,7 +63,13 @@ void R_tavo_q71_2023::pruefeRegeln(RuntimeController* ctx, const ValidierungsMod
 
 void R_tavo_q71_2023::fuehreAus(RuntimeController* ctx, const Regel* regeln, const std::vector<int>& indexVektor)
 {
+    ValidationLogger* logger = ctx->getLogger();
     for (const Regel* regel = regeln; regel->methode != nullptr; ++regel) {
+        // Without tracing no clock is read and no timing line is built.
+        if (!logger->isTraceEnabled()) {
+            (this->*regel->methode)(ctx, indexVektor);
+            continue;
+        }
         const ValidationLogger::Zeitpunkt start = ctx->getStartzeit();
         (this->*regel->methode)(ctx, indexVektor);
         ctx->logLaufzeit(regel->name, indexVektor.front(), start);

@@ -206,7 +206,13 @@ int FormatDefinitionString::check(const FormatCheckContext& context, const IMeta
         return reportFormatError(fehlerkeys::STRING_MIT_NEWLINE,
                                  formalErrorText(IFormaleFehlerConstants::STRING_MIT_NEWLINE), context);
     }
-    const int laenge = static_cast<int>(utf8Length(boost::algorithm::replace_all_copy(value, "\r\n", "\n")));
+    // A line end "\r\n" counts as one character; dropping the ASCII '\r' bytes would not change
+    // whether the text is valid UTF-8, so the pairs are just subtracted.
+    std::size_t zeilenenden = 0;
+    for (auto pos = value.find("\r\n"); pos != std::string::npos; pos = value.find("\r\n", pos + 2)) {
+        ++zeilenenden;
+    }
+    const int laenge = static_cast<int>(utf8Length(value) - zeilenenden);
     if (minLaenge_ > 0 && laenge < minLaenge_) {
         return reportFormatError(fehlerkeys::STRING_ZU_KURZ,
                                  boost::algorithm::replace_all_copy(

@@ -2,7 +2,6 @@
 
 #include "korvelrules/engine/EngineConstants.h"
 #include "korvelrules/engine/IMetaDataValidierung.h"
-#include "korvelrules/engine/Pattern.h"
 #include "korvelrules/formats/DarstellungsOptionen.h"
 #include "korvelrules/formats/FehlerLookup.h"
 #include "korvelrules/formats/FormatCheckContext.h"
@@ -11,6 +10,7 @@
 #include <boost/algorithm/string/replace.hpp>
 
 #include <algorithm>
+#include <string_view>
 
 namespace korvelrules_51_0 {
 
@@ -19,30 +19,59 @@ namespace {
 // The most digits a number value may have.
 constexpr std::size_t kMaxZiffern = 15;
 
-bool passt(const std::string& muster, const std::string& value)
+// The shape of a number text: an optional sign, at least one ASCII digit, then optionally
+// the separator and any number of digits. The checks below ask this shape what the
+// regular expressions of the format used to ask ("[-]?[0-9]+(,[0-9]+)?" and its kin, all
+// matched as a whole): one scan instead of up to five regex matches per value.
+struct Zahlbild {
+    bool gueltig = false;
+    char vorzeichen = 0;
+    std::size_t vorkomma = 0;
+    bool mitTrenner = false;
+    std::size_t nachkomma = 0;
+
+    // Signed or not by '-', with at least one digit after a separator.
+    bool istZahl() const { return gueltig && vorzeichen != '+' && (!mitTrenner || nachkomma > 0); }
+    bool istMitPlus() const { return gueltig && vorzeichen == '+' && (!mitTrenner || nachkomma > 0); }
+};
+
+bool istZiffer(char c) { return c >= '0' && c <= '9'; }
+
+Zahlbild zerlege(std::string_view text, char trenner)
 {
-    Matcher matcher(getPattern(muster), value);
-    return matcher.matches();
+    Zahlbild bild;
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+        bild.vorzeichen = text[i++];
+    }
+    const std::size_t anfang = i;
+    while (i < text.size() && istZiffer(text[i])) {
+        ++i;
+    }
+    bild.vorkomma = i - anfang;
+    if (bild.vorkomma == 0) {
+        return bild;
+    }
+    if (i < text.size() && text[i] == trenner) {
+        bild.mitTrenner = true;
+        const std::size_t nach = ++i;
+        while (i < text.size() && istZiffer(text[i])) {
+            ++i;
+        }
+        bild.nachkomma = i - nach;
+    }
+    bild.gueltig = i == text.size();
+    return bild;
 }
 
-bool passt(const Pattern& muster, const std::string& value)
+// "[-]?[0-9]{1,maxV}" as a whole; no text fits a bound below 1.
+bool passtVorkomma(std::string_view text, int maxV)
 {
-    Matcher matcher(muster, value);
-    return matcher.matches();
-}
-
-const Pattern& plusMuster(bool komma)
-{
-    static const Pattern punkt("[+][0-9]+(\\.[0-9]+)?", 0);
-    static const Pattern kommaMuster("[+][0-9]+(,[0-9]+)?", 0);
-    return komma ? kommaMuster : punkt;
-}
-
-const Pattern& zahlMuster(bool komma)
-{
-    static const Pattern punkt("[-]?[0-9]+(\\.[0-9]+)?", 0);
-    static const Pattern kommaMuster("[-]?[0-9]+(,[0-9]+)?", 0);
-    return komma ? kommaMuster : punkt;
+    if (!text.empty() && text.front() == '-') {
+        text.remove_prefix(1);
+    }
+    return maxV > 0 && !text.empty() && text.size() <= static_cast<std::size_t>(maxV)
+           && std::all_of(text.begin(), text.end(), istZiffer);
 }
 
 std::string text(const char* wert)
@@ -68,30 +97,11 @@ FormatDefinitionZahl::FormatDefinitionZahl(const FormatDefZahl& record)
     feldtyp_ = std::string(istZahl_ ? "Zahl" : (nachkommastellen_ != 0 ? "GeldBetragMitCent" : "GeldBetragOhneCent"));
     nachkommastellenParameter_ = nachkommastellen_ == -1 ? 0 : nachkommastellen_;
 
-    const char* trenner[2] = {DarstellungsOptionen::separatorPattern(0), DarstellungsOptionen::separatorPattern(1)};
     if (nachkommastellen_ > 0 && (maxNachkommastellen_ == nachkommastellen_ || maxNachkommastellen_ == -1)) {
-        for (int i = 0; i < 2; ++i) {
-            exakteNachkommastellen_[i]
-                = std::string("[-]?[0-9]+") + trenner[i] + "[0-9]{" + std::to_string(nachkommastellen_) + "}";
-        }
         nullen_ = std::string(static_cast<std::size_t>(nachkommastellen_), '0');
     }
-    if (maxNachkommastellen_ > 0 && (nachkommastellen_ == 0 || nachkommastellen_ == -1)) {
+    if (maxNachkommastellen_ > 0 && nachkommastellen_ == -1) {
         nachkommastellen_ = 0;
-        for (int i = 0; i < 2; ++i) {
-            optionaleNachkommastellen_[i] = std::string("[-]?[0-9]+(") + trenner[i] + "[0-9]{0,"
-                                            + std::to_string(maxNachkommastellen_) + "})?";
-        }
-    }
-    if (maxNachkommastellen_ > 0 && nachkommastellen_ > 0) {
-        for (int i = 0; i < 2; ++i) {
-            nachkommastellenBereich_[i] = std::string("[-]?[0-9]+") + trenner[i] + "[0-9]{"
-                                          + std::to_string(nachkommastellen_) + ","
-                                          + std::to_string(maxNachkommastellen_) + "}";
-        }
-    }
-    if (maxVorkommastellen_ > 0) {
-        vorkommastellenMuster_ = "[-]?[0-9]{1," + std::to_string(maxVorkommastellen_) + "}";
     }
     if (!minWertText_.empty()) {
         minWert_ = RationalNumber(minWertText_);
@@ -200,13 +210,13 @@ int FormatDefinitionZahl::check(const FormatCheckContext& context, const IMetaDa
     const std::string& value = context.getValue();
     const DarstellungsOptionen* optionen = context.getOptions();
     const char sep = optionen == nullptr ? ',' : optionen->getDezimalTrenner();
-    const bool komma = sep != '.';
-    const int index = komma ? 1 : 0;
+    // The shapes spell the separator as ',' for every separator but '.'.
+    const Zahlbild bild = zerlege(value, sep != '.' ? ',' : '.');
 
-    if (passt(plusMuster(komma), value)) {
+    if (bild.istMitPlus()) {
         return melde(PLUSZEICHEN, fehlerkeys::ZAHL_MIT_PLUS, sep, context);
     }
-    if (!passt(zahlMuster(komma), value)) {
+    if (!bild.istZahl()) {
         return melde(UNGUELTIGE_ZEICHEN, fehlerkeys::ZAHL_HAT_UNGUELTIGE_ZEICHEN, sep, context);
     }
     const std::size_t ziffern
@@ -242,13 +252,17 @@ int FormatDefinitionZahl::check(const FormatCheckContext& context, const IMetaDa
     if (d > 0 && !hatTrenner) {
         return melde(OHNE_TRENNER, fehlerkeys::ZAHL_OHNE_DEZIMAL_TRENNER, sep, context);
     }
-    const bool nachkommaFalsch = (d > 0 && m == -1 && !passt(exakteNachkommastellen_[index], value))
-                                 || (m > 0 && d == 0 && !passt(optionaleNachkommastellen_[index], value))
-                                 || (m > 0 && d > 0 && !passt(nachkommastellenBereich_[index], value));
+    const std::size_t nach = bild.nachkomma;
+    // Exactly d places; up to m places or none; from d to m places.
+    const bool nachkommaFalsch
+        = (d > 0 && m == -1 && !(bild.mitTrenner && nach == static_cast<std::size_t>(d)))
+          || (m > 0 && d == 0 && bild.mitTrenner && nach > static_cast<std::size_t>(m))
+          || (m > 0 && d > 0
+              && !(bild.mitTrenner && nach >= static_cast<std::size_t>(d) && nach <= static_cast<std::size_t>(m)));
     if (nachkommaFalsch) {
         return melde(NACHKOMMASTELLEN, fehlerkeys::ZAHL_FALSCHE_ANZAHL_NACHKOMMASTELLEN, sep, context);
     }
-    if (maxVorkommastellen_ != -1 && !passt(vorkommastellenMuster_, value.substr(0, value.find(sep)))) {
+    if (maxVorkommastellen_ != -1 && !passtVorkomma(std::string_view(value).substr(0, value.find(sep)), maxVorkommastellen_)) {
         return melde(VORKOMMASTELLEN, fehlerkeys::ZAHL_ZUVIELE_VORKOMMASTELLEN, sep, context);
     }
     if (istNull && !nullErlaubt_) {

@@ -66,11 +66,6 @@ private:
     RationalNumber maxWert_;
     std::string minWertText_;
     std::string maxWertText_;
-    // Per decimal separator: index 0 ".", index 1 ",".
-    std::string exakteNachkommastellen_[2];
-    std::string optionaleNachkommastellen_[2];
-    std::string nachkommastellenBereich_[2];
-    std::string vorkommastellenMuster_;
     std::string nullen_;
 };
 

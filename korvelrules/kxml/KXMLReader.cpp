@@ -24,6 +24,7 @@
 #include "korvelrules/engine/ISteuerungsInformation.h"
 #include "korvelrules/engine/KorvelRulesException.h"
 #include "korvelrules/kxml/MemBufSequenceInputSource.h"
+#include "platform/xerces/ParseMemory.h"
 
 namespace korvelrules_51_0 {
 
@@ -156,10 +157,10 @@ void KXMLReader::read(const std::string& nutzdaten, KXMLReadContext* context, IL
                                        "nicht zulaessig.");
     }
 
-    // Declared before the parser, which refers to it until it is destroyed.
+    // Declared before the parser, which refers to them until it is destroyed.
+    tavo::xerces::ParseMemory speicher;
     tavoxerces::SecurityManager sicherheit;
-    const std::unique_ptr<tavoxerces::SAX2XMLReader> parser(
-        tavoxerces::XMLReaderFactory::createXMLReader(tavoxerces::XMLPlatformUtils::fgMemoryManager));
+    const std::unique_ptr<tavoxerces::SAX2XMLReader> parser(tavoxerces::XMLReaderFactory::createXMLReader(&speicher));
     konfiguriere(*parser, sicherheit);
 
     KXMLNutzdatenHandler handler(*context, konfiguration_, logger, meldungen);

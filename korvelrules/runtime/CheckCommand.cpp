@@ -354,16 +354,28 @@ void CheckCommand::ergaenzeContainer(Sammlung& sammlung)
             vorhanden.insert(ContainerSchluessel{pfad, e.id.getUsb(), e.id.getIndices()});
         }
     }
+    // Values of one container follow each other: the first container of the previous
+    // value is present without asking the set.
+    ContainerSchluessel schluessel{nullptr, 0, {}};
+    ContainerSchluessel vorheriger{nullptr, 0, {}};
     for (std::size_t i = 0; i < gegeben; ++i) {
         // Copied: the additions below may move the entries.
         const int usb = eintraege[i].id.getUsb();
         const MetaFeld* feld = eintraege[i].feld;
         const std::string& eigenerName = feld != nullptr ? feld->getPfadName() : eintraege[i].id.getName();
         Eltern eltern = elternVon(eigenerName, eintraege[i].container, feld);
-        ContainerSchluessel schluessel{eltern.pfad, usb, eintraege[i].id.getIndices()};
-        while (schluessel.pfad != nullptr) {
+        schluessel.pfad = eltern.pfad;
+        schluessel.usb = usb;
+        schluessel.indices = eintraege[i].id.getIndices();
+        for (bool erstes = true; schluessel.pfad != nullptr; erstes = false) {
             if (schluessel.indices.size() > 1) {
                 schluessel.indices.pop_back();
+            }
+            if (erstes && vorheriger.pfad != nullptr && schluessel == vorheriger) {
+                break;
+            }
+            if (erstes) {
+                vorheriger = schluessel;
             }
             if (!vorhanden.insert(schluessel).second) {
                 break;
@@ -377,22 +389,39 @@ void CheckCommand::ergaenzeContainer(Sammlung& sammlung)
     }
 }
 
+bool CheckCommand::brauchtSchluesselordnung(const Sammlung& sammlung) const
+{
+    if (metaDaten_->hatIndexFelder()) {
+        return true;
+    }
+    return std::any_of(sammlung.eintraege.begin(), sammlung.eintraege.end(), [&](const Gesammelt& e) {
+        const int usb = e.id.getUsb();
+        if (e.feld != nullptr && e.feld->isIndexFeld()) {
+            return true;
+        }
+        return usb != 0 && usb != kKeineUsb && metaDaten_->getMaxUsb(e.id.getName()) != kKeineUsb;
+    });
+}
+
 void CheckCommand::uebergibWerte(Sammlung& sammlung)
 {
     auto& eintraege = sammlung.eintraege;
     std::vector<std::size_t> reihenfolge(eintraege.size());
     std::iota(reihenfolge.begin(), reihenfolge.end(), std::size_t{0});
-    // By key, and of equal keys the one given first.
-    std::sort(reihenfolge.begin(), reihenfolge.end(), [&](std::size_t a, std::size_t b) {
-        if (eintraege[a].id < eintraege[b].id) {
-            return true;
-        }
-        return !(eintraege[b].id < eintraege[a].id) && a < b;
-    });
-    const auto gleich = std::unique(reihenfolge.begin(), reihenfolge.end(), [&](std::size_t a, std::size_t b) {
-        return !(eintraege[a].id < eintraege[b].id) && !(eintraege[b].id < eintraege[a].id);
-    });
-    reihenfolge.erase(gleich, reihenfolge.end());
+    // Only two things in the run state depend on the order values come in: the internal USB
+    // numbers, handed out in key order, and the index values of groups, where a later equal
+    // value replaces an earlier one. Without either the given order serves, and of equal keys
+    // the run state keeps the first given, as the key order does.
+    if (brauchtSchluesselordnung(sammlung)) {
+        // By key, and of equal keys the one given first (a stable sort keeps their order).
+        std::stable_sort(reihenfolge.begin(), reihenfolge.end(),
+                         [&](std::size_t a, std::size_t b) { return eintraege[a].id < eintraege[b].id; });
+        // Sorted: a key equals the one before it unless it is greater.
+        const auto gleich = std::unique(reihenfolge.begin(), reihenfolge.end(), [&](std::size_t a, std::size_t b) {
+            return !(eintraege[a].id < eintraege[b].id);
+        });
+        reihenfolge.erase(gleich, reihenfolge.end());
+    }
 
     state_.reserveWerte(reihenfolge.size());
     const std::string kein;

@@ -69,6 +69,8 @@ protected:
     void ergaenzeContainer(Sammlung& sammlung);
     // Hands the values to the run state in key order; of equal keys the first given wins.
     void uebergibWerte(Sammlung& sammlung);
+    // Whether the values must reach the run state in key order (USB numbers or index fields).
+    bool brauchtSchluesselordnung(const Sammlung& sammlung) const;
     void melde(int nummer, const char* fehlerKey, const IIdentifier& f, IErgebnis* ergebnis,
                const std::map<std::string, std::string>& platzhalter = {});
     const MetaFeld* findeFeld(const std::string& name) const;

@@ -35,6 +35,19 @@ std::size_t positionOffen(const std::vector<int>& indices)
 
 } // namespace
 
+std::size_t WertSchluesselHash::operator()(const RtInternalIdentifier& id) const
+{
+    std::size_t h = std::hash<std::string>()(id.getName());
+    const auto mische = [&h](int wert) {
+        h ^= static_cast<std::size_t>(static_cast<unsigned>(wert)) + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    };
+    mische(id.getUsb());
+    for (const int index : id.getIndices()) {
+        mische(index);
+    }
+    return h;
+}
+
 CheckRunState::CheckRunState(IMetaDataValidierung* metaDaten, const ValidierungsModus* modus,
                              const DarstellungsOptionen* darstellung)
     : metaDaten_(metaDaten), intern_(dynamic_cast<const MetaDataValidierungIntern*>(metaDaten)), modus_(modus),
@@ -126,16 +139,22 @@ void CheckRunState::addWert(RtInternalIdentifier&& id, std::string&& rohwert, st
 void CheckRunState::merkeVorkommen(const std::string& pfad, int usb, int wiederholung)
 {
     const std::string_view entity = entityNameView(pfad);
-    if (letzteVorkommen_ == nullptr || entity != letzteEntity_) {
-        letzteEntity_.assign(entity.data(), entity.size());
-        letzteVorkommen_ = &vorkommen_[letzteEntity_];
-        letzteWiederholungen_ = nullptr;
+    auto cache = std::find_if(vorkommenCache_.begin(), vorkommenCache_.end(),
+                              [&](const VorkommenCache& c) { return c.entity == entity; });
+    if (cache == vorkommenCache_.end()) {
+        std::string name(entity);
+        VorkommenProUsb* vorkommen = &vorkommen_[name];
+        vorkommenCache_.push_back(VorkommenCache{std::move(name), vorkommen, usb, &(*vorkommen)[usb], std::nullopt});
+        cache = vorkommenCache_.end() - 1;
+    } else if (cache->usb != usb) {
+        cache->usb = usb;
+        cache->wiederholungen = &(*cache->vorkommen)[usb];
+        cache->wiederholung.reset();
     }
-    if (letzteWiederholungen_ == nullptr || usb != letzteUsb_) {
-        letzteUsb_ = usb;
-        letzteWiederholungen_ = &(*letzteVorkommen_)[usb];
+    if (cache->wiederholung != wiederholung) {
+        cache->wiederholungen->insert(wiederholung);
+        cache->wiederholung = wiederholung;
     }
-    letzteWiederholungen_->insert(wiederholung);
 }
 
 const std::map<std::string, std::map<std::vector<int>, int>>& CheckRunState::getZeilenMaxima() const

@@ -5,6 +5,7 @@
 // Filled once by the formal check, then only read by the rules of the same run.
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -28,6 +29,15 @@ class IMetaDataValidierung;
 class MetaDataValidierungIntern;
 class MetaFeld;
 class ValidierungsModus;
+
+// The run state's hash of its value keys: name, USB number and indices (the semantic index
+// is left out, equal keys still hash alike). The identifiers' own hash walks the name byte
+// by byte; with several hundred lookups per declaration that was most of each lookup.
+// Not noexcept on purpose: the standard library then keeps each node's hash code, so that
+// lookups compare only keys of the same hash and growing the map does not hash again.
+struct WertSchluesselHash {
+    std::size_t operator()(const RtInternalIdentifier& id) const;
+};
 
 class CheckRunState {
 public:
@@ -115,17 +125,22 @@ private:
     mutable std::map<std::string, std::map<std::vector<int>, int>> zeilenMaxima_;
     std::vector<const RtInternalIdentifier*> zeilenQuellen_;
     mutable std::size_t zeilenVerarbeitet_ = 0;
-    std::unordered_map<RtInternalIdentifier, std::pair<std::string, std::string>> werte_;
+    std::unordered_map<RtInternalIdentifier, std::pair<std::string, std::string>, WertSchluesselHash> werte_;
     std::set<RtInternalIdentifier> fehlerhafteFelder_;
     std::set<RtExternalIdentifier> formalFehler_;
     std::map<std::string, RtExternalIdentifier> unbekannteFelder_;
     int maxZeile_ = 0;
     std::map<std::string, VorkommenProUsb> vorkommen_;
-    // The entry of vorkommen_ and its USB set used last: values come grouped by entity.
-    std::string letzteEntity_;
-    VorkommenProUsb* letzteVorkommen_ = nullptr;
-    int letzteUsb_ = 0;
-    std::set<int>* letzteWiederholungen_ = nullptr;
+    // Per entity its entry of vorkommen_, with the USB set and repetition it took last:
+    // a form has few entities, and the values of one come mostly together.
+    struct VorkommenCache {
+        std::string entity;
+        VorkommenProUsb* vorkommen;
+        int usb;
+        std::set<int>* wiederholungen;
+        std::optional<int> wiederholung;
+    };
+    std::vector<VorkommenCache> vorkommenCache_;
     IDaten* daten_ = nullptr;
     ApplikationsBedingungen applikationsBedingungen_;
     IMetaDataValidierung* metaDaten_;

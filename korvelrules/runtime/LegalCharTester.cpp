@@ -40,12 +40,26 @@ bool LegalCharTester::isLegal(const std::string& value) const
             }
         }
         const int zeichen = nextUtf8CodePoint(position, value);
-        if (zeichen == kKeinCodepoint || erlaubteZeichen_ == nullptr ||
-            erlaubteZeichen_->count(static_cast<unsigned>(zeichen)) == 0) {
+        if (zeichen == kKeinCodepoint || !istErlaubt(static_cast<unsigned>(zeichen))) {
             return false;
         }
     }
     return true;
+}
+
+bool LegalCharTester::istErlaubt(unsigned zeichen) const
+{
+    if (erlaubteZeichen_ == nullptr) {
+        return false;
+    }
+    if (zeichen >= ascii_.size()) {
+        return erlaubteZeichen_->count(zeichen) != 0;
+    }
+    signed char& antwort = ascii_[zeichen];
+    if (antwort == 0) {
+        antwort = erlaubteZeichen_->count(zeichen) != 0 ? 1 : -1;
+    }
+    return antwort > 0;
 }
 
 } // namespace korvelrules_51_0

@@ -1,6 +1,7 @@
 #pragma once
 // Tests that a value consists only of the characters and character sequences a form allows.
 
+#include <array>
 #include <string>
 #include <unordered_set>
 
@@ -18,8 +19,13 @@ public:
     bool isLegal(const std::string& value) const;
 
 private:
+    bool istErlaubt(unsigned zeichen) const;
+
     const std::unordered_set<unsigned>* erlaubteZeichen_;
     const TrieNode* sequenzen_;
+    // The answers of the set for ASCII characters, filled as they are first asked
+    // (0 not yet asked, 1 allowed, -1 not allowed); a tester serves one run.
+    mutable std::array<signed char, 128> ascii_{};
 };
 
 } // namespace korvelrules_51_0

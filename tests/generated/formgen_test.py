@@ -79,8 +79,8 @@ class FormCopy:
 
 
 def method_of(source, name):
-    """The text of one generated rule method."""
-    start = source.index("R_tavo_q71_2023::%s(" % name)
+    """The text of one generated rule method, its data namespace first."""
+    start = source.index("namespace daten_%s {" % name)
     end = source.index("\n}\n", start)
     return source[start:end]
 
@@ -394,7 +394,8 @@ class RuleShapeTest(unittest.TestCase):
         self.assertIn("ctx->getMaxWiederholung(2) >= 99 ? 99 : ctx->getMaxWiederholung(2)", m)
         self.assertIn("von{-2, 1, 1, 1, 1}", m)
         self.assertIn("bis{-2, 1, 1, n, 1}", m)
-        self.assertInOrder(m, "domain.isIndexGueltig(indexVektor)", "return;", "std::vector<FieldReference> liste1")
+        self.assertInOrder(m, "const std::vector<FieldReference> liste1{", "domain.isIndexGueltig(indexVektor)",
+                           "return;", "const std::vector<FieldReference>& liste1 = daten_mvk_USt_2020_31000_FV::liste1;")
         self.assertIn('setName("E3300201").setIstFeld(1).setUsb(-2).addIndex(1).addIndex(1).addIndex(-1).addIndex(1)',
                       m)
 

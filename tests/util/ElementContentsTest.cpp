@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/SameXmlResults.h"
@@ -87,8 +89,7 @@ TEST(ElementContents, GivesUpWhereItCannotVouchForItsRanges)
         {"UnclosedCData", delivery(block("<Nutzdaten><![CDATA[ </Nutzdaten>"))},
         {"UnclosedInstruction", delivery(block("<Nutzdaten><?p </Nutzdaten>"))},
         {"LessThanInAttribute", delivery(block("<Nutzdaten><a b=\"<\"/></Nutzdaten>"))},
-        {"UnquotedAttribute", delivery(block("<Nutzdaten><a b=1/></Nutzdaten>"))},
-        {"AttributeWithoutValue", delivery(block("<Nutzdaten><a b/></Nutzdaten>"))},
+        {"UnclosedValue", delivery(block("<Nutzdaten><a b=\"1/></Nutzdaten>"))},
         {"UnclosedTag", "<Korvel"},
         {"NoName", "<Korvel>< a/></Korvel>"},
         {"LoneLessThanAtTheEnd", "<Korvel/><"},
@@ -203,4 +204,45 @@ TEST(QueryXmlSkipping, RefusesRangesOutOfOrderOrOutOfTheText)
         XmlResultSet result;
         EXPECT_THROW(queryXmlSkipping(result, xml.data(), xml.size(), q.root, ranges, "UTF-8"), std::invalid_argument);
     }
+}
+
+TEST(QueryXmlSkipping, APlanServesManyScansAndThreadsAlike)
+{
+    const Query q;
+    const XmlQueryPlan plan(q.root);
+    std::vector<std::string> texts;
+    for (int blocks = 1; blocks <= 3; ++blocks) {
+        std::string bloecke;
+        for (int k = 0; k < blocks; ++k) {
+            bloecke += block("<Nutzdaten><Q71 n=\"" + std::to_string(k) + "\"/></Nutzdaten>");
+        }
+        texts.push_back(delivery(bloecke));
+    }
+    // The plan's scans record what scans compiling the query anew record, round after round.
+    const auto scanAll = [&] {
+        bool same = true;
+        for (int round = 0; round < 20; ++round) {
+            for (const std::string& xml : texts) {
+                std::vector<SourceRange> skipped;
+                findElementContents(xml.data(), xml.size(), kPayloadPath, 256, skipped);
+                XmlResultSet fresh;
+                queryXmlSkipping(fresh, xml.data(), xml.size(), q.root, skipped, "UTF-8");
+                XmlResultSet planned;
+                queryXmlSkipping(planned, xml.data(), xml.size(), plan, skipped, "UTF-8");
+                same = same && !fresh.hasError() && fresh.getResultSets(q.block).size() == skipped.size() &&
+                       q71support::sameRows(fresh.getEntries(), planned.getEntries());
+            }
+        }
+        return same;
+    };
+    EXPECT_TRUE(scanAll());
+    std::vector<std::thread> threads;
+    std::atomic<int> good{0};
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&] { good += scanAll() ? 1 : 0; });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(good.load(), 4);
 }

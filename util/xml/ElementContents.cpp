@@ -1,5 +1,6 @@
 #include "util/xml/ElementContents.h"
 
+#include <array>
 #include <cstring>
 
 namespace tavo::util::xml {
@@ -9,6 +10,29 @@ namespace {
 bool isSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// What ends an element's name in its start tag, as a table: names make most of the bytes scanned.
+constexpr std::array<bool, 256> nameEnds()
+{
+    std::array<bool, 256> ends{};
+    for (const unsigned char e : {' ', '\t', '\r', '\n', '>', '/'}) {
+        ends[e] = true;
+    }
+    return ends;
+}
+
+constexpr std::array<bool, 256> kNameEnds = nameEnds();
+
+bool endsName(char c)
+{
+    return kNameEnds[static_cast<unsigned char>(c)];
+}
+
+// What a start tag's scan stops at: its end, a quoted value, or markup that has no place there.
+bool isTagMark(char c)
+{
+    return c == '>' || c == '"' || c == '\'' || c == '<';
 }
 
 std::size_t skipSpace(const char* source, std::size_t length, std::size_t at)
@@ -99,8 +123,14 @@ bool findElementContents(const char* source, std::size_t length, const std::vect
             return false;
         }
         const char kind = source[at + 1];
-        if (kind == '?' || startsWith(source, length, at, "<!--") || startsWith(source, length, at, "<![CDATA[")) {
-            const char* close = kind == '?' ? "?>" : source[at + 2] == '-' ? "-->" : "]]>";
+        if (kind == '?' || kind == '!') {
+            const char* close = kind == '?'                                 ? "?>"
+                                : startsWith(source, length, at, "<!--")      ? "-->"
+                                : startsWith(source, length, at, "<![CDATA[") ? "]]>"
+                                                                              : nullptr;
+            if (close == nullptr) {
+                return false;  // a document type, or no markup at all
+            }
             const std::size_t end = find(source, length, at + 2, close);
             if (end >= length) {
                 return false;
@@ -108,22 +138,18 @@ bool findElementContents(const char* source, std::size_t length, const std::vect
             at = end + std::strlen(close);
             continue;
         }
-        if (kind == '!') {
-            return false;  // a document type, or no markup at all
-        }
         if (kind == '/') {
-            std::size_t k = at + 2;
-            while (k < length && !isSpace(source[k]) && source[k] != '>') {
-                ++k;
-            }
-            const std::size_t nameLength = k - (at + 2);
-            k = skipSpace(source, length, k);
-            if (k >= length || source[k] != '>' || open.empty()) {
+            // An end tag must close the open element: its name, then space or '>'.
+            if (open.empty()) {
                 return false;
             }
             const OpenElement& top = open.back();
-            if (top.nameLength != nameLength ||
-                std::memcmp(source + top.nameStart, source + at + 2, nameLength) != 0) {
+            std::size_t k = at + 2;
+            if (length - k < top.nameLength || std::memcmp(source + top.nameStart, source + k, top.nameLength) != 0) {
+                return false;
+            }
+            k = skipSpace(source, length, k + top.nameLength);
+            if (k >= length || source[k] != '>') {
                 return false;
             }
             if (top.onPath && open.size() == path.size()) {
@@ -139,42 +165,27 @@ bool findElementContents(const char* source, std::size_t length, const std::vect
 
         const std::size_t nameStart = at + 1;
         std::size_t k = nameStart;
-        while (k < length && !isSpace(source[k]) && source[k] != '>' && source[k] != '/') {
+        while (k < length && !endsName(source[k])) {
             ++k;
         }
         const std::size_t nameLength = k - nameStart;
         if (nameLength == 0) {
             return false;
         }
+        // The tag ends at the first '>' outside a quoted value; what stands between is the parser's
+        // to check.
         bool empty = false;
         for (;;) {
-            k = skipSpace(source, length, k);
-            if (k >= length) {
+            while (k < length && !isTagMark(source[k])) {
+                ++k;
+            }
+            if (k >= length || source[k] == '<') {
                 return false;
             }
             if (source[k] == '>') {
+                empty = source[k - 1] == '/';
                 ++k;
                 break;
-            }
-            if (source[k] == '/') {
-                if (k + 1 >= length || source[k + 1] != '>') {
-                    return false;
-                }
-                empty = true;
-                k += 2;
-                break;
-            }
-            while (k < length && source[k] != '=' && !isSpace(source[k]) && source[k] != '>' && source[k] != '/') {
-                ++k;
-            }
-            k = skipSpace(source, length, k);
-            if (k >= length || source[k] != '=') {
-                return false;
-            }
-            ++k;
-            k = skipSpace(source, length, k);
-            if (k >= length || (source[k] != '"' && source[k] != '\'')) {
-                return false;
             }
             const void* close = std::memchr(source + k + 1, source[k], length - k - 1);
             if (close == nullptr) {

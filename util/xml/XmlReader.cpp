@@ -29,6 +29,7 @@
 #include <xercesc/util/XMLUni.hpp>
 #include <xercesc/util/BinInputStream.hpp>
 
+#include "platform/xerces/ParseMemory.h"
 #include "util/Number.h"
 #include "util/xml/Transcode.h"
 #include "util/xml/TransformationTable.h"
@@ -222,6 +223,8 @@ struct XmlReaderState
         return started && more && bytes == sourceBytes && length == sourceLength;
     }
 
+    // The parser's memory; declared first, for everything the parser holds lives in it.
+    tavo::xerces::ParseMemory memory;
     XmlResultSet::Transcoder transcoder;
     // Declared before the parser so that they outlive it.
     xc::SecurityManager securityManager;
@@ -305,16 +308,35 @@ bool isWhiteSpace(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
+} // namespace
+
+// A query tree compiled for scanning. It stays where it was built: its nodes point at their parents.
+struct CompiledXmlQuery
+{
+    explicit CompiledXmlQuery(const XmlQuery& query)
+    {
+        compile(root, query, XPath(), allLimited, hasAttributeQueries);
+        link(root);
+    }
+    CompiledXmlQuery(const CompiledXmlQuery&) = delete;
+    CompiledXmlQuery& operator=(const CompiledXmlQuery&) = delete;
+
+    QueryNode root;
+    bool allLimited = true;
+    bool hasAttributeQueries = false;
+};
+
+namespace {
+
 class ReaderHandler : public xc::DefaultHandler
 {
 public:
-    ReaderHandler(XmlReaderState& state, const char* source, std::size_t length, const XmlQuery& root,
+    ReaderHandler(XmlReaderState& state, const char* source, std::size_t length, const CompiledXmlQuery& query,
                   const std::string& stopPath, TransformationTable& transformations, std::string* output)
-        : state_(state), source_(source), length_(length), stopPath_(XPath::parse(stopPath)),
+        : state_(state), source_(source), length_(length), root_(query.root), stopPath_(XPath::parse(stopPath)),
+          allLimited_(query.allLimited), hasAttributeQueries_(query.hasAttributeQueries),
           transformations_(transformations), output_(output)
     {
-        compile(root_, root, XPath(), allLimited_, hasAttributeQueries_);
-        link(root_);
         rootEntry_.childPathTexts = root_.childTexts;
         for (std::size_t k = 0; k < transformations.size(); ++k) {
             transformPaths_.push_back(XPath::parse(transformations.getPath(k)));
@@ -527,11 +549,11 @@ private:
     }
 
     // known: the number of leading document steps already found equal to the node's full path.
-    bool evaluate(QueryNode& node, const XmlSpan& value, const XmlSpan& raw, std::size_t known = 0)
+    bool evaluate(const QueryNode& node, const XmlSpan& value, const XmlSpan& raw, std::size_t known = 0)
     {
         bool recorded = false;
         const std::size_t depth = state_.documentPath.size();
-        for (QueryNode& child : node.children) {
+        for (const QueryNode& child : node.children) {
             if (child.plain && child.children.empty() && child.fullPath.size() != depth) {
                 continue;  // neither a match nor anything to descend into
             }
@@ -665,12 +687,12 @@ private:
     XmlReaderState& state_;
     const char* source_;
     std::size_t length_;
-    QueryNode root_;
+    const QueryNode& root_;
     XmlResultEntry rootEntry_;
     XPath stopPath_;
     bool stop_ = false;
-    bool allLimited_ = true;
-    bool hasAttributeQueries_ = false;
+    const bool allLimited_;
+    const bool hasAttributeQueries_;
     std::size_t lastOffset_ = 0;
     const xc::Locator* locator_ = nullptr;
     TransformationTable& transformations_;
@@ -688,7 +710,7 @@ private:
 class DoctypeRefusingReader : public xc::SAX2XMLReaderImpl
 {
 public:
-    DoctypeRefusingReader() = default;
+    explicit DoctypeRefusingReader(xc::MemoryManager* memory) : xc::SAX2XMLReaderImpl(memory) {}
     ~DoctypeRefusingReader() override;
 
     void doctypeDecl(const xc::DTDElementDecl&, const XMLCh* const, const XMLCh* const, const bool,
@@ -707,7 +729,7 @@ DoctypeRefusingReader::~DoctypeRefusingReader() = default;
 
 void createParser(XmlReaderState& state)
 {
-    state.parser.reset(new DoctypeRefusingReader());
+    state.parser.reset(new DoctypeRefusingReader(&state.memory));
     xc::SAX2XMLReader& parser = *state.parser;
     parser.setFeature(xc::XMLUni::fgXercesCalculateSrcOfs, true);
     parser.setFeature(xc::XMLUni::fgXercesSchema, false);
@@ -869,7 +891,7 @@ bool buildPieces(const char* source, std::size_t length, std::size_t base, const
     return true;
 }
 
-void scanXml(XmlResultSet& result, const char* source, std::size_t length, const XmlQuery& root,
+void scanXml(XmlResultSet& result, const char* source, std::size_t length, const CompiledXmlQuery& root,
              TransformationTable& transformations, std::string* output, const std::string& stopPath,
              XmlReader* reader, const std::string& expectedEncoding, const std::vector<SourceRange>* skipped)
 {
@@ -949,15 +971,27 @@ void queryXmlDocument(XmlResultSet& result, const char* source, std::size_t leng
                       TransformationTable& transformations, std::string* output, const std::string& stopPath,
                       XmlReader* reader, const std::string& expectedEncoding)
 {
-    scanXml(result, source, length, root, transformations, output, stopPath, reader, expectedEncoding, nullptr);
+    const CompiledXmlQuery compiled(root);
+    scanXml(result, source, length, compiled, transformations, output, stopPath, reader, expectedEncoding, nullptr);
 }
 
 void queryXmlSkipping(XmlResultSet& result, const char* source, std::size_t length, const XmlQuery& root,
                       const std::vector<SourceRange>& skipped, const std::string& expectedEncoding)
 {
-    TransformationTable none;
-    scanXml(result, source, length, root, none, nullptr, std::string(), nullptr, expectedEncoding, &skipped);
+    queryXmlSkipping(result, source, length, XmlQueryPlan(root), skipped, expectedEncoding);
 }
+
+void queryXmlSkipping(XmlResultSet& result, const char* source, std::size_t length, const XmlQueryPlan& plan,
+                      const std::vector<SourceRange>& skipped, const std::string& expectedEncoding)
+{
+    TransformationTable none;
+    scanXml(result, source, length, plan.compiled(), none, nullptr, std::string(), nullptr, expectedEncoding,
+            &skipped);
+}
+
+XmlQueryPlan::XmlQueryPlan(const XmlQuery& root) : compiled_(std::make_unique<CompiledXmlQuery>(root)) {}
+
+XmlQueryPlan::~XmlQueryPlan() = default;
 
 void queryXml(XmlResultSet& result, const char* source, std::size_t length, const XmlQuery& root,
               const std::string& stopPath, XmlReader* reader, const std::string& expectedEncoding)

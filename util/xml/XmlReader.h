@@ -50,12 +50,32 @@ void queryXmlDocument(XmlResultSet& result, const char* source, std::size_t leng
                       TransformationTable& transformations, std::string* output, const std::string& stopPath,
                       XmlReader* reader, const std::string& expectedEncoding);
 
+struct CompiledXmlQuery;
+
+/// A query tree compiled once for many scans. Its results share the plan's path texts, so a plan may
+/// serve several threads; one plan per thread spares them contention on those texts.
+class XmlQueryPlan
+{
+public:
+    explicit XmlQueryPlan(const XmlQuery& root);
+    ~XmlQueryPlan();
+    XmlQueryPlan(const XmlQueryPlan&) = delete;
+    XmlQueryPlan& operator=(const XmlQueryPlan&) = delete;
+
+    const CompiledXmlQuery& compiled() const { return *compiled_; }
+
+private:
+    std::unique_ptr<const CompiledXmlQuery> compiled_;
+};
+
 /// The scan of queryXml with the given contents left to another reader: the parser reads each
 /// skipped range (the content of an element, as findElementContents finds them; ascending, not
 /// empty) as one space, so nothing inside it is checked or matched. Values and spans still point into
 /// source, a skipped content being its element's value. The result stands for the whole text only
 /// when the skipped contents are parsed otherwise and prove well-formed.
 void queryXmlSkipping(XmlResultSet& result, const char* source, std::size_t length, const XmlQuery& root,
+                      const std::vector<SourceRange>& skipped, const std::string& expectedEncoding);
+void queryXmlSkipping(XmlResultSet& result, const char* source, std::size_t length, const XmlQueryPlan& plan,
                       const std::vector<SourceRange>& skipped, const std::string& expectedEncoding);
 
 /// The decoded first match of path; std::runtime_error when the text cannot be read or decoded.

@@ -197,17 +197,71 @@ const Fall kFaelle[] = {
      "Negativen Geldbeträgen ist ein negatives Vorzeichen voranzustellen."},
 };
 
+// Checks the value and expects the finding key (empty: valid); answers the finding's text.
+std::string pruefeMitKey(const FormatDefZahl& definition, char trenner, const std::string& value, const char* key)
+{
+    const FormatDefinitionZahl format(definition);
+    Pruefung pruefung(Optionen(), trenner);
+    const int ergebnis = pruefung.pruefe(format, value);
+    EXPECT_EQ(ergebnis, *key == '\0' ? 0 : 1) << value;
+    EXPECT_EQ(pruefung.key(), key) << value;
+    return pruefung.text();
+}
+
 } // namespace
 
 TEST(FormatDefinitionZahl, SituationsGiveTheirKeyAndText)
 {
     for (const Fall& fall : kFaelle) {
-        const FormatDefinitionZahl format(*fall.format);
-        Pruefung pruefung(Optionen(), fall.trenner);
-        const int ergebnis = pruefung.pruefe(format, fall.value);
-        EXPECT_EQ(ergebnis, *fall.key == '\0' ? 0 : 1) << fall.value;
-        EXPECT_EQ(pruefung.key(), fall.key) << fall.value;
-        EXPECT_EQ(pruefung.text(), fall.text) << fall.value;
+        EXPECT_EQ(pruefeMitKey(*fall.format, fall.trenner, fall.value, fall.key), fall.text) << fall.value;
+    }
+}
+
+// Texts at the edges of the number shape: a separator without digits on one side, doubled
+// signs, digits outside ASCII, broken UTF-8, and a separator other than ',' or '.', which the
+// shape spells as ','.
+TEST(FormatDefinitionZahl, UnusualTextsGetTheShapeFindings)
+{
+    const struct {
+        const FormatDefZahl* format;
+        char trenner;
+        std::string value;
+        const char* key;
+    } faelle[] = {
+        {&kCentOhneMinus, ',', "1,", "zahlHatUngueltigeZeichen"},
+        {&kCentOhneMinus, ',', ",50", "zahlHatUngueltigeZeichen"},
+        {&kCentOhneMinus, ',', "-", "zahlHatUngueltigeZeichen"},
+        {&kCentOhneMinus, ',', "+", "zahlHatUngueltigeZeichen"},
+        {&kCentOhneMinus, ',', "+1,", "zahlHatUngueltigeZeichen"},
+        {&kCentOhneMinus, ',', "+,50", "zahlHatUngueltigeZeichen"},
+        {&kCentOhneMinus, ',', "+1", "zahlMitPlus"},
+        {&kCentOhneMinus, ',', "1,,50", "zahlHatUngueltigeZeichen"},
+        {&kCentOhneMinus, ',', "1,5,0", "zahlHatUngueltigeZeichen"},
+        {&kCentOhneMinus, ',', "--1,00", "zahlHatUngueltigeZeichen"},
+        {&kCentOhneMinus, ',', "-+1,00", "zahlHatUngueltigeZeichen"},
+        {&kCentOhneMinus, ',', "1,00-", "zahlHatUngueltigeZeichen"},
+        {&kCentOhneMinus, ',', "\xD9\xA1,00", "zahlHatUngueltigeZeichen"},
+        {&kCentOhneMinus, ',', "\xEF\xBC\x91,00", "zahlHatUngueltigeZeichen"},
+        {&kCentOhneMinus, ',', "1\xFF,00", "zahlHatUngueltigeZeichen"},
+        {&kCentOhneMinus, ',', std::string("1\0,00", 5), "zahlHatUngueltigeZeichen"},
+        {&kCentOhneMinus, ',', "1,00 ", "zahlHatUngueltigeZeichen"},
+        {&kCentOhneMinus, ',', "1,001", "zahlFalscheAnzahlNachkommastellen"},
+        {&kCentOhneMinus, ';', "1,50", "zahlOhneDezimalTrenner"},
+        {&kCentOhneMinus, ';', "1;50", "zahlHatUngueltigeZeichen"},
+        {&kZahlOptional, ',', "1,", "zahlHatUngueltigeZeichen"},
+        {&kZahlOptional, ',', "1,234", ""},
+        {&kZahlOptional, ',', "0,000", ""},
+        {&kZahlOptionalVor, ';', "12,5", "zahlZuvieleVorkommastellen"},
+        {&kZahlOptionalVor, ',', "1234,55", ""},
+        {&kGanzzahl, ',', "-123", ""},
+        {&kGanzzahl, ',', "-1234", "zahlZuvieleVorkommastellen"},
+        {&kZahlExaktMitMinus, ',', "-100,001", "zahlFalscheAnzahlNachkommastellen"},
+        {&kZahlFrei, ',', "000,0", "zahlHatFuehrendeNullen"},
+        {&kZahlFrei, '.', "1.5", ""},
+        {&kZahlFrei, '.', "1,5", "zahlHatUngueltigeZeichen"},
+    };
+    for (const auto& fall : faelle) {
+        pruefeMitKey(*fall.format, fall.trenner, fall.value, fall.key);
     }
 }
 

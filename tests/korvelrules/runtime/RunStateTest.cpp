@@ -311,6 +311,27 @@ TEST(OccurrenceIndex, HoldsEveryPrefixOfOccurrencesAddedInAnyOrder)
     EXPECT_FALSE(index.contains({-2, 1, 2, 2, 4}, -1));
 }
 
+TEST(CheckRunState, KeysThatDifferOnlyInOrderOrLevelKeepTheirOwnValues)
+{
+    const ValidierungsModus modus;
+    const DarstellungsOptionen darstellung(',', DarstellungsInformation(), 2023);
+    CheckRunState state(fixture().getRegelmengenMeta(), &modus, &darstellung);
+    // Swapped indices, the USB number against an index, one index fewer, a container of the same indices.
+    const std::pair<RtInternalIdentifier, const char*> werte[] = {
+        {{"E3100101", {1, 2, 1}, -2}, "a"}, {{"E3100101", {1, 1, 2}, -2}, "b"}, {{"E3100101", {2, 1, 1}, -2}, "c"},
+        {{"E3100101", {1, 2, 1}, 1}, "d"},  {{"E3100101", {-2, 2, 1}, 1}, "e"}, {{"E3100101", {1, 2}, -2}, "f"},
+        {{"/USt2A/Liste", {1, 2, 1}, -2}, "g"},
+    };
+    for (const auto& [id, wert] : werte) {
+        state.addWert(id, wert, wert);
+    }
+    for (const auto& [id, wert] : werte) {
+        EXPECT_EQ(wert, state.getWert(id)) << id.getName() << " usb " << id.getUsb();
+    }
+    EXPECT_FALSE(state.hasWert(RtInternalIdentifier("E3100101", {1, 2, 2}, -2)));
+    EXPECT_FALSE(state.hasWert(RtInternalIdentifier("E3100102", {1, 2, 1}, -2)));
+}
+
 TEST(OccurrenceIndex, FindsPrefixesExactlyOrWithOneWildcard)
 {
     OccurrenceIndex index;

@@ -205,7 +205,8 @@ TEST(ValidationCommand, HandsValuesToTheRunStateFirstGivenWins)
     }
     {
         // USB numbers become internal numbers in key order, whatever order the data give.
-        const Lauf lauf({{"/UN/E4000101", {1, 1}, 4, "vier"}, {"/UN/E4000101", {1, 2}, 2, "zwei"}});
+        const Lauf lauf({{"/UN/E4000101", {1, 1}, 4, "vier"}, {"/UN/E4000101", {1, 2}, 2, "zwei"},
+                         {"E4000101", {1, 1}, 4, "anders"}});
         const CheckRunState& state = lauf.command.getState();
         EXPECT_EQ("zwei", state.getWert(RtInternalIdentifier("E4000101", {1, 2}, 1)));
         EXPECT_EQ("vier", state.getWert(RtInternalIdentifier("E4000101", {1, 1}, 2)));

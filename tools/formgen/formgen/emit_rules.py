@@ -66,25 +66,46 @@ class RuleWriter:
             self.lists.append((var, [self.named(r) for r in refs]))
         return self.list_vars[key]
 
-    def declarations(self):
+    def data_name(self):
+        return "daten_%s" % self.rule.method
+
+    def data(self):
         """The reference lists, each reference built in its place, then the references
-        taken on their own: an element of a list where one holds it, else built alone."""
+        taken on their own that no list holds, as constants of the rule's data namespace."""
         code = dict(self.refs)
         out = []
+        element = self.elements()
+        for var, members in self.lists:
+            out.append("const std::vector<FieldReference> %s{" % var)
+            for member in members:
+                out.append("    %s," % code[member])
+            out.append("};")
+        for var, _ in self.refs:
+            if var in self.direct and var not in element:
+                out.append("const FieldReference %s = %s;" % (var, code[var]))
+        return out
+
+    def elements(self):
+        """Where a reference stands first in a list: variable -> "listeN[i]"."""
         element = {}
         for var, members in self.lists:
-            out.append("    static const std::vector<FieldReference> %s{" % var)
             for position, member in enumerate(members):
-                out.append("        %s," % code[member])
                 element.setdefault(member, "%s[%d]" % (var, position))
-            out.append("    };")
+        return element
+
+    def declarations(self):
+        """Names in the method for the lists and the references taken on their own: an
+        element of a list where one holds it, else the one built alone."""
+        data = self.data_name()
+        out = []
+        element = self.elements()
+        for var, _ in self.lists:
+            out.append("    const std::vector<FieldReference>& %s = %s::%s;" % (var, data, var))
         for var, _ in self.refs:
             if var not in self.direct:
                 continue
-            if var in element:
-                out.append("    const FieldReference& %s = %s;" % (var, element[var]))
-            else:
-                out.append("    static const FieldReference %s = %s;" % (var, code[var]))
+            source = "%s::%s" % (data, element[var]) if var in element else "%s::%s" % (data, var)
+            out.append("    const FieldReference& %s = %s;" % (var, source))
         return out
 
     # conditions -----------------------------------------------------------
@@ -191,16 +212,28 @@ class RuleWriter:
         # A rule without a domain looks at one state; the loop over a domain's states
         # indents its body one level further.
         body = self.condition(rule.condition, "erfuellt", 8 if single else 12)
+        data = self.data_name()
+        vector = ", ".join(str(x) for x in [-2] + [1] * field.levels)
         out = []
         out.append("// %s (%s)" % (rule.ident, rule.kind))
+        out.append("namespace {")
+        out.append("namespace %s {" % data)
+        out.append("const std::string pfad(%s);" % literal(rule.pfad))
+        if single:
+            out.append("const IterationState state(std::vector<int>{%s}, std::string());" % vector)
+        else:
+            out.append("const std::vector<int> von{%s};" % vector)
+        out.extend(self.data())
+        out.append("}  // namespace %s" % data)
+        out.append("}  // namespace")
+        out.append("")
         out.append("void R_tavo_q71_2023::%s(RuntimeController* ctx, const std::vector<int>& indexVektor)" % rule.method)
         out.append("{")
-        out.append("    static const std::string pfad(%s);" % literal(rule.pfad))
-        out.append("    ctx->setAktuelleRegel(pfad, %s, 0);" % ("kFehler" if rule.kind == "error" else "kHinweis"))
-        vector = ", ".join(str(x) for x in [-2] + [1] * field.levels)
+        out.append("    ctx->setAktuelleRegel(%s::pfad, %s, 0);" % (data, "kFehler" if rule.kind == "error"
+                                                                   else "kHinweis"))
         if single:
             out.append("    (void)indexVektor;")
-            out.append("    static const IterationState state(std::vector<int>{%s}, std::string());" % vector)
+            out.append("    const IterationState& state = %s::state;" % data)
         else:
             group = self.form.container_by_path[rule.domain.group]
             position = group.levels  # the USB takes position 0, the group's own level its path depth
@@ -211,9 +244,8 @@ class RuleWriter:
                        % (group.pfad, group.max_index))
             out.append("    const int n = ctx->getMaxWiederholung(%d) >= %d ? %d : ctx->getMaxWiederholung(%d);"
                        % (level, group.max_index, group.max_index, level))
-            out.append("    static const std::vector<int> von{%s};" % vector)
             out.append("    const std::vector<int> bis{%s};" % ", ".join(str(x) for x in upper))
-            out.append("    IterationDomain domain(von, bis, ctx->getIndexPrefixRegister(), -1);")
+            out.append("    IterationDomain domain(%s::von, bis, ctx->getIndexPrefixRegister(), -1);" % data)
             out.append("    if (!domain.isIndexGueltig(indexVektor)) {")
             out.append("        return;")
             out.append("    }")
@@ -276,8 +308,10 @@ def _prologue(header_include):
 
 
 STATIC_NOTE = ("// What a rule method reads but does not compute from the call (its path, its one state\n"
-               "// when it has no domain, its field references, its number constants) is built once, on\n"
-               "// the first call, and only read afterwards: runs on other threads share it.\n\n")
+               "// when it has no domain, a domain's lower bounds, its field references) is built once,\n"
+               "// when the library loads, in the rule's data namespace, and only read afterwards: runs\n"
+               "// on other threads share it. The hot code of the methods stays small that way. Number\n"
+               "// constants are built on their first evaluation.\n\n")
 
 
 def rules_source(form, rules, header_include):

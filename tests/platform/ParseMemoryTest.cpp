@@ -1,0 +1,81 @@
+#include "platform/xerces/ParseMemory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/sax2/DefaultHandler.hpp>
+#include <xercesc/sax2/SAX2XMLReader.hpp>
+#include <xercesc/sax2/XMLReaderFactory.hpp>
+#include <xercesc/util/PlatformUtils.hpp>
+
+namespace {
+
+using tavo::xerces::ParseMemory;
+
+TEST(ParseMemory, BlocksAreAlignedDisjointAndReusedByTheirClass)
+{
+    ParseMemory memory;
+    std::vector<char*> blocks;
+    for (std::size_t size : {0u, 1u, 15u, 16u, 17u, 100u, 4079u, 4080u, 4081u, 70000u}) {
+        char* block = static_cast<char*>(memory.allocate(size));
+        ASSERT_EQ(reinterpret_cast<std::uintptr_t>(block) % 16, 0u) << size;
+        std::memset(block, static_cast<int>(size & 0xFF), size);
+        blocks.push_back(block);
+    }
+    // Filling one block left every other intact.
+    std::size_t k = 0;
+    for (std::size_t size : {0u, 1u, 15u, 16u, 17u, 100u, 4079u, 4080u, 4081u, 70000u}) {
+        for (std::size_t at = 0; at < size; ++at) {
+            ASSERT_EQ(static_cast<unsigned char>(blocks[k][at]), size & 0xFF) << size;
+        }
+        ++k;
+    }
+    char* small = blocks[5];
+    memory.deallocate(small);
+    EXPECT_EQ(memory.allocate(90), small) << "a freed block serves the next request of its class";
+    for (char* block : blocks) {
+        if (block != small) {
+            memory.deallocate(block);
+        }
+    }
+    memory.deallocate(nullptr);
+    EXPECT_EQ(memory.getExceptionMemoryManager(), tavoxerces::XMLPlatformUtils::fgMemoryManager);
+}
+
+TEST(ParseMemory, ManyBlocksSpanSeveralChunks)
+{
+    ParseMemory memory;
+    std::set<void*> seen;
+    for (int k = 0; k < 10000; ++k) {
+        void* block = memory.allocate(static_cast<XMLSize_t>(k % 300));
+        EXPECT_TRUE(seen.insert(block).second);
+    }
+}
+
+TEST(ParseMemory, CarriesAParserThroughRepeatedParses)
+{
+    ParseMemory memory;
+    tavoxerces::DefaultHandler handler;
+    const std::unique_ptr<tavoxerces::SAX2XMLReader> parser(tavoxerces::XMLReaderFactory::createXMLReader(&memory));
+    parser->setContentHandler(&handler);
+    parser->setErrorHandler(&handler);
+    std::string xml = "<r xmlns:p=\"urn:p\">";
+    for (int k = 0; k < 2000; ++k) {
+        xml += "<p:e" + std::to_string(k) + " a=\"" + std::string(static_cast<std::size_t>(k), 'x') + "\">t</p:e" +
+               std::to_string(k) + ">";
+    }
+    xml += "</r>";
+    for (int round = 0; round < 3; ++round) {
+        tavoxerces::MemBufInputSource source(reinterpret_cast<const XMLByte*>(xml.data()), xml.size(), "t", false);
+        EXPECT_NO_THROW(parser->parse(source));
+    }
+}
+
+} // namespace
