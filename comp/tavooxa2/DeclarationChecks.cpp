@@ -36,7 +36,8 @@ constexpr int kArtRueckuebermittlungFalsch = 10150;
 constexpr int kEingefuegtesFeld = 610301106;
 constexpr int kPortalHersteller = 200;
 
-const char* const kTrimmen = " \t\r\n";
+// Made once: the trims take the set as a std::string.
+const std::string kTrimmen = " \t\r\n";
 
 const iface::IUebertragungsdaten* uebertragungsdaten(iface::IControlData* control)
 {

@@ -21,10 +21,21 @@ IMetaDatenartVZApp::~IMetaDatenartVZApp() = default;
 namespace {
 
 // The lookups run for every value of a block, so each thread keeps one parameter list and
-// only changes its text: a new list per lookup would cost several allocations.
+// only changes its text: a new list per lookup would cost several allocations. Metadata that
+// look up by name again while answering get a list of their own.
 boost::any perName(const IMetaDatenartVZApp& meta, const char* schluessel, const std::string& name)
 {
     thread_local std::vector<boost::any> parameter{boost::any(std::string())};
+    thread_local bool belegt = false;
+    if (belegt) {
+        return meta.getWertParams(schluessel, {boost::any(name)});
+    }
+    struct Belegung {
+        Belegung() { belegt = true; }
+        ~Belegung() { belegt = false; }
+        Belegung(const Belegung&) = delete;
+        Belegung& operator=(const Belegung&) = delete;
+    } belegung;
     *boost::any_cast<std::string>(&parameter.front()) = name;
     return meta.getWertParams(schluessel, parameter);
 }

@@ -150,6 +150,30 @@ TEST(FormMetadataTest, DirectLookupsAnswerAsTheOpenOnes)
     EXPECT_EQ(gefunden, kContainerAnzahl + 2 * kFeldAnzahl);
 }
 
+// Metadata that, while answering a lookup by name, look up another name the same way.
+class FragenSelbstNach : public NurOffeneWerte {
+public:
+    boost::any getWertParams(const std::string& schluessel, const std::vector<boost::any>& parameter) const override
+    {
+        if (schluessel == "MetaFeld" && !innen_) {
+            innen_ = true;
+            sucheMetaFeld("Nichts");
+            innen_ = false;
+        }
+        return NurOffeneWerte::getWertParams(schluessel, parameter);
+    }
+
+private:
+    mutable bool innen_ = false;
+};
+
+TEST(FormMetadataTest, ALookupWithinALookupKeepsTheOuterName)
+{
+    const FragenSelbstNach meta;
+    EXPECT_EQ(meta.sucheMetaFeld("E3000901"), feld("E3000901"));
+    EXPECT_NE(meta.sucheMetaFeld("E3000901"), nullptr);
+}
+
 // The validator answers its properties from constants of its own; they agree with
 // the metadata built from the application record.
 TEST(FormMetadataTest, PropertiesAgreeWithTheApplicationRecord)
