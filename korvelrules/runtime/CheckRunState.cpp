@@ -356,10 +356,15 @@ bool CheckRunState::isVerwendbar(const RtInternalIdentifier& id, bool withContai
 
 RtExternalIdentifier CheckRunState::toExternalIdentifier(const RtInternalIdentifier& id) const
 {
-    const RtInternalIdentifier aufgeloest = resolve(id);
-    const auto& indices = aufgeloest.getIndices();
-    return RtExternalIdentifier(metaDaten_->getPfadName(id.getName()), std::vector<long>(indices.begin(), indices.end()),
-                                usbNumbering_.toExternal(aufgeloest));
+    // Every finding asks for this; most occurrences have no semantic index and need no
+    // resolved copy.
+    const auto extern_ = [this, &id](const RtInternalIdentifier& aufgeloest) {
+        const auto& indices = aufgeloest.getIndices();
+        return RtExternalIdentifier(metaDaten_->getPfadName(id.getName()),
+                                    std::vector<long>(indices.begin(), indices.end()),
+                                    usbNumbering_.toExternal(aufgeloest));
+    };
+    return id.getSemanticIndex().isNone() ? extern_(id) : extern_(resolve(id));
 }
 
 void CheckRunState::getFormalFehlerIdentifiers(std::set<const IIdentifier*>& out) const
