@@ -177,15 +177,28 @@ std::string Matcher::group(int i) const {
 }
 
 const Pattern& getPattern(const std::string& muster) {
-    // Entries are never removed: references handed out stay valid until unload.
+    // Every delivery asks for the same few patterns from every thread, so each thread
+    // remembers what it was handed and takes the shared lock only for a text it has not
+    // asked for before. Entries are never removed: references handed out stay valid
+    // until unload, also in the threads' own maps.
+    thread_local std::unordered_map<std::string, const Pattern*> bekannt;
+    auto eigenes = bekannt.find(muster);
+    if (eigenes != bekannt.end())
+        return *eigenes->second;
     static std::mutex sperre;
     static std::unordered_map<std::string, Pattern> cache;
-    std::lock_guard<std::mutex> lock(sperre);
-    auto gefunden = cache.find(muster);
-    if (gefunden != cache.end())
-        return gefunden->second;
-    Pattern neu(muster, 0);
-    return cache.emplace(muster, std::move(neu)).first->second;
+    const Pattern* pattern = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(sperre);
+        auto gefunden = cache.find(muster);
+        if (gefunden == cache.end()) {
+            Pattern neu(muster, 0);
+            gefunden = cache.emplace(muster, std::move(neu)).first;
+        }
+        pattern = &gefunden->second;
+    }
+    bekannt.emplace(muster, pattern);
+    return *pattern;
 }
 
 } // namespace korvelrules_51_0
