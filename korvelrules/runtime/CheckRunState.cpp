@@ -86,12 +86,16 @@ std::size_t WertSchluesselHash::operator()(const RtInternalIdentifier& id) const
         }
         nimm(wort);
     }
-    const auto mische = [&h](int wert) {
-        h ^= static_cast<std::uint64_t>(static_cast<unsigned>(wert)) + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
-    };
-    mische(id.getUsb());
-    for (const int index : id.getIndices()) {
-        mische(index);
+    // Then the USB number with the index count, and the indices two to a word.
+    const auto wort = [](int wert) { return static_cast<std::uint64_t>(static_cast<unsigned>(wert)); };
+    const auto& indices = id.getIndices();
+    nimm(wort(id.getUsb()) | (static_cast<std::uint64_t>(indices.size()) << 32));
+    std::size_t k = 0;
+    for (; k + 2 <= indices.size(); k += 2) {
+        nimm(wort(indices[k]) | (wort(indices[k + 1]) << 32));
+    }
+    if (k < indices.size()) {
+        nimm(wort(indices[k]));
     }
     return static_cast<std::size_t>(h);
 }
