@@ -1,5 +1,6 @@
 #include "korvelrules/engine/RtInternalIdentifier.h"
 
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -32,6 +33,11 @@ std::uint32_t fnv(std::uint32_t wert) {
 std::uint32_t fnvInt(int wert) { return fnv(static_cast<std::uint32_t>(wert)); }
 
 void kombiniere(std::uint32_t& seed, std::uint32_t h) { seed ^= h + kGoldenerSchnitt + (seed << 6) + (seed >> 2); }
+
+// Of kind 0 with nothing in it: two such specs are equal, without comparing them.
+bool ohneSemantischenIndex(const SemanticIndexSpec& spec) {
+    return spec.isNone() && spec.getIdentifier() == nullptr && spec.getText().empty();
+}
 
 } // namespace
 
@@ -152,7 +158,19 @@ bool RtInternalIdentifier::operator==(const RtInternalIdentifier& other) const {
         if (indices_[i] != other.indices_[i])
             return false;
     }
-    return std::memcmp(name_.data(), other.name_.data(), name_.size()) == 0 && semanticIndex_ == other.semanticIndex_;
+    if (name_.size() == 8) {
+        // Field names have eight characters: compared as one word, without a call.
+        std::uint64_t a;
+        std::uint64_t b;
+        std::memcpy(&a, name_.data(), 8);
+        std::memcpy(&b, other.name_.data(), 8);
+        if (a != b)
+            return false;
+    } else if (std::memcmp(name_.data(), other.name_.data(), name_.size()) != 0) {
+        return false;
+    }
+    return (ohneSemantischenIndex(semanticIndex_) && ohneSemantischenIndex(other.semanticIndex_)) ||
+           semanticIndex_ == other.semanticIndex_;
 }
 
 bool RtInternalIdentifier::operator<(const RtInternalIdentifier& other) const {

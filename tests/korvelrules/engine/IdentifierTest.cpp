@@ -71,13 +71,17 @@ TEST(RtInternalIdentifierEquality, EveryPartButTheAttributeCounts) {
         RtInternalIdentifier("E3000601", {2, 2, 3}, 1), RtInternalIdentifier("E3000601", {1, 2}, 1),
         RtInternalIdentifier("E3000601", {1, 2, 3, 1}, 1), RtInternalIdentifier("E3000601", {1, 2, 3}, -2),
         RtInternalIdentifier("E3000601", {1, 2, 3}, 1, SemanticIndexSpec(std::string()), ""),
-        RtInternalIdentifier("", {}, 1)};
+        RtInternalIdentifier("E3000601", {1, 2, 3}, 1, SemanticIndexSpec(RtInternalIdentifier("I", {1}, -2)), ""),
+        RtInternalIdentifier("E3000601x", {1, 2, 3}, 1), RtInternalIdentifier("", {}, 1)};
     for (const RtInternalIdentifier& anderer : daneben) {
         EXPECT_FALSE(basis == anderer) << anderer.getName();
         EXPECT_FALSE(anderer == basis) << anderer.getName();
         EXPECT_TRUE(basis < anderer || anderer < basis) << anderer.getName();
     }
     EXPECT_EQ(RtInternalIdentifier("", {}, -2), RtInternalIdentifier("", {}, -2));
+    EXPECT_EQ(RtInternalIdentifier("/USt2A/Allg/E3000601", {1}, -2), RtInternalIdentifier("/USt2A/Allg/E3000601", {1}, -2));
+    EXPECT_NE(RtInternalIdentifier("/USt2A/Allg/E3000601", {1}, -2), RtInternalIdentifier("/USt2A/Allg/E3000602", {1}, -2));
+    EXPECT_EQ(mitText("F", "x"), mitText("F", "x"));
 }
 
 TEST(RtInternalIdentifierEquality, AKeptHashFollowsAChangedUsbNumber) {
