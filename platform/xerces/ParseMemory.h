@@ -14,9 +14,11 @@ namespace tavo::xerces {
 /// parser asks for many small blocks; here they come from a few large chunks, and a freed block is
 /// kept by size class for the next request of its class, so each costs a few instructions instead of
 /// a call of the heap, and a long-lived parser still reuses what it frees. Blocks above the largest
-/// class go to the heap directly. The chunks are released when the object ends, which must be after
-/// the parser. Exceptions take the process-wide manager, for they outlive the parser. One parser,
-/// one thread: the object is not safe for concurrent use.
+/// class come from the heap. When the object ends, which must be after the parser, its chunks, and
+/// large blocks as they are freed, go to a small reserve of the calling thread (about one parser's
+/// memory at most), from which the thread's next parser takes them before it asks the heap.
+/// Exceptions take the process-wide manager, for they outlive the parser. One parser, one thread:
+/// the object is not safe for concurrent use.
 class ParseMemory : public tavoxerces::MemoryManager
 {
 public:
@@ -40,6 +42,10 @@ private:
     };
 
     char* fromChunk(std::size_t size);
+    // The slow paths, out of line so that the common ones stay short.
+    void nextChunk();
+    char* largeBlock(std::size_t size);
+    static void freeLarge(char* block);
 
     FreeBlock* free_[kClasses] = {};
     std::vector<std::unique_ptr<char[]>> chunks_;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <xercesc/framework/MemBufInputSource.hpp>
@@ -76,6 +77,89 @@ TEST(ParseMemory, CarriesAParserThroughRepeatedParses)
         tavoxerces::MemBufInputSource source(reinterpret_cast<const XMLByte*>(xml.data()), xml.size(), "t", false);
         EXPECT_NO_THROW(parser->parse(source));
     }
+}
+
+// What a parser frees outlives it on its thread, for the next parser there: a large block serves a
+// later request that fits it without leaving most of it idle, and kept chunks serve small blocks.
+TEST(ParseMemory, TheNextParserOfTheThreadTakesOverWhatTheLastOneFreed)
+{
+    // On a thread of its own, whose reserve starts empty.
+    std::thread([] {
+        char* large = nullptr;
+        std::set<void*> small;
+        {
+            ParseMemory first;
+            large = static_cast<char*>(first.allocate(100000));
+            std::memset(large, 1, 100000);
+            first.deallocate(large);
+            for (int k = 0; k < 3000; ++k) {
+                small.insert(first.allocate(64));
+            }
+        }
+        // Whatever the heap got back would go to these first.
+        std::vector<std::unique_ptr<char[]>> heap;
+        for (std::size_t size : {100016u, 100016u, 65536u, 65536u, 65536u, 65536u}) {
+            heap.emplace_back(new char[size]);
+        }
+        ParseMemory second;
+        std::vector<char*> others;
+        for (XMLSize_t size : {10000u, 120000u}) {
+            others.push_back(static_cast<char*>(second.allocate(size)));
+            EXPECT_NE(others.back(), large) << size;
+            std::memset(others.back(), 2, size);
+        }
+        char* again = static_cast<char*>(second.allocate(90000));
+        EXPECT_EQ(again, large);
+        std::memset(again, 3, 90000);
+        std::set<void*> seen;
+        bool reused = false;
+        for (int k = 0; k < 3000; ++k) {
+            char* block = static_cast<char*>(second.allocate(64));
+            std::memset(block, 4, 64);
+            EXPECT_TRUE(seen.insert(block).second);
+            reused = reused || small.count(block) > 0;
+        }
+        EXPECT_TRUE(reused) << "the chunks of the first memory serve the second";
+        second.deallocate(again);
+        for (char* other : others) {
+            second.deallocate(other);
+        }
+    }).join();
+}
+
+TEST(ParseMemory, ParsersOnSeveralThreadsAtOnceKeepTheirMemoryApart)
+{
+    std::string xml = "<r>";
+    for (int k = 0; k < 500; ++k) {
+        xml += "<e" + std::to_string(k) + ">" + std::string(static_cast<std::size_t>(k), 'x') + "</e" +
+               std::to_string(k) + ">";
+    }
+    xml += "</r>";
+    std::vector<std::thread> threads;
+    std::vector<int> failures(4, 0);
+    for (std::size_t t = 0; t < failures.size(); ++t) {
+        threads.emplace_back([&xml, &failure = failures[t]] {
+            for (int round = 0; round < 20; ++round) {
+                ParseMemory memory;
+                tavoxerces::DefaultHandler handler;
+                const std::unique_ptr<tavoxerces::SAX2XMLReader> parser(
+                    tavoxerces::XMLReaderFactory::createXMLReader(&memory));
+                parser->setContentHandler(&handler);
+                parser->setErrorHandler(&handler);
+                tavoxerces::MemBufInputSource source(reinterpret_cast<const XMLByte*>(xml.data()), xml.size(), "t",
+                                                     false);
+                try {
+                    parser->parse(source);
+                } catch (...) {
+                    ++failure;
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(failures, std::vector<int>(4, 0));
 }
 
 } // namespace
