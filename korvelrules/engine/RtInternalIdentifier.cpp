@@ -130,14 +130,24 @@ void RtInternalIdentifier::withIndex(RtInternalIdentifier& out, int position, in
 
 void RtInternalIdentifier::setze(const std::string& name, const int* indices, std::size_t anzahl, int usb,
                                  SemanticIndexSpec semanticIndex, const std::string& attribute) {
-    name_.assign(name);
+    // Resolving a reference refills one identifier per step, mostly with a name of eight
+    // characters again: that is copied as one word into the storage it already has.
+    if (name.size() == 8 && name_.size() == 8) {
+        std::uint64_t wort;
+        std::memcpy(&wort, name.data(), 8);
+        std::memcpy(&name_[0], &wort, 8);
+    } else {
+        name_.assign(name);
+    }
     indices_.assign(indices, indices + anzahl);
     usb_ = usb;
     // Most identifiers of a rule have no semantic index: nothing to move then.
     if (!semanticIndex.isNone() || !semanticIndex_.isNone()) {
         semanticIndex_ = std::move(semanticIndex);
     }
-    attribute_.assign(attribute);
+    if (!attribute.empty() || !attribute_.empty()) {
+        attribute_.assign(attribute);
+    }
     hashBekannt_ = false;
 }
 

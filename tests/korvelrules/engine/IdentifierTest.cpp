@@ -84,6 +84,36 @@ TEST(RtInternalIdentifierEquality, EveryPartButTheAttributeCounts) {
     EXPECT_EQ(mitText("F", "x"), mitText("F", "x"));
 }
 
+// One identifier refilled in turn equals a fresh one of the same contents after each step,
+// whatever name, attribute and semantic index it held before.
+TEST(RtInternalIdentifierEquality, RefillingGivesTheNewContentsOnly) {
+    struct Inhalt {
+        std::string name;
+        std::vector<int> indices;
+        int usb;
+        std::string attribut;
+        bool semantisch;
+    };
+    const Inhalt schritte[] = {
+        {"E3000601", {1, 2}, -2, "", false},  {"E3000602", {1, 3}, -2, "", false},
+        {"E30006", {1}, 1, "Attr", false},    {"E3000603", {1, 2, 3}, 2, "", true},
+        {"E3000604", {}, -2, "", false},      {"/USt2A/Allg/E3000601", {1}, -2, "B", false},
+        {"E3000605", {7}, -2, "", false},     {"", {}, -2, "", false},
+        {"Ä€𝄞x", {1}, -2, "", false},        {"E3000606", {1}, -2, "", false},
+    };
+    RtInternalIdentifier id("Anfang", {9, 9, 9}, 5, SemanticIndexSpec(std::string("s")), "A");
+    for (const Inhalt& schritt : schritte) {
+        const SemanticIndexSpec spec = schritt.semantisch ? SemanticIndexSpec(std::string("v")) : SemanticIndexSpec();
+        id.setze(schritt.name, schritt.indices.data(), schritt.indices.size(), schritt.usb, spec, schritt.attribut);
+        const RtInternalIdentifier frisch(schritt.name, schritt.indices, schritt.usb, spec, schritt.attribut);
+        EXPECT_EQ(id, frisch) << schritt.name;
+        EXPECT_EQ(id.getName(), schritt.name);
+        EXPECT_EQ(id.getAttribute(), schritt.attribut) << schritt.name;
+        EXPECT_EQ(id.getSemanticIndex().isNone(), !schritt.semantisch) << schritt.name;
+        EXPECT_EQ(id.hash(), frisch.hash()) << schritt.name;
+    }
+}
+
 TEST(RtInternalIdentifierEquality, AKeptHashFollowsAChangedUsbNumber) {
     // The hash is kept after the first call: a key whose USB number changes afterwards must
     // still be found under its new number, and no longer under the old one.
