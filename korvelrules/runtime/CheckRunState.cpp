@@ -74,6 +74,12 @@ std::size_t WertSchluesselHash::operator()(const RtInternalIdentifier& id) const
         h ^= h >> 29;
     };
     std::size_t i = 0;
+    if (name.size() == 8) {
+        std::uint64_t wort;
+        std::memcpy(&wort, name.data(), 8);
+        nimm(wort);
+        i = 8;
+    }
     for (; i + 8 <= name.size(); i += 8) {
         std::uint64_t wort;
         std::memcpy(&wort, name.data() + i, 8);
