@@ -129,7 +129,7 @@ void RtInternalIdentifier::withIndex(RtInternalIdentifier& out, int position, in
 }
 
 void RtInternalIdentifier::setze(const std::string& name, const int* indices, std::size_t anzahl, int usb,
-                                 SemanticIndexSpec semanticIndex, const std::string& attribute) {
+                                 SemanticIndexSpec&& semanticIndex, const std::string& attribute) {
     // Resolving a reference refills one identifier per step, mostly with a name of eight
     // characters again: that is copied as one word into the storage it already has.
     if (name.size() == 8 && name_.size() == 8) {

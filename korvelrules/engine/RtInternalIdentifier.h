@@ -73,9 +73,9 @@ public:
     // a position outside the indices.
     void withIndex(RtInternalIdentifier& out, int position, int value) const;
     // Takes new contents, reusing this identifier's storage (resolving references in a
-    // loop fills one identifier per step).
+    // loop fills one identifier per step). The semantic index is taken over, not copied.
     void setze(const std::string& name, const int* indices, std::size_t anzahl, int usb,
-               SemanticIndexSpec semanticIndex, const std::string& attribute);
+               SemanticIndexSpec&& semanticIndex, const std::string& attribute);
     // The USB number followed by the indices.
     std::vector<int> toLayerIndices() const;
 

@@ -104,7 +104,8 @@ TEST(RtInternalIdentifierEquality, RefillingGivesTheNewContentsOnly) {
     RtInternalIdentifier id("Anfang", {9, 9, 9}, 5, SemanticIndexSpec(std::string("s")), "A");
     for (const Inhalt& schritt : schritte) {
         const SemanticIndexSpec spec = schritt.semantisch ? SemanticIndexSpec(std::string("v")) : SemanticIndexSpec();
-        id.setze(schritt.name, schritt.indices.data(), schritt.indices.size(), schritt.usb, spec, schritt.attribut);
+        id.setze(schritt.name, schritt.indices.data(), schritt.indices.size(), schritt.usb, SemanticIndexSpec(spec),
+                 schritt.attribut);
         const RtInternalIdentifier frisch(schritt.name, schritt.indices, schritt.usb, spec, schritt.attribut);
         EXPECT_EQ(id, frisch) << schritt.name;
         EXPECT_EQ(id.getName(), schritt.name);
