@@ -64,19 +64,23 @@ const Pattern& indexArithmetik()
 // The parsed reference of a placeholder text. Rule texts are fixed, so each is parsed once
 // per thread and kept: parsing costs thousands of instructions, and findings of one rule
 // repeat over the occurrences and the declarations. The cache is per thread so that the
-// hot path takes no lock; it stops growing at a bound, since exception messages may bring
-// texts of their own. A text that does not parse throws and is not kept.
+// hot path takes no lock; since exception messages may bring texts of their own, it keeps
+// only short texts and stops growing at a bound. A text that does not parse throws and is
+// not kept.
 const FieldReference& geparsteReferenz(const std::string& text)
 {
     static constexpr std::size_t kHoechstens = 4096;
+    static constexpr std::size_t kLaengstens = 256;
     thread_local std::unordered_map<std::string, FieldReference> referenzen;
     thread_local FieldReference zuletzt;
-    const auto it = referenzen.find(text);
-    if (it != referenzen.end()) {
-        return it->second;
-    }
-    if (referenzen.size() < kHoechstens) {
-        return referenzen.emplace(text, parseFieldReference(text)).first->second;
+    if (text.size() <= kLaengstens) {
+        const auto it = referenzen.find(text);
+        if (it != referenzen.end()) {
+            return it->second;
+        }
+        if (referenzen.size() < kHoechstens) {
+            return referenzen.emplace(text, parseFieldReference(text)).first->second;
+        }
     }
     zuletzt = parseFieldReference(text);
     return zuletzt;

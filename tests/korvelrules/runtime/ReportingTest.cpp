@@ -244,6 +244,10 @@ TEST(PlaceholderTest, KeptPlaceholderTextsFollowEachState)
     }
     EXPECT_EQ(gerendert(lauf, IterationState({-2, 1, 5, 1}, ""), "$E3300201@-2@1@e@1$"), pfad(5));
     EXPECT_EQ(gerendert(lauf, zustand(3), "$E3300201@-2@1@4999@1$"), pfad(4999));
+    // A long text is parsed each time and not kept.
+    const std::string lang = "$E3300201@-2@1@" + std::string(300, '0') + "7@1$";
+    EXPECT_EQ(gerendert(lauf, zustand(3), lang), pfad(7));
+    EXPECT_EQ(gerendert(lauf, zustand(3), lang), pfad(7));
 }
 
 TEST(PlaceholderTest, HostileMessageTextsStayBounded)
