@@ -240,7 +240,7 @@ const std::vector<xml::ContentPathStep>& nutzdatenPfad()
 // caller reads the delivery the full way, which reports the failure as it always has.
 bool leseMitEinemParsen(plugin2::iface::IHostContext* hostContext, plugin2::iface::IProcessingData& daten,
                         const korvelrules_51_0::IXMLReader* reader, bool createErklDaten,
-                        korvelrules_51_0::KXMLParserAblage* parserAblage)
+                        korvelrules_51_0::KXMLParserAblage* parserAblage, xml::XmlReaderShelf* umschlagAblage)
 {
     // Another reader, even one derived from it, might accept a payload that is no XML.
     if (reader == nullptr || typeid(*reader) != typeid(korvelrules_51_0::KXMLReader)) {
@@ -266,7 +266,7 @@ bool leseMitEinemParsen(plugin2::iface::IHostContext* hostContext, plugin2::ifac
     try {
         const util::LogCapture capture(zurueckgehalten);
         xml::XmlResultSet result;
-        xml::queryXmlSkipping(result, text.data(), text.size(), queryPlan(), nutzdaten, "UTF-8");
+        xml::queryXmlSkipping(result, text.data(), text.size(), queryPlan(), nutzdaten, "UTF-8", umschlagAblage);
         if (result.hasError() || !result.getRawValue(q.datenTeil, datenTeil, datenTeilLength)) {
             return false;
         }
@@ -299,10 +299,10 @@ bool leseMitEinemParsen(plugin2::iface::IHostContext* hostContext, plugin2::ifac
 
 int readBloecke(plugin2::iface::IHostContext* hostContext, plugin2::iface::IProcessingData& daten,
                 const korvelrules_51_0::IXMLReader* reader, bool createErklDaten,
-                korvelrules_51_0::KXMLParserAblage* parserAblage)
+                korvelrules_51_0::KXMLParserAblage* parserAblage, xml::XmlReaderShelf* umschlagAblage)
 {
     log(2, "Lese DatenTeil...");
-    if (leseMitEinemParsen(hostContext, daten, reader, createErklDaten, parserAblage)) {
+    if (leseMitEinemParsen(hostContext, daten, reader, createErklDaten, parserAblage, umschlagAblage)) {
         return code::kOk;
     }
     const Query& q = query();
@@ -343,7 +343,7 @@ int readBloecke(plugin2::iface::IHostContext* hostContext, plugin2::iface::IProc
 
 int readNutzdaten(plugin2::iface::IHostContext* hostContext, plugin2::iface::IProcessingData* daten,
                   const korvelrules_51_0::IXMLReader* reader, bool createErklDaten,
-                  korvelrules_51_0::KXMLParserAblage* parserAblage)
+                  korvelrules_51_0::KXMLParserAblage* parserAblage, util::xml::XmlReaderShelf* umschlagAblage)
 {
     util::TraceScope scope(2, "tavo::oxa2::readNutzdaten");
     if (daten == nullptr) {
@@ -351,7 +351,7 @@ int readNutzdaten(plugin2::iface::IHostContext* hostContext, plugin2::iface::IPr
         return code::kInkonsistenterZustand;
     }
     try {
-        return readBloecke(hostContext, *daten, reader, createErklDaten, parserAblage);
+        return readBloecke(hostContext, *daten, reader, createErklDaten, parserAblage, umschlagAblage);
     } catch (const xml::XmlResultSet::ParseException& e) {
         log(4, std::string("Fehler beim Einlesen des XML-Daten: ") + util::escapeControlChars(e.what()));
         return code::kXmlUnlesbar;
