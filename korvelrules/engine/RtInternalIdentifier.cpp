@@ -144,8 +144,15 @@ std::vector<int> RtInternalIdentifier::toLayerIndices() const {
 }
 
 bool RtInternalIdentifier::operator==(const RtInternalIdentifier& other) const {
-    return name_ == other.name_ && usb_ == other.usb_ && indices_ == other.indices_ &&
-           semanticIndex_ == other.semanticIndex_;
+    // Sizes and numbers before any bytes: hash lookups compare keys that are mostly equal, and
+    // the run's few indices are cheaper to compare in place than through memcmp.
+    if (usb_ != other.usb_ || indices_.size() != other.indices_.size() || name_.size() != other.name_.size())
+        return false;
+    for (std::size_t i = 0; i < indices_.size(); ++i) {
+        if (indices_[i] != other.indices_[i])
+            return false;
+    }
+    return std::memcmp(name_.data(), other.name_.data(), name_.size()) == 0 && semanticIndex_ == other.semanticIndex_;
 }
 
 bool RtInternalIdentifier::operator<(const RtInternalIdentifier& other) const {

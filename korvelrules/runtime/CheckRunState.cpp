@@ -1,6 +1,8 @@
 #include "korvelrules/runtime/CheckRunState.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include <boost/any.hpp>
 
@@ -29,6 +31,31 @@ const std::string& leererText()
     return leer;
 }
 
+// The filter bit of an occurrence for the marks: from the name's last eight bytes, its
+// length, the USB number and the indices' count and last value, all that equal identifiers
+// share.
+std::uint64_t markenBit(const RtInternalIdentifier& id)
+{
+    const std::string& name = id.getName();
+    std::uint64_t wort = 0;
+    if (name.size() >= 8) {
+        std::memcpy(&wort, name.data() + name.size() - 8, 8);
+    } else {
+        for (std::size_t k = 0; k < name.size(); ++k) {
+            wort |= static_cast<std::uint64_t>(static_cast<unsigned char>(name[k])) << (8 * k);
+        }
+    }
+    const auto& indices = id.getIndices();
+    std::uint64_t h = wort ^ (static_cast<std::uint64_t>(name.size()) << 56) ^
+                      (static_cast<std::uint64_t>(indices.size()) << 48) ^
+                      static_cast<std::uint64_t>(static_cast<unsigned>(id.getUsb()));
+    if (!indices.empty()) {
+        h ^= static_cast<std::uint64_t>(static_cast<unsigned>(indices.back())) << 20;
+    }
+    h *= 0x9E3779B97F4A7C15ull;
+    return std::uint64_t{1} << (h >> 58);
+}
+
 std::size_t positionOffen(const std::vector<int>& indices)
 {
     return static_cast<std::size_t>(std::find(indices.begin(), indices.end(), kIndexSemantischOffen) - indices.begin());
@@ -38,15 +65,39 @@ std::size_t positionOffen(const std::vector<int>& indices)
 
 std::size_t WertSchluesselHash::operator()(const RtInternalIdentifier& id) const
 {
-    std::size_t h = std::hash<std::string>()(id.getName());
-    const auto mische = [&h](int wert) {
-        h ^= static_cast<std::size_t>(static_cast<unsigned>(wert)) + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    // The name eight bytes at a time (field names have eight characters): cheaper than the
+    // library's string hash, which is an out-of-line call per lookup.
+    const std::string& name = id.getName();
+    std::uint64_t h = 0xCBF29CE484222325ull ^ name.size();
+    const auto nimm = [&h](std::uint64_t wort) {
+        h = (h ^ wort) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 29;
     };
-    mische(id.getUsb());
-    for (const int index : id.getIndices()) {
-        mische(index);
+    std::size_t i = 0;
+    for (; i + 8 <= name.size(); i += 8) {
+        std::uint64_t wort;
+        std::memcpy(&wort, name.data() + i, 8);
+        nimm(wort);
     }
-    return h;
+    if (i < name.size()) {
+        std::uint64_t wort = 0;
+        for (std::size_t k = 0; i + k < name.size(); ++k) {
+            wort |= static_cast<std::uint64_t>(static_cast<unsigned char>(name[i + k])) << (8 * k);
+        }
+        nimm(wort);
+    }
+    // Then the USB number with the index count, and the indices two to a word.
+    const auto wort = [](int wert) { return static_cast<std::uint64_t>(static_cast<unsigned>(wert)); };
+    const auto& indices = id.getIndices();
+    nimm(wort(id.getUsb()) | (static_cast<std::uint64_t>(indices.size()) << 32));
+    std::size_t k = 0;
+    for (; k + 2 <= indices.size(); k += 2) {
+        nimm(wort(indices[k]) | (wort(indices[k + 1]) << 32));
+    }
+    if (k < indices.size()) {
+        nimm(wort(indices[k]));
+    }
+    return static_cast<std::size_t>(h);
 }
 
 CheckRunState::CheckRunState(IMetaDataValidierung* metaDaten, const ValidierungsModus* modus,
@@ -54,6 +105,9 @@ CheckRunState::CheckRunState(IMetaDataValidierung* metaDaten, const Validierungs
     : metaDaten_(metaDaten), intern_(dynamic_cast<const MetaDataValidierungIntern*>(metaDaten)), modus_(modus),
       darstellung_(darstellung), usbNumbering_(metaDaten), semanticTable_(metaDaten)
 {
+    // The rules look up many occurrences that have no value; with at most one value per two
+    // buckets such a miss mostly ends at an empty bucket instead of walking a chain.
+    werte_.max_load_factor(0.5f);
 }
 
 void CheckRunState::setApplikationsBedingungen(const ApplikationsBedingungen& bedingungen)
@@ -310,9 +364,29 @@ const std::string& CheckRunState::getWert(const RtInternalIdentifier& id) const
     return gespeichert;
 }
 
+void CheckRunState::aktualisiereMarkenFilter() const
+{
+    feldMarken_ = 0;
+    containerMarken_ = 0;
+    for (const RtInternalIdentifier& id : fehlerhafteFelder_) {
+        feldMarken_ |= markenBit(id);
+    }
+    for (const RtInternalIdentifier& id : fehlerhafteContainer_) {
+        containerMarken_ |= markenBit(id);
+    }
+    markenStand_ = fehlerhafteFelder_.size() + fehlerhafteContainer_.size();
+}
+
 bool CheckRunState::isMarkiert(const RtInternalIdentifier& id, bool withContainers) const
 {
-    return fehlerhafteFelder_.count(id) != 0 || (withContainers && fehlerhafteContainer_.count(id) != 0);
+    if (markenStand_ != fehlerhafteFelder_.size() + fehlerhafteContainer_.size()) {
+        aktualisiereMarkenFilter();
+    }
+    const std::uint64_t bit = markenBit(id);
+    if ((feldMarken_ & bit) != 0 && fehlerhafteFelder_.count(id) != 0) {
+        return true;
+    }
+    return withContainers && (containerMarken_ & bit) != 0 && fehlerhafteContainer_.count(id) != 0;
 }
 
 bool CheckRunState::isVerwendbar(const RtInternalIdentifier& id, bool withContainers) const
@@ -356,10 +430,15 @@ bool CheckRunState::isVerwendbar(const RtInternalIdentifier& id, bool withContai
 
 RtExternalIdentifier CheckRunState::toExternalIdentifier(const RtInternalIdentifier& id) const
 {
-    const RtInternalIdentifier aufgeloest = resolve(id);
-    const auto& indices = aufgeloest.getIndices();
-    return RtExternalIdentifier(metaDaten_->getPfadName(id.getName()), std::vector<long>(indices.begin(), indices.end()),
-                                usbNumbering_.toExternal(aufgeloest));
+    // Every finding asks for this; most occurrences have no semantic index and need no
+    // resolved copy.
+    const auto extern_ = [this, &id](const RtInternalIdentifier& aufgeloest) {
+        const auto& indices = aufgeloest.getIndices();
+        return RtExternalIdentifier(metaDaten_->getPfadName(id.getName()),
+                                    std::vector<long>(indices.begin(), indices.end()),
+                                    usbNumbering_.toExternal(aufgeloest));
+    };
+    return id.getSemanticIndex().isNone() ? extern_(id) : extern_(resolve(id));
 }
 
 void CheckRunState::getFormalFehlerIdentifiers(std::set<const IIdentifier*>& out) const

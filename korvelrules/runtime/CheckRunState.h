@@ -4,6 +4,7 @@
 // top-level entity, unknown field names and the caller's application conditions.
 // Filled once by the formal check, then only read by the rules of the same run.
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
@@ -160,6 +161,14 @@ private:
     std::set<RtInternalIdentifier> fehlerhafteContainer_;
     std::vector<int> maxIndex_{1};
     OccurrenceIndex occurrenceIndex_;
+    // One bit per marked field and per marked container, from a cheap print of the occurrence
+    // (equal identifiers give equal bits): most occurrences the rules ask about are not
+    // marked, and a clear bit answers that without a search of the sets. Brought up to date
+    // on the first query after the sets grew (they never shrink, so their sizes tell).
+    void aktualisiereMarkenFilter() const;
+    mutable std::uint64_t feldMarken_ = 0;
+    mutable std::uint64_t containerMarken_ = 0;
+    mutable std::size_t markenStand_ = 0;
     // Attribute texts handed out by reference; one run uses one thread.
     mutable std::map<std::pair<RtInternalIdentifier, std::string>, std::string> attributWerte_;
 };

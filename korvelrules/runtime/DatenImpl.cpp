@@ -1,7 +1,6 @@
 #include "korvelrules/runtime/DatenImpl.h"
 
-#include <locale>
-#include <sstream>
+#include <string>
 
 #include "korvelrules/engine/IIdentifier.h"
 #include "korvelrules/engine/IndexConstants.h"
@@ -16,10 +15,10 @@ RtExternalIdentifier schluesselVon(const IIdentifier* id)
     return RtExternalIdentifier(id->getName(), id->getIndices(), id->getUsb());
 }
 
-void schreibeIndex(std::ostream& out, const std::vector<long>& indices, std::size_t i)
+void schreibeIndex(std::string& out, const std::vector<long>& indices, std::size_t i)
 {
     if (i < indices.size()) {
-        out << indices[i];
+        out += std::to_string(indices[i]);
     }
 }
 
@@ -42,33 +41,51 @@ std::string DatenImpl::getPfad(const IIdentifier* id) const
     if (id == nullptr) {
         return std::string();
     }
-    const auto parts = splitText(id->getName(), '/');
+    // Built by appending: placeholders of findings ask for it, and a string stream with its
+    // locale cost several thousand instructions per path. std::to_string writes a long as the
+    // classic locale does.
+    const std::string& name = id->getName();
     const auto& indices = id->getIndices();
-    std::ostringstream out;
-    out.imbue(std::locale::classic());
-    out << "/[";
-    if (id->getUsb() != kKeineUsb) {
-        out << id->getUsb();
+    std::size_t teile = 1;
+    for (const char c : name) {
+        teile += c == '/' ? 1 : 0;
     }
-    out << "]/" << parts.front() << '[';
+    std::string out;
+    out.reserve(name.size() + 8 * teile + 8);
+    out += "/[";
+    if (id->getUsb() != kKeineUsb) {
+        out += std::to_string(id->getUsb());
+    }
+    out += "]/";
+    std::size_t anfang = 0;
+    std::size_t ende = name.find('/');
+    out.append(name, anfang, ende == std::string::npos ? std::string::npos : ende - anfang);
+    out += '[';
     schreibeIndex(out, indices, 0);
-    out << ']';
-    if (parts.size() >= 2) {
-        out << '/';
-        for (std::size_t i = 1; i + 1 < parts.size(); ++i) {
-            out << parts[i] << '[';
-            if (indices.size() == parts.size()) {
+    out += ']';
+    if (ende != std::string::npos) {
+        out += '/';
+        for (std::size_t i = 1;; ++i) {
+            anfang = ende + 1;
+            ende = name.find('/', anfang);
+            if (ende == std::string::npos) {
+                break;
+            }
+            out.append(name, anfang, ende - anfang);
+            out += '[';
+            if (indices.size() == teile) {
                 schreibeIndex(out, indices, i);
             }
-            out << "]/";
+            out += "]/";
         }
-        out << parts.back() << '[';
+        out.append(name, anfang, std::string::npos);
+        out += '[';
         if (!indices.empty()) {
-            out << indices.back();
+            out += std::to_string(indices.back());
         }
-        out << ']';
+        out += ']';
     }
-    return out.str();
+    return out;
 }
 
 IDatenIterator* DatenImpl::createIterator() const { return new DatenIteratorImpl(*this); }

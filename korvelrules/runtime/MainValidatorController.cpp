@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <unordered_map>
 #include <vector>
 
 #include <boost/multiprecision/cpp_int.hpp>
@@ -60,15 +61,30 @@ const Pattern& indexArithmetik()
     return muster;
 }
 
+// The parsed reference of a placeholder text. Rule texts are fixed, so each is parsed once
+// per thread and kept: parsing costs thousands of instructions, and findings of one rule
+// repeat over the occurrences and the declarations. The cache is per thread so that the
+// hot path takes no lock; it stops growing at a bound, since exception messages may bring
+// texts of their own. A text that does not parse throws and is not kept.
+const FieldReference& geparsteReferenz(const std::string& text)
+{
+    static constexpr std::size_t kHoechstens = 4096;
+    thread_local std::unordered_map<std::string, FieldReference> referenzen;
+    thread_local FieldReference zuletzt;
+    const auto it = referenzen.find(text);
+    if (it != referenzen.end()) {
+        return it->second;
+    }
+    if (referenzen.size() < kHoechstens) {
+        return referenzen.emplace(text, parseFieldReference(text)).first->second;
+    }
+    zuletzt = parseFieldReference(text);
+    return zuletzt;
+}
+
 } // namespace
 
-std::string intToString(int wert)
-{
-    std::ostringstream text;
-    text.imbue(std::locale::classic());
-    text << wert;
-    return text.str();
-}
+std::string intToString(int wert) { return std::to_string(wert); }
 
 MainValidatorController::MainValidatorController(IErgebnis* ergebnis, CheckRunState* laufzustand,
                                                  ValidationLogger* logger, const ValidierungsModus* modus,
@@ -218,7 +234,7 @@ std::string MainValidatorController::indexPlatzhalter(const IterationState& stat
     if (istGanzzahl(r)) {
         return lage(state, static_cast<std::size_t>(std::stoi(r)) + 1);
     }
-    ValueReference referenz(parseFieldReference(r), state);
+    ValueReference referenz(geparsteReferenz(r), state);
     RtInternalIdentifier id(std::string(), std::vector<int>(), kKeineUsb);
     referenz.first(id);
     const RtInternalIdentifier aufgeloest = getCheckRunState()->resolve(id);
@@ -237,7 +253,7 @@ std::string MainValidatorController::feldPlatzhalter(const IterationState& state
         return indexFunktion(state, p, p.substr(start, ende == std::string::npos ? std::string::npos : ende - start));
     }
     const std::string s = mitWert ? p.substr(0, p.size() - std::char_traits<char>::length(meldung::Wert)) : p;
-    const FieldReference feld = parseFieldReference(s);
+    const FieldReference& feld = geparsteReferenz(s);
     RtInternalIdentifier id(std::string(), std::vector<int>(), kKeineUsb);
     if (const RtInternalIdentifier* fest = feld.getFesteKennung()) {
         // The first occurrence of a reference that names one whatever the state.

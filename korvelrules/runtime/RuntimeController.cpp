@@ -133,7 +133,10 @@ void RuntimeController::logLaufzeit(const std::string& name, int index, Validati
 
 bool RuntimeController::isVerwendbar(const RtInternalIdentifier& id, bool mitContainern) const
 {
-    return laufzustand_->isVerwendbar(id, mitContainern && !meta_->istOhneA12DV());
+    if (mitContainern && mitContainerMarken_ < 0) {
+        mitContainerMarken_ = meta_->istOhneA12DV() ? 0 : 1;
+    }
+    return laufzustand_->isVerwendbar(id, mitContainern && mitContainerMarken_ == 1);
 }
 
 int RuntimeController::getFeldStatus(const RtInternalIdentifier& id, bool mitContainern) const

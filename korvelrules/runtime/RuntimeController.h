@@ -337,6 +337,9 @@ private:
     boost::posix_time::ptime bezugszeitpunkt_;
     // What kennungIn hands out; one run uses one thread.
     mutable RtInternalIdentifier kennung_;
+    // Whether containers count for usability: the metadata's answer, asked once per run
+    // (-1 until then) instead of once per occurrence tested.
+    mutable int mitContainerMarken_ = -1;
 };
 
 } // namespace korvelrules_51_0

@@ -61,6 +61,25 @@ TEST(RtInternalIdentifierEquality, EqualIdentifiersHashAlikeAndWorkAsKeys) {
     EXPECT_EQ(geordnet.count(b), 1u);
 }
 
+// Identifiers that differ in one part only are unequal, and the attribute plays no part.
+TEST(RtInternalIdentifierEquality, EveryPartButTheAttributeCounts) {
+    const RtInternalIdentifier basis("E3000601", {1, 2, 3}, 1);
+    EXPECT_EQ(basis, RtInternalIdentifier("E3000601", {1, 2, 3}, 1, SemanticIndexSpec(), "Attr"));
+    const RtInternalIdentifier daneben[] = {
+        RtInternalIdentifier("E3000602", {1, 2, 3}, 1), RtInternalIdentifier("F3000601", {1, 2, 3}, 1),
+        RtInternalIdentifier("E300060", {1, 2, 3}, 1),  RtInternalIdentifier("E3000601", {1, 2, 4}, 1),
+        RtInternalIdentifier("E3000601", {2, 2, 3}, 1), RtInternalIdentifier("E3000601", {1, 2}, 1),
+        RtInternalIdentifier("E3000601", {1, 2, 3, 1}, 1), RtInternalIdentifier("E3000601", {1, 2, 3}, -2),
+        RtInternalIdentifier("E3000601", {1, 2, 3}, 1, SemanticIndexSpec(std::string()), ""),
+        RtInternalIdentifier("", {}, 1)};
+    for (const RtInternalIdentifier& anderer : daneben) {
+        EXPECT_FALSE(basis == anderer) << anderer.getName();
+        EXPECT_FALSE(anderer == basis) << anderer.getName();
+        EXPECT_TRUE(basis < anderer || anderer < basis) << anderer.getName();
+    }
+    EXPECT_EQ(RtInternalIdentifier("", {}, -2), RtInternalIdentifier("", {}, -2));
+}
+
 TEST(RtInternalIdentifierEquality, AKeptHashFollowsAChangedUsbNumber) {
     // The hash is kept after the first call: a key whose USB number changes afterwards must
     // still be found under its new number, and no longer under the old one.

@@ -219,6 +219,33 @@ TEST(PlaceholderTest, FieldPlaceholdersKeepAFieldMarker)
     EXPECT_THROW(gerendert(lauf, zustand(3), "$E3300201@-2@x$"), std::runtime_error);
 }
 
+// Parsed placeholder texts are kept between findings: the occurrence must still come from
+// each finding's own state, a malformed text fail every time, and texts beyond the kept
+// ones render as before.
+TEST(PlaceholderTest, KeptPlaceholderTextsFollowEachState)
+{
+    Lauf lauf({{"/FV/Liste/E3300201", {1, 1, 1}, "12,50"}, {"/FV/Liste/E3300201", {1, 2, 1}, "7,00"}});
+    const auto pfad = [&](long zeile) {
+        const RtExternalIdentifier ext("/FV/Liste/E3300201", {1, zeile, 1}, -2);
+        return "$" + lauf.daten.getPfad(&ext) + "$";
+    };
+    for (int runde = 0; runde < 2; ++runde) {
+        EXPECT_EQ(gerendert(lauf, IterationState({-2, 1, 5, 1}, ""), "$E3300201@-2@1@e@1$"), pfad(5));
+        EXPECT_EQ(gerendert(lauf, IterationState({-2, 1, 6, 1}, ""), "$E3300201@-2@1@e@1$"), pfad(6));
+        EXPECT_EQ(gerendert(lauf, IterationState({-2, 1, 1, 1}, ""), "$E3300201@-2@1@e@1.Wert$"), "12,50");
+        EXPECT_EQ(gerendert(lauf, IterationState({-2, 1, 2, 1}, ""), "$E3300201@-2@1@e@1.Wert$"), "7,00");
+        EXPECT_EQ(gerendert(lauf, IterationState({-2, 1, 3, 1}, ""), "$E3300201@-2@1@e@1.Wert$"), "0,00");
+        EXPECT_EQ(gerendert(lauf, IterationState({-2, 4, 7}, ""), "$#E3000601@-2@1@e$"), "7");
+        EXPECT_THROW(gerendert(lauf, zustand(3), "$E3300201@-2@x$"), std::runtime_error);
+    }
+    for (long zeile = 1; zeile <= 5000; ++zeile) {
+        const std::string text = "$E3300201@-2@1@" + std::to_string(zeile) + "@1$";
+        ASSERT_EQ(gerendert(lauf, zustand(3), text), pfad(zeile)) << text;
+    }
+    EXPECT_EQ(gerendert(lauf, IterationState({-2, 1, 5, 1}, ""), "$E3300201@-2@1@e@1$"), pfad(5));
+    EXPECT_EQ(gerendert(lauf, zustand(3), "$E3300201@-2@1@4999@1$"), pfad(4999));
+}
+
 TEST(PlaceholderTest, HostileMessageTextsStayBounded)
 {
     Lauf lauf({});

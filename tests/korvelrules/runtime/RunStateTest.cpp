@@ -179,6 +179,38 @@ TEST(CheckRunState, TracksUnknownFieldsAndFormalErrors)
     EXPECT_EQ("/USt2A/Liste/Pos/E3100201", (*ids.begin())->getName());
 }
 
+// Marks asked for before and after more formal errors come in, and occurrences that differ
+// from a marked one in a single part.
+TEST(CheckRunState, MarksFollowTheFormalErrorsTakenIn)
+{
+    const ValidierungsModus modus;
+    const DarstellungsOptionen darstellung(',', DarstellungsInformation(), 2023);
+    CheckRunState state(fixture().getRegelmengenMeta(), &modus, &darstellung);
+    const RtInternalIdentifier erster("E3100201", {1, 2, 1, 1}, -2);
+    const RtInternalIdentifier zweiter("E3100201", {1, 3, 1, 1}, -2);
+    EXPECT_FALSE(state.isMarkiert(erster, true));
+    const RtExternalIdentifier fehler("/USt2A/Liste/Pos/E3100201", {1, 2, 1, 1}, -2);
+    state.addFormalFehler(&fehler);
+    state.uebernehmeFormalFehler();
+    EXPECT_TRUE(state.isMarkiert(erster, false));
+    EXPECT_FALSE(state.isMarkiert(zweiter, true));
+    const RtExternalIdentifier weiterer("/USt2A/Liste/Pos/E3100201", {1, 3, 1, 1}, -2);
+    state.addFormalFehler(&weiterer);
+    state.uebernehmeFormalFehler();
+    EXPECT_TRUE(state.isMarkiert(erster, false));
+    EXPECT_TRUE(state.isMarkiert(zweiter, false));
+    EXPECT_TRUE(state.isMarkiert(RtInternalIdentifier("/USt2A/Liste", {1, 3}, -2), true));
+    for (const RtInternalIdentifier& daneben :
+         {RtInternalIdentifier("E3100201", {1, 4, 1, 1}, -2), RtInternalIdentifier("E3100201", {1, 2, 1, 2}, -2),
+          RtInternalIdentifier("E3100201", {1, 2, 1}, -2), RtInternalIdentifier("E3100201", {1, 2, 1, 1}, 1),
+          RtInternalIdentifier("E3100202", {1, 2, 1, 1}, -2), RtInternalIdentifier("E310020", {1, 2, 1, 1}, -2),
+          RtInternalIdentifier("/USt2A/Liste", {1, 4}, -2), RtInternalIdentifier("/USt2A/Liste/Po", {1, 2, 1}, -2),
+          RtInternalIdentifier("", {}, -2)}) {
+        EXPECT_FALSE(state.isMarkiert(daneben, true)) << daneben.getName();
+        EXPECT_TRUE(state.isVerwendbar(daneben, true)) << daneben.getName();
+    }
+}
+
 TEST_F(RunStateTest, ResolvesSemanticIndexesByNormalisedValue)
 {
     const DarstellungsOptionen darstellung(',', DarstellungsInformation(), 2023);
