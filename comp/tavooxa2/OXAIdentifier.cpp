@@ -106,15 +106,48 @@ bool OXAIdentifier::operator<(const OXAIdentifier& other) const
     return IdentifierLess()(*this, other);
 }
 
+// The parts the order compares, read directly where the type is OXAIdentifier.
+struct IdentifierLessParts {
+    static const std::string& name(const korvelrules_51_0::IIdentifier& id) { return id.getName(); }
+    static const std::string& name(const OXAIdentifier& id) { return id.name_; }
+    static int usb(const korvelrules_51_0::IIdentifier& id) { return id.getUsb(); }
+    static int usb(const OXAIdentifier& id) { return id.usb_; }
+    static const std::vector<long>& indices(const korvelrules_51_0::IIdentifier& id) { return id.getIndices(); }
+    static const std::vector<long>& indices(const OXAIdentifier& id) { return id.indices_; }
+
+    // By name, then USB number, then the index lists; each part is read only when the ones before
+    // are equal.
+    template <typename A, typename B>
+    static bool less(const A& a, const B& b)
+    {
+        if (const int byName = name(a).compare(name(b)); byName != 0) {
+            return byName < 0;
+        }
+        if (usb(a) != usb(b)) {
+            return usb(a) < usb(b);
+        }
+        return indices(a) < indices(b);
+    }
+};
+
 bool IdentifierLess::operator()(const korvelrules_51_0::IIdentifier& a, const korvelrules_51_0::IIdentifier& b) const
 {
-    if (const int byName = a.getName().compare(b.getName()); byName != 0) {
-        return byName < 0;
-    }
-    if (a.getUsb() != b.getUsb()) {
-        return a.getUsb() < b.getUsb();
-    }
-    return a.getIndices() < b.getIndices();
+    return IdentifierLessParts::less(a, b);
+}
+
+bool IdentifierLess::operator()(const OXAIdentifier& a, const OXAIdentifier& b) const
+{
+    return IdentifierLessParts::less(a, b);
+}
+
+bool IdentifierLess::operator()(const OXAIdentifier& a, const korvelrules_51_0::IIdentifier& b) const
+{
+    return IdentifierLessParts::less(a, b);
+}
+
+bool IdentifierLess::operator()(const korvelrules_51_0::IIdentifier& a, const OXAIdentifier& b) const
+{
+    return IdentifierLessParts::less(a, b);
 }
 
 void requireIndices(const korvelrules_51_0::IIdentifier& identifier)

@@ -9,17 +9,26 @@
 
 namespace tavo::oxa2 {
 
+class OXAIdentifier;
+
 // The order of OXAIdentifier, usable for any identifier: maps keyed by
 // OXAIdentifier are searched with the engine's identifiers without a copy.
+// The overloads for OXAIdentifier give the same order; they read its parts
+// directly instead of through virtual calls, for the value maps compare keys
+// many times per delivery.
 struct IdentifierLess {
     using is_transparent = void;
     bool operator()(const korvelrules_51_0::IIdentifier& a, const korvelrules_51_0::IIdentifier& b) const;
+    bool operator()(const OXAIdentifier& a, const OXAIdentifier& b) const;
+    bool operator()(const OXAIdentifier& a, const korvelrules_51_0::IIdentifier& b) const;
+    bool operator()(const korvelrules_51_0::IIdentifier& a, const OXAIdentifier& b) const;
 };
 
 // One occurrence of a field: its path name, one repetition index per level
 // and its USB number. The same object serves the rule engine and the host's
 // print engine.
-class OXAIdentifier : public korvelrules_51_0::IIdentifier, public plugin2::iface::IPrintIdentifier {
+// Final, so that reading its parts directly answers what its getters answer.
+class OXAIdentifier final : public korvelrules_51_0::IIdentifier, public plugin2::iface::IPrintIdentifier {
 public:
     using Indices = std::vector<long>;
 
@@ -56,6 +65,8 @@ public:
     bool operator<(const OXAIdentifier& other) const;
 
 private:
+    friend struct IdentifierLessParts;
+
     std::string name_;
     Indices indices_;
     int usb_;

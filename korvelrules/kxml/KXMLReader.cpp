@@ -147,8 +147,8 @@ void KXMLReader::read(const std::string& nutzdaten, KXMLReadContext* context, IL
     KXMLLeser(*this).read(nutzdaten, context, logger, meldungen);
 }
 
-struct KXMLLeser::Parser {
-    Parser() : sax(tavoxerces::XMLReaderFactory::createXMLReader(&speicher)) { konfiguriere(*sax, sicherheit); }
+struct KXMLParser {
+    KXMLParser() : sax(tavoxerces::XMLReaderFactory::createXMLReader(&speicher)) { konfiguriere(*sax, sicherheit); }
 
     // Declared before the parser, which refers to them until it is destroyed.
     tavo::xerces::ParseMemory speicher;
@@ -156,9 +156,39 @@ struct KXMLLeser::Parser {
     const std::unique_ptr<tavoxerces::SAX2XMLReader> sax;
 };
 
-KXMLLeser::KXMLLeser(const KXMLReader& reader) : reader_(reader) {}
+void KXMLParserLoeschen::operator()(KXMLParser* parser) const
+{
+    delete parser;
+}
 
-KXMLLeser::~KXMLLeser() = default;
+KXMLParserAblage::KXMLParserAblage() = default;
+
+KXMLParserAblage::~KXMLParserAblage()
+{
+    delete parser_.load(std::memory_order_acquire);
+}
+
+KXMLParserPtr KXMLParserAblage::nimm()
+{
+    return KXMLParserPtr(parser_.exchange(nullptr, std::memory_order_acq_rel));
+}
+
+void KXMLParserAblage::gibZurueck(KXMLParserPtr parser)
+{
+    KXMLParser* leer = nullptr;
+    if (parser_.compare_exchange_strong(leer, parser.get(), std::memory_order_acq_rel)) {
+        parser.release();
+    }
+}
+
+KXMLLeser::KXMLLeser(const KXMLReader& reader, KXMLParserAblage* ablage) : reader_(reader), ablage_(ablage) {}
+
+KXMLLeser::~KXMLLeser()
+{
+    if (ablage_ != nullptr && parser_) {
+        ablage_->gibZurueck(std::move(parser_));
+    }
+}
 
 void KXMLLeser::read(const std::string& nutzdaten, KXMLReadContext* context, ILogger* logger,
                      KXMLMeldungen& meldungen) const
@@ -176,8 +206,11 @@ void KXMLLeser::read(const std::string& nutzdaten, KXMLReadContext* context, ILo
                                        "nicht zulaessig.");
     }
 
+    if (!parser_ && ablage_ != nullptr) {
+        parser_ = ablage_->nimm();
+    }
     if (!parser_) {
-        parser_ = std::make_unique<Parser>();
+        parser_.reset(new KXMLParser());
     }
     tavoxerces::SAX2XMLReader* const parser = parser_->sax.get();
 

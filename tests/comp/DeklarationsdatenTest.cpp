@@ -44,6 +44,33 @@ TEST(OXAIdentifierTest, OrdersByNameThenUsbThenIndices)
         EXPECT_NE(ordered[i], ordered[i + 1]);
     }
     EXPECT_EQ(OXAIdentifier("/B", Indices{1, 1}, 0), OXAIdentifier("/B", Indices{1, 1}, 0));
+
+    // The order answers alike whichever side is seen as OXAIdentifier and which as any identifier
+    // (as the engine's are).
+    struct Fremd : korvelrules_51_0::IIdentifier {
+        explicit Fremd(const OXAIdentifier& id) : name(id.getName()), indices(id.getIndices()), usb(id.getUsb()) {}
+        const std::string& getName() const override { return name; }
+        const std::vector<long>& getIndices() const override { return indices; }
+        int getUsb() const override { return usb; }
+        IIdentifier* clone() const override { return new Fremd(*this); }
+        std::string name;
+        std::vector<long> indices;
+        int usb;
+    };
+    const IdentifierLess less;
+    for (const OXAIdentifier& a : ordered) {
+        for (const OXAIdentifier& b : ordered) {
+            const Fremd fa(a);
+            const Fremd fb(b);
+            // The list is in order, so its positions give the answer.
+            const bool ab = less(a, b);
+            EXPECT_EQ(ab, &a < &b) << a.getName() << " " << b.getName();
+            EXPECT_EQ(less(fa, fb), ab);
+            EXPECT_EQ(less(a, fb), ab);
+            EXPECT_EQ(less(fa, b), ab);
+            EXPECT_EQ(less(static_cast<const korvelrules_51_0::IIdentifier&>(a), b), ab);
+        }
+    }
 }
 
 TEST(OXAIdentifierTest, ConstructorsFillIndicesAsDocumented)

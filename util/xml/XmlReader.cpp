@@ -982,11 +982,46 @@ void queryXmlSkipping(XmlResultSet& result, const char* source, std::size_t leng
 }
 
 void queryXmlSkipping(XmlResultSet& result, const char* source, std::size_t length, const XmlQueryPlan& plan,
-                      const std::vector<SourceRange>& skipped, const std::string& expectedEncoding)
+                      const std::vector<SourceRange>& skipped, const std::string& expectedEncoding,
+                      XmlReaderShelf* shelf)
 {
     TransformationTable none;
-    scanXml(result, source, length, plan.compiled(), none, nullptr, std::string(), nullptr, expectedEncoding,
+    std::unique_ptr<XmlReader> reader;
+    if (shelf != nullptr) {
+        reader = shelf->take();
+        if (!reader) {
+            reader = std::make_unique<XmlReader>();
+        }
+        // A new text at the address and length of the last one must not go on with its scan.
+        reader->state().restart();
+    }
+    scanXml(result, source, length, plan.compiled(), none, nullptr, std::string(), reader.get(), expectedEncoding,
             &skipped);
+    if (reader) {
+        // Nothing of this text stays with the reader on the shelf.
+        reader->state().restart();
+        shelf->give(std::move(reader));
+    }
+}
+
+XmlReaderShelf::XmlReaderShelf() = default;
+
+XmlReaderShelf::~XmlReaderShelf()
+{
+    delete reader_.load(std::memory_order_acquire);
+}
+
+std::unique_ptr<XmlReader> XmlReaderShelf::take()
+{
+    return std::unique_ptr<XmlReader>(reader_.exchange(nullptr, std::memory_order_acq_rel));
+}
+
+void XmlReaderShelf::give(std::unique_ptr<XmlReader> reader)
+{
+    XmlReader* empty = nullptr;
+    if (reader_.compare_exchange_strong(empty, reader.get(), std::memory_order_acq_rel)) {
+        reader.release();
+    }
 }
 
 XmlQueryPlan::XmlQueryPlan(const XmlQuery& root) : compiled_(std::make_unique<CompiledXmlQuery>(root)) {}
