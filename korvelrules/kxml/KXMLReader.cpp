@@ -147,6 +147,9 @@ void KXMLReader::read(const std::string& nutzdaten, KXMLReadContext* context, IL
     KXMLLeser(*this).read(nutzdaten, context, logger, meldungen);
 }
 
+// What a parser may hold to be kept on a shelf: several times what a typical payload needs.
+constexpr std::size_t kBehaltenerParserHoechstens = 1024 * 1024;
+
 struct KXMLParser {
     KXMLParser() : sax(tavoxerces::XMLReaderFactory::createXMLReader(&speicher)) { konfiguriere(*sax, sicherheit); }
 
@@ -185,7 +188,8 @@ KXMLLeser::KXMLLeser(const KXMLReader& reader, KXMLParserAblage* ablage) : reade
 
 KXMLLeser::~KXMLLeser()
 {
-    if (ablage_ != nullptr && parser_) {
+    // A parser that a large payload made grow keeps that memory as long as it lives; it is not kept.
+    if (ablage_ != nullptr && parser_ && parser_->speicher.heldBytes() <= kBehaltenerParserHoechstens) {
         ablage_->gibZurueck(std::move(parser_));
     }
 }

@@ -296,4 +296,15 @@ TEST(QueryXmlSkipping, AShelfHandsTheReaderFromScanToScanAndThread)
     EXPECT_TRUE(onFourThreadsAtOnce(scanAll));
     EXPECT_NE(shelf.take(), nullptr);
     EXPECT_EQ(shelf.take(), nullptr);
+    // A reader grown by a text of many distinct names is not kept.
+    std::string names;
+    for (int k = 0; k < 20000; ++k) {
+        names += "<E" + std::to_string(k) + "/>";
+    }
+    const std::string large = delivery(block("<Nutzdaten><Q71/></Nutzdaten>") + names);
+    std::vector<SourceRange> skipped;
+    findElementContents(large.data(), large.size(), kPayloadPath, 256, skipped);
+    XmlResultSet result;
+    queryXmlSkipping(result, large.data(), large.size(), plan, skipped, "UTF-8", &shelf);
+    EXPECT_EQ(shelf.take(), nullptr);
 }

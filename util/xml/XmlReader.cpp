@@ -49,6 +49,8 @@ constexpr char kDoctypeRefused[] = "DOCTYPE-Deklarationen sind in den XML-Daten 
 // No delivery nests anywhere near this deep; the limit keeps the cost of a hostile document (the
 // path match at every tag grows with the depth) bounded before it grows.
 constexpr std::size_t kMaxDepth = kMaxElementDepth;
+// What a reader may hold to be kept on a shelf: several times what a typical delivery needs.
+constexpr std::size_t kKeptReaderMemory = 1024 * 1024;
 
 struct StartRecord
 {
@@ -997,8 +999,9 @@ void queryXmlSkipping(XmlResultSet& result, const char* source, std::size_t leng
     }
     scanXml(result, source, length, plan.compiled(), none, nullptr, std::string(), reader.get(), expectedEncoding,
             &skipped);
-    if (reader) {
-        // Nothing of this text stays with the reader on the shelf.
+    // Nothing of this text stays with the reader on the shelf; a reader that a large text made
+    // grow keeps that memory as long as it lives, so it is not kept.
+    if (reader && reader->state().memory.heldBytes() <= kKeptReaderMemory) {
         reader->state().restart();
         shelf->give(std::move(reader));
     }

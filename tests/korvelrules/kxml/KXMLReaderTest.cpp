@@ -529,6 +529,17 @@ TEST(KXMLLeser, ReadersHandTheirParserOnThroughAShelf)
     }
     EXPECT_NE(ablage.nimm(), nullptr);
     EXPECT_EQ(ablage.nimm(), nullptr);
+    // A parser grown by a payload of many distinct names is not kept.
+    std::string gross = kQ71 + "<USt2A>";
+    for (int k = 0; k < 20000; ++k) {
+        gross += "<E" + std::to_string(k) + ">1</E" + std::to_string(k) + ">";
+    }
+    gross += "</USt2A></Q71>";
+    {
+        const KXMLLeser leser(formReader(), &ablage);
+        ergebnis(leser, gross);
+    }
+    EXPECT_EQ(ablage.nimm(), nullptr);
 }
 
 TEST(KXMLLeser, ThreadsShareOneShelf)
