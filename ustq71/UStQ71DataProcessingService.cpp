@@ -110,8 +110,7 @@ int UStQ71DataProcessingService::printData(plugin2::iface::IProcessingData* date
 int UStQ71DataProcessingService::doReadData(plugin2::iface::IProcessingData* daten)
 {
     const mr::IMetaDatenartVZApp* meta = validator_ == nullptr ? nullptr : validator_->getMeta();
-    const int result = oxa2::readNutzdaten(getHostContext(), daten, oxa2::getXmlReader(meta), true, &parserAblage_,
-                                             &umschlagAblage_);
+    const int result = oxa2::readNutzdaten(getHostContext(), daten, oxa2::getXmlReader(meta), true);
     if (result != oxa2::code::kOk) {
         return result;
     }

@@ -5,8 +5,6 @@
 
 #include "comp/tavooxa2/KorvelDataProcessingService.h"
 #include "korvelrules/engine/IQYValidator.h"
-#include "korvelrules/kxml/KXMLReader.h"
-#include "util/xml/XmlReader.h"
 
 namespace tavo::ustq71 {
 
@@ -58,10 +56,6 @@ private:
     // Resolved on first use and read by every call after it, on any thread, without a lock.
     mutable std::once_flag felderFlag_;
     mutable std::unique_ptr<const UStQ71Felder> felder_;
-    // The parsers of the payload and of the envelope, kept from one delivery to the next; calls on
-    // several threads at once share them without a lock (see the shelves).
-    korvelrules_51_0::KXMLParserAblage parserAblage_;
-    util::xml::XmlReaderShelf umschlagAblage_;
 };
 
 }  // namespace tavo::ustq71

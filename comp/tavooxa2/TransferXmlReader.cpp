@@ -188,12 +188,12 @@ Zurueckgehalten::~Zurueckgehalten() = default;
 // Header and payload of every block into the list; answers 0 or the code of the first failure.
 int leseBloecke(plugin2::iface::IHostContext* hostContext, const std::vector<xml::XmlResultSet>& bloecke,
                 const Query& q, const korvelrules_51_0::IXMLReader* reader, bool createErklDaten,
-                korvelrules_51_0::KXMLParserAblage* parserAblage, Fortschritt& fortschritt, OXANutzdatenListe& liste)
+                Fortschritt& fortschritt, OXANutzdatenListe& liste)
 {
     // The form's reader builds its parser once for all the payloads of the delivery.
     std::optional<korvelrules_51_0::KXMLLeser> leser;
     if (reader != nullptr && typeid(*reader) == typeid(korvelrules_51_0::KXMLReader)) {
-        reader = &leser.emplace(static_cast<const korvelrules_51_0::KXMLReader&>(*reader), parserAblage);
+        reader = &leser.emplace(static_cast<const korvelrules_51_0::KXMLReader&>(*reader));
     }
     const int n = static_cast<int>(bloecke.size());
     for (int i = 0; i < n; ++i) {
@@ -239,8 +239,7 @@ const std::vector<xml::ContentPathStep>& nutzdatenPfad()
 // query, every payload by the payload reader. On any failure the trial is dropped (false) and the
 // caller reads the delivery the full way, which reports the failure as it always has.
 bool leseMitEinemParsen(plugin2::iface::IHostContext* hostContext, plugin2::iface::IProcessingData& daten,
-                        const korvelrules_51_0::IXMLReader* reader, bool createErklDaten,
-                        korvelrules_51_0::KXMLParserAblage* parserAblage, xml::XmlReaderShelf* umschlagAblage)
+                        const korvelrules_51_0::IXMLReader* reader, bool createErklDaten)
 {
     // Another reader, even one derived from it, might accept a payload that is no XML.
     if (reader == nullptr || typeid(*reader) != typeid(korvelrules_51_0::KXMLReader)) {
@@ -266,7 +265,7 @@ bool leseMitEinemParsen(plugin2::iface::IHostContext* hostContext, plugin2::ifac
     try {
         const util::LogCapture capture(zurueckgehalten);
         xml::XmlResultSet result;
-        xml::queryXmlSkipping(result, text.data(), text.size(), queryPlan(), nutzdaten, "UTF-8", umschlagAblage);
+        xml::queryXmlSkipping(result, text.data(), text.size(), queryPlan(), nutzdaten, "UTF-8");
         if (result.hasError() || !result.getRawValue(q.datenTeil, datenTeil, datenTeilLength)) {
             return false;
         }
@@ -282,7 +281,7 @@ bool leseMitEinemParsen(plugin2::iface::IHostContext* hostContext, plugin2::ifac
                 return false;
             }
         }
-        if (leseBloecke(hostContext, bloecke, q, reader, createErklDaten, parserAblage, zurueckgehalten, *liste) != code::kOk) {
+        if (leseBloecke(hostContext, bloecke, q, reader, createErklDaten, zurueckgehalten, *liste) != code::kOk) {
             return false;
         }
     } catch (...) {
@@ -298,11 +297,10 @@ bool leseMitEinemParsen(plugin2::iface::IHostContext* hostContext, plugin2::ifac
 }
 
 int readBloecke(plugin2::iface::IHostContext* hostContext, plugin2::iface::IProcessingData& daten,
-                const korvelrules_51_0::IXMLReader* reader, bool createErklDaten,
-                korvelrules_51_0::KXMLParserAblage* parserAblage, xml::XmlReaderShelf* umschlagAblage)
+                const korvelrules_51_0::IXMLReader* reader, bool createErklDaten)
 {
     log(2, "Lese DatenTeil...");
-    if (leseMitEinemParsen(hostContext, daten, reader, createErklDaten, parserAblage, umschlagAblage)) {
+    if (leseMitEinemParsen(hostContext, daten, reader, createErklDaten)) {
         return code::kOk;
     }
     const Query& q = query();
@@ -329,7 +327,7 @@ int readBloecke(plugin2::iface::IHostContext* hostContext, plugin2::iface::IProc
     const auto progress = createProgress(hostContext);
     HostFortschritt fortschritt(progress.get());
     auto liste = std::make_unique<OXANutzdatenListe>();
-    const int code = leseBloecke(hostContext, bloecke, q, reader, createErklDaten, parserAblage, fortschritt, *liste);
+    const int code = leseBloecke(hostContext, bloecke, q, reader, createErklDaten, fortschritt, *liste);
     if (code != code::kOk) {
         return code;
     }
@@ -342,8 +340,7 @@ int readBloecke(plugin2::iface::IHostContext* hostContext, plugin2::iface::IProc
 }  // namespace
 
 int readNutzdaten(plugin2::iface::IHostContext* hostContext, plugin2::iface::IProcessingData* daten,
-                  const korvelrules_51_0::IXMLReader* reader, bool createErklDaten,
-                  korvelrules_51_0::KXMLParserAblage* parserAblage, util::xml::XmlReaderShelf* umschlagAblage)
+                  const korvelrules_51_0::IXMLReader* reader, bool createErklDaten)
 {
     util::TraceScope scope(2, "tavo::oxa2::readNutzdaten");
     if (daten == nullptr) {
@@ -351,7 +348,7 @@ int readNutzdaten(plugin2::iface::IHostContext* hostContext, plugin2::iface::IPr
         return code::kInkonsistenterZustand;
     }
     try {
-        return readBloecke(hostContext, *daten, reader, createErklDaten, parserAblage, umschlagAblage);
+        return readBloecke(hostContext, *daten, reader, createErklDaten);
     } catch (const xml::XmlResultSet::ParseException& e) {
         log(4, std::string("Fehler beim Einlesen des XML-Daten: ") + util::escapeControlChars(e.what()));
         return code::kXmlUnlesbar;

@@ -147,11 +147,8 @@ void KXMLReader::read(const std::string& nutzdaten, KXMLReadContext* context, IL
     KXMLLeser(*this).read(nutzdaten, context, logger, meldungen);
 }
 
-// What a parser may hold to be kept on a shelf: several times what a typical payload needs.
-constexpr std::size_t kBehaltenerParserHoechstens = 1024 * 1024;
-
-struct KXMLParser {
-    KXMLParser() : sax(tavoxerces::XMLReaderFactory::createXMLReader(&speicher)) { konfiguriere(*sax, sicherheit); }
+struct KXMLLeser::Parser {
+    Parser() : sax(tavoxerces::XMLReaderFactory::createXMLReader(&speicher)) { konfiguriere(*sax, sicherheit); }
 
     // Declared before the parser, which refers to them until it is destroyed.
     tavo::xerces::ParseMemory speicher;
@@ -159,40 +156,9 @@ struct KXMLParser {
     const std::unique_ptr<tavoxerces::SAX2XMLReader> sax;
 };
 
-void KXMLParserLoeschen::operator()(KXMLParser* parser) const
-{
-    delete parser;
-}
+KXMLLeser::KXMLLeser(const KXMLReader& reader) : reader_(reader) {}
 
-KXMLParserAblage::KXMLParserAblage() = default;
-
-KXMLParserAblage::~KXMLParserAblage()
-{
-    delete parser_.load(std::memory_order_acquire);
-}
-
-KXMLParserPtr KXMLParserAblage::nimm()
-{
-    return KXMLParserPtr(parser_.exchange(nullptr, std::memory_order_acq_rel));
-}
-
-void KXMLParserAblage::gibZurueck(KXMLParserPtr parser)
-{
-    KXMLParser* leer = nullptr;
-    if (parser_.compare_exchange_strong(leer, parser.get(), std::memory_order_acq_rel)) {
-        parser.release();
-    }
-}
-
-KXMLLeser::KXMLLeser(const KXMLReader& reader, KXMLParserAblage* ablage) : reader_(reader), ablage_(ablage) {}
-
-KXMLLeser::~KXMLLeser()
-{
-    // A parser that a large payload made grow keeps that memory as long as it lives; it is not kept.
-    if (ablage_ != nullptr && parser_ && parser_->speicher.heldBytes() <= kBehaltenerParserHoechstens) {
-        ablage_->gibZurueck(std::move(parser_));
-    }
-}
+KXMLLeser::~KXMLLeser() = default;
 
 void KXMLLeser::read(const std::string& nutzdaten, KXMLReadContext* context, ILogger* logger,
                      KXMLMeldungen& meldungen) const
@@ -210,11 +176,8 @@ void KXMLLeser::read(const std::string& nutzdaten, KXMLReadContext* context, ILo
                                        "nicht zulaessig.");
     }
 
-    if (!parser_ && ablage_ != nullptr) {
-        parser_ = ablage_->nimm();
-    }
     if (!parser_) {
-        parser_.reset(new KXMLParser());
+        parser_ = std::make_unique<Parser>();
     }
     tavoxerces::SAX2XMLReader* const parser = parser_->sax.get();
 

@@ -3,7 +3,6 @@
 // field value, named by the path of element names below the root, with one
 // occurrence index per path step.
 
-#include <atomic>
 #include <memory>
 #include <string>
 
@@ -38,41 +37,12 @@ private:
     std::string systemId_;
 };
 
-struct KXMLParser;
-// Destroys a payload parser where its type is complete, so that owners need not see it.
-struct KXMLParserLoeschen {
-    void operator()(KXMLParser* parser) const;
-};
-using KXMLParserPtr = std::unique_ptr<KXMLParser, KXMLParserLoeschen>;
-
-// Keeps one built payload parser between the reads of a long-lived owner (a service that reads
-// delivery after delivery), for building, configuring and destroying a parser costs a good part of
-// reading a payload. Taking and returning it is lock-free: readers on several threads may share one
-// shelf, and whoever finds it empty builds a parser of its own. The shelf must end before the XML
-// parser's platform is terminated.
-class KXMLParserAblage {
-public:
-    KXMLParserAblage();
-    ~KXMLParserAblage();
-    KXMLParserAblage(const KXMLParserAblage&) = delete;
-    KXMLParserAblage& operator=(const KXMLParserAblage&) = delete;
-
-    // The kept parser, or null when there is none.
-    KXMLParserPtr nimm();
-    // Keeps the parser when the shelf is empty; otherwise destroys it.
-    void gibZurueck(KXMLParserPtr parser);
-
-private:
-    std::atomic<KXMLParser*> parser_{nullptr};
-};
-
 // Reads payloads the way its reader does, with one parser built at the first read and kept for the
 // next, so that a delivery of many payloads builds it once. Each read answers exactly what the
-// reader's own read answers. For one thread at a time; the reader must outlive it. Given a shelf,
-// it takes its parser from there and puts it back when it ends.
+// reader's own read answers. For one thread at a time; the reader must outlive it.
 class KXMLLeser : public IXMLReader {
 public:
-    explicit KXMLLeser(const KXMLReader& reader, KXMLParserAblage* ablage = nullptr);
+    explicit KXMLLeser(const KXMLReader& reader);
     ~KXMLLeser() override;
     KXMLLeser(const KXMLLeser&) = delete;
     KXMLLeser& operator=(const KXMLLeser&) = delete;
@@ -81,9 +51,10 @@ public:
               KXMLMeldungen& meldungen) const override;
 
 private:
+    struct Parser;
+
     const KXMLReader& reader_;
-    KXMLParserAblage* const ablage_;
-    mutable KXMLParserPtr parser_;
+    mutable std::unique_ptr<Parser> parser_;
 };
 
 // The debug view of an identifier: "/[" usb "]" and one "/" step "[" index "]" per

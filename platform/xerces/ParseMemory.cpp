@@ -145,11 +145,6 @@ ParseMemory::~ParseMemory()
     }
 }
 
-std::size_t ParseMemory::heldBytes() const
-{
-    return chunks_.size() * kChunk;
-}
-
 tavoxerces::MemoryManager* ParseMemory::getExceptionMemoryManager()
 {
     return tavoxerces::XMLPlatformUtils::fgMemoryManager;

@@ -33,10 +33,6 @@ public:
     void* allocate(XMLSize_t size) override;
     void deallocate(void* p) override;
 
-    /// The bytes of the chunks the object holds, which it keeps until it ends; large blocks are not
-    /// counted. Owners that keep a parser for later use it to drop one grown by a large text.
-    std::size_t heldBytes() const;
-
 private:
     // Block sizes, header included: 32, 64, ... 4096 bytes.
     static constexpr std::size_t kClasses = 8;

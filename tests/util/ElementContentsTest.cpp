@@ -206,25 +206,6 @@ TEST(QueryXmlSkipping, RefusesRangesOutOfOrderOrOutOfTheText)
     }
 }
 
-namespace {
-
-// Runs the check on four threads at once; true when it holds on each.
-template <typename Check>
-bool onFourThreadsAtOnce(const Check& check)
-{
-    std::vector<std::thread> threads;
-    std::atomic<int> good{0};
-    for (int t = 0; t < 4; ++t) {
-        threads.emplace_back([&] { good += check() ? 1 : 0; });
-    }
-    for (std::thread& thread : threads) {
-        thread.join();
-    }
-    return good.load() == 4;
-}
-
-} // namespace
-
 TEST(QueryXmlSkipping, APlanServesManyScansAndThreadsAlike)
 {
     const Query q;
@@ -255,56 +236,13 @@ TEST(QueryXmlSkipping, APlanServesManyScansAndThreadsAlike)
         return same;
     };
     EXPECT_TRUE(scanAll());
-    EXPECT_TRUE(onFourThreadsAtOnce(scanAll));
-}
-
-// The reader goes from scan to scan through the shelf, also after a failed scan and for a new text
-// in the very buffer of the last one, and each scan records what a scan with a reader of its own does.
-TEST(QueryXmlSkipping, AShelfHandsTheReaderFromScanToScanAndThread)
-{
-    const Query q;
-    const XmlQueryPlan plan(q.root);
-    std::vector<std::string> texts;
-    for (const std::string& payload : {std::string("<Q71 n=\"1\"/>"), std::string("<Q71 n=\"2\"/>")}) {
-        texts.push_back(delivery(block("<Nutzdaten>" + payload + "</Nutzdaten>")));
+    std::vector<std::thread> threads;
+    std::atomic<int> good{0};
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&] { good += scanAll() ? 1 : 0; });
     }
-    texts.push_back(delivery(block("<Nutzdaten><Q71/></Nutzdaten>") + "<kaputt"));
-    texts.push_back(delivery(block("<Nutzdaten><Q71/></Nutzdaten>") + block("<Nutzdaten><Q71/></Nutzdaten>")));
-    XmlReaderShelf shelf;
-    const auto scanAll = [&] {
-        bool same = true;
-        // One buffer for every text, so that a scan may find the last one's address and length.
-        std::string buffer;
-        buffer.reserve(4096);
-        for (int round = 0; round < 10; ++round) {
-            for (const std::string& text : texts) {
-                buffer.assign(text);
-                std::vector<SourceRange> skipped;
-                findElementContents(buffer.data(), buffer.size(), kPayloadPath, 256, skipped);
-                XmlResultSet own;
-                queryXmlSkipping(own, buffer.data(), buffer.size(), plan, skipped, "UTF-8");
-                XmlResultSet shelved;
-                queryXmlSkipping(shelved, buffer.data(), buffer.size(), plan, skipped, "UTF-8", &shelf);
-                same = same && own.getErrorCode() == shelved.getErrorCode() &&
-                       own.getErrorMessage() == shelved.getErrorMessage() &&
-                       q71support::sameRows(own.getEntries(), shelved.getEntries());
-            }
-        }
-        return same;
-    };
-    EXPECT_TRUE(scanAll());
-    EXPECT_TRUE(onFourThreadsAtOnce(scanAll));
-    EXPECT_NE(shelf.take(), nullptr);
-    EXPECT_EQ(shelf.take(), nullptr);
-    // A reader grown by a text of many distinct names is not kept.
-    std::string names;
-    for (int k = 0; k < 20000; ++k) {
-        names += "<E" + std::to_string(k) + "/>";
+    for (std::thread& thread : threads) {
+        thread.join();
     }
-    const std::string large = delivery(block("<Nutzdaten><Q71/></Nutzdaten>") + names);
-    std::vector<SourceRange> skipped;
-    findElementContents(large.data(), large.size(), kPayloadPath, 256, skipped);
-    XmlResultSet result;
-    queryXmlSkipping(result, large.data(), large.size(), plan, skipped, "UTF-8", &shelf);
-    EXPECT_EQ(shelf.take(), nullptr);
+    EXPECT_EQ(good.load(), 4);
 }

@@ -49,8 +49,6 @@ constexpr char kDoctypeRefused[] = "DOCTYPE-Deklarationen sind in den XML-Daten 
 // No delivery nests anywhere near this deep; the limit keeps the cost of a hostile document (the
 // path match at every tag grows with the depth) bounded before it grows.
 constexpr std::size_t kMaxDepth = kMaxElementDepth;
-// What a reader may hold to be kept on a shelf: several times what a typical delivery needs.
-constexpr std::size_t kKeptReaderMemory = 1024 * 1024;
 
 struct StartRecord
 {
@@ -984,47 +982,11 @@ void queryXmlSkipping(XmlResultSet& result, const char* source, std::size_t leng
 }
 
 void queryXmlSkipping(XmlResultSet& result, const char* source, std::size_t length, const XmlQueryPlan& plan,
-                      const std::vector<SourceRange>& skipped, const std::string& expectedEncoding,
-                      XmlReaderShelf* shelf)
+                      const std::vector<SourceRange>& skipped, const std::string& expectedEncoding)
 {
     TransformationTable none;
-    std::unique_ptr<XmlReader> reader;
-    if (shelf != nullptr) {
-        reader = shelf->take();
-        if (!reader) {
-            reader = std::make_unique<XmlReader>();
-        }
-        // A new text at the address and length of the last one must not go on with its scan.
-        reader->state().restart();
-    }
-    scanXml(result, source, length, plan.compiled(), none, nullptr, std::string(), reader.get(), expectedEncoding,
+    scanXml(result, source, length, plan.compiled(), none, nullptr, std::string(), nullptr, expectedEncoding,
             &skipped);
-    // Nothing of this text stays with the reader on the shelf; a reader that a large text made
-    // grow keeps that memory as long as it lives, so it is not kept.
-    if (reader && reader->state().memory.heldBytes() <= kKeptReaderMemory) {
-        reader->state().restart();
-        shelf->give(std::move(reader));
-    }
-}
-
-XmlReaderShelf::XmlReaderShelf() = default;
-
-XmlReaderShelf::~XmlReaderShelf()
-{
-    delete reader_.load(std::memory_order_acquire);
-}
-
-std::unique_ptr<XmlReader> XmlReaderShelf::take()
-{
-    return std::unique_ptr<XmlReader>(reader_.exchange(nullptr, std::memory_order_acq_rel));
-}
-
-void XmlReaderShelf::give(std::unique_ptr<XmlReader> reader)
-{
-    XmlReader* empty = nullptr;
-    if (reader_.compare_exchange_strong(empty, reader.get(), std::memory_order_acq_rel)) {
-        reader.release();
-    }
 }
 
 XmlQueryPlan::XmlQueryPlan(const XmlQuery& root) : compiled_(std::make_unique<CompiledXmlQuery>(root)) {}

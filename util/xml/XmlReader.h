@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -31,27 +30,6 @@ public:
 
 private:
     std::unique_ptr<XmlReaderState> state_;
-};
-
-/// Keeps one reader (its parser built and configured) between the scans of a long-lived owner, for
-/// building and destroying a parser costs a good part of a short scan. Taking and giving back are
-/// lock-free: owners on several threads may share one shelf, and whoever finds it empty makes a
-/// reader of its own. The shelf must end before the parser's platform is terminated.
-class XmlReaderShelf
-{
-public:
-    XmlReaderShelf();
-    ~XmlReaderShelf();
-    XmlReaderShelf(const XmlReaderShelf&) = delete;
-    XmlReaderShelf& operator=(const XmlReaderShelf&) = delete;
-
-    /// The kept reader, or null when there is none.
-    std::unique_ptr<XmlReader> take();
-    /// Keeps the reader when the shelf is empty; otherwise destroys it.
-    void give(std::unique_ptr<XmlReader> reader);
-
-private:
-    std::atomic<XmlReader*> reader_{nullptr};
 };
 
 /// The deepest nesting of elements that a scan accepts.
@@ -95,13 +73,11 @@ private:
 /// empty) as one space, so nothing inside it is checked or matched. Values and spans still point into
 /// source, a skipped content being its element's value. The result stands for the whole text only
 /// when the skipped contents are parsed otherwise and prove well-formed. Ranges out of order, empty
-/// or beyond the text throw std::invalid_argument. With a shelf the scan takes its reader from there
-/// and gives it back afterwards; the scan always starts afresh.
+/// or beyond the text throw std::invalid_argument.
 void queryXmlSkipping(XmlResultSet& result, const char* source, std::size_t length, const XmlQuery& root,
                       const std::vector<SourceRange>& skipped, const std::string& expectedEncoding);
 void queryXmlSkipping(XmlResultSet& result, const char* source, std::size_t length, const XmlQueryPlan& plan,
-                      const std::vector<SourceRange>& skipped, const std::string& expectedEncoding,
-                      XmlReaderShelf* shelf = nullptr);
+                      const std::vector<SourceRange>& skipped, const std::string& expectedEncoding);
 
 /// The decoded first match of path; std::runtime_error when the text cannot be read or decoded.
 std::string readXmlValue(const std::string& xml, const std::string& path);

@@ -481,9 +481,9 @@ std::string ergebnis(const IXMLReader& reader, const std::string& nutzdaten)
     return text + gelesen.steuerung.art + "/" + gelesen.steuerung.version;
 }
 
-const std::vector<std::string>& leseFolge()
+TEST(KXMLLeser, ReadsPayloadAfterPayloadAsFreshReadsDo)
 {
-    static const std::vector<std::string> folge = {
+    const std::vector<std::string> folge = {
         kQ71 + "<USt2A><E1>1</E1><E1>2</E1></USt2A></Q71>",
         kQ71 + "<USt2A><E1>1</E2></USt2A></Q71>",
         kQ71 + "<Anders><E9>&amp;</E9></Anders></Q71>",
@@ -495,77 +495,12 @@ const std::vector<std::string>& leseFolge()
         kQ71 + "<USt2A><E1>\xF0\x9F\x98\x80</E1></USt2A></Q71>",
         kQ71 + "<USt2A><E1>1</E1></USt2A></Q71>",
     };
-    return folge;
-}
-
-TEST(KXMLLeser, ReadsPayloadAfterPayloadAsFreshReadsDo)
-{
-    const std::vector<std::string>& folge = leseFolge();
     const KXMLLeser leser(formReader());
     for (int runde = 0; runde < 2; ++runde) {
         for (const std::string& nutzdaten : folge) {
             EXPECT_EQ(ergebnis(leser, nutzdaten), ergebnis(formReader(), nutzdaten)) << nutzdaten;
         }
     }
-}
-
-// The parser goes from reader to reader through the shelf, also after a read that failed, and each
-// read still answers what a fresh one does.
-TEST(KXMLLeser, ReadersHandTheirParserOnThroughAShelf)
-{
-    KXMLParserAblage ablage;
-    for (int runde = 0; runde < 2; ++runde) {
-        for (const std::string& nutzdaten : leseFolge()) {
-            const KXMLLeser leser(formReader(), &ablage);
-            EXPECT_EQ(ergebnis(leser, nutzdaten), ergebnis(formReader(), nutzdaten)) << nutzdaten;
-        }
-    }
-    // Two readers at once: the second builds a parser of its own, and only one goes back.
-    {
-        const KXMLLeser erster(formReader(), &ablage);
-        const KXMLLeser zweiter(formReader(), &ablage);
-        const std::string& nutzdaten = leseFolge().front();
-        EXPECT_EQ(ergebnis(erster, nutzdaten), ergebnis(zweiter, nutzdaten));
-    }
-    EXPECT_NE(ablage.nimm(), nullptr);
-    EXPECT_EQ(ablage.nimm(), nullptr);
-    // A parser grown by a payload of many distinct names is not kept.
-    std::string gross = kQ71 + "<USt2A>";
-    for (int k = 0; k < 20000; ++k) {
-        gross += "<E" + std::to_string(k) + ">1</E" + std::to_string(k) + ">";
-    }
-    gross += "</USt2A></Q71>";
-    {
-        const KXMLLeser leser(formReader(), &ablage);
-        ergebnis(leser, gross);
-    }
-    EXPECT_EQ(ablage.nimm(), nullptr);
-}
-
-TEST(KXMLLeser, ThreadsShareOneShelf)
-{
-    KXMLParserAblage ablage;
-    const std::vector<std::string>& folge = leseFolge();
-    std::vector<std::string> erwartet;
-    for (const std::string& nutzdaten : folge) {
-        erwartet.push_back(ergebnis(formReader(), nutzdaten));
-    }
-    std::vector<int> gleich(4, 0);
-    std::vector<std::thread> threads;
-    for (std::size_t t = 0; t < gleich.size(); ++t) {
-        threads.emplace_back([&, t] {
-            for (int runde = 0; runde < 10; ++runde) {
-                for (std::size_t k = 0; k < folge.size(); ++k) {
-                    const KXMLLeser leser(formReader(), &ablage);
-                    gleich[t] += ergebnis(leser, folge[k]) == erwartet[k] ? 1 : 0;
-                }
-            }
-        });
-    }
-    for (std::thread& thread : threads) {
-        thread.join();
-    }
-    EXPECT_EQ(gleich, std::vector<int>(4, static_cast<int>(10 * folge.size())));
 }
 
 } // namespace
