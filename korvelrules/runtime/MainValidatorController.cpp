@@ -101,7 +101,8 @@ MainValidatorController::MainValidatorController(IErgebnis* ergebnis, CheckRunSt
                                                  ValidationLogger* logger, const ValidierungsModus* modus,
                                                  IMetaDataValidierung* meta, CheckCommand* command)
     : RuntimeController(ergebnis, laufzustand, logger, modus, meta), regelPfad_(&keinPfad()), regelFlag_(0),
-      regelTyp_(0), command_(command), meldungsKennung_(std::string(), std::vector<int>(), kKeineUsb)
+      regelTyp_(0), command_(command), meldungsKennung_(std::string(), std::vector<int>(), kKeineUsb),
+      meldungsExtern_(std::string(), std::vector<long>(), kKeineUsb)
 {
 }
 
@@ -132,7 +133,8 @@ void MainValidatorController::addMeldung(const std::string& feldName, const Iter
     meldungsFeld_.clear();
     const std::string& gerendert = mitPlatzhaltern ? ausgefuellt : text;
     occurrenceInState(feldName, state, SemanticIndexSpec(), std::string(), meldungsKennung_);
-    RtExternalIdentifier ext = getCheckRunState()->toExternalIdentifier(meldungsKennung_);
+    RtExternalIdentifier& ext = meldungsExtern_;
+    getCheckRunState()->toExternalIdentifier(meldungsKennung_, ext);
     if (regelFlag_ == 0 && !state.getIndices().empty()) {
         ext.setUsb(state.getIndices().front());
     }

@@ -5,6 +5,7 @@
 #include <exception>
 #include <string>
 
+#include "korvelrules/engine/RtExternalIdentifier.h"
 #include "korvelrules/engine/RtInternalIdentifier.h"
 #include "korvelrules/runtime/RuntimeController.h"
 
@@ -53,6 +54,8 @@ private:
     std::string meldungsFeld_;
     // The occurrence of the finding being reported, kept to reuse its storage.
     RtInternalIdentifier meldungsKennung_;
+    // Its external form, handed to the sinks (which copy what they keep), likewise reused.
+    RtExternalIdentifier meldungsExtern_;
 };
 
 // Decimal text in the classic locale.

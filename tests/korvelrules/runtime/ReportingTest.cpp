@@ -151,21 +151,25 @@ struct NimmtTemporaerenPfad<C, decltype(std::declval<C&>().setAktuelleRegel(std:
 static_assert(!NimmtTemporaerenPfad<RuntimeController>::value, "a temporary rule path would dangle");
 static_assert(!NimmtTemporaerenPfad<MainValidatorController>::value, "a temporary rule path would dangle");
 
-TEST(ReportingTest, EachFindingCarriesThePathOfTheRuleCurrentWhenItWasReported)
+// Path and identifier of a finding are the rule's and occurrence's of that very finding,
+// however long the ones before it were.
+TEST(ReportingTest, EachFindingCarriesItsOwnRulePathAndIdentifier)
 {
     Lauf lauf({});
     lauf.pruefe({[](RuntimeController& ctx) {
         const std::string erste("/R/1");
         const std::string zweite("/R/2");
         ctx.setAktuelleRegel(erste, 0, 0);
-        ctx.addMeldung("E3000801", zustand(3), "1", "t");
+        ctx.addMeldung("E3000801", IterationState({3, 1, 1, 1}, std::string()), "1", "t");
         ctx.setAktuelleRegel(zweite, 1, 0);
-        ctx.addMeldung("E3000801", zustand(3), "2", "t");
+        ctx.addMeldung("AbsName", zustand(2), "2", "t");
         EXPECT_EQ(static_cast<MainValidatorController&>(ctx).getRegelPfad(), "/R/2");
     }});
     ASSERT_EQ(lauf.befunde.alle.size(), 2u);
     EXPECT_EQ(lauf.befunde.alle[0].regelPfad, "/R/1");
+    EXPECT_EQ(lauf.befunde.alle[0].feld, RtExternalIdentifier("/USt2A/Allg/E3000801", {1, 1, 1}, 3));
     EXPECT_EQ(lauf.befunde.alle[1].regelPfad, "/R/2");
+    EXPECT_EQ(lauf.befunde.alle[1].feld, RtExternalIdentifier("/Vorsatz/AbsName", {1, 1}, -2));
 }
 
 TEST(ReportingTest, DebugLinesNameTheKindOfFinding)
