@@ -102,7 +102,8 @@ MainValidatorController::MainValidatorController(IErgebnis* ergebnis, CheckRunSt
                                                  IMetaDataValidierung* meta, CheckCommand* command)
     : RuntimeController(ergebnis, laufzustand, logger, modus, meta), regelPfad_(&keinPfad()), regelFlag_(0),
       regelTyp_(0), command_(command), meldungsKennung_(std::string(), std::vector<int>(), kKeineUsb),
-      meldungsExtern_(std::string(), std::vector<long>(), kKeineUsb)
+      meldungsExtern_(std::string(), std::vector<long>(), kKeineUsb),
+      platzhalterExtern_(std::string(), std::vector<long>(), kKeineUsb)
 {
 }
 
@@ -286,7 +287,8 @@ std::string MainValidatorController::feldPlatzhalter(const IterationState& state
     if (p.find(meldung::Attribut) != std::string::npos) {
         return laufzustand->getWert(id);
     }
-    RtExternalIdentifier ext = laufzustand->toExternalIdentifier(id);
+    RtExternalIdentifier& ext = platzhalterExtern_;
+    laufzustand->toExternalIdentifier(id, ext);
     if (regelFlag_ == 0) {
         ext.setUsb(id.getUsb());
     }

@@ -56,6 +56,9 @@ private:
     RtInternalIdentifier meldungsKennung_;
     // Its external form, handed to the sinks (which copy what they keep), likewise reused.
     RtExternalIdentifier meldungsExtern_;
+    // The external form of a field placeholder's occurrence, reused while rendering (a
+    // controller serves one run on one thread).
+    mutable RtExternalIdentifier platzhalterExtern_;
 };
 
 // Decimal text in the classic locale.
