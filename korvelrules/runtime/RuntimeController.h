@@ -27,6 +27,8 @@
 
 namespace korvelrules_51_0 {
 
+class KonstantesDatum;
+
 class CheckRunState;
 class IErgebnis;
 class IFormatDefinition;
@@ -131,6 +133,8 @@ public:
     // A text read with a date pattern, a missing year taken from the form's reference year;
     // no content when the text is empty or is no date.
     OXADate getDatum(const std::string& text, const std::string& muster) const;
+    // The same for a date constant of a rule, read when the rule was first evaluated.
+    OXADate getDatum(const KonstantesDatum& konstante) const;
     // Start / end of a date-range field, unknown parts completed toward the range's bounds.
     OXADate getDatumBereichBeginn(const RtInternalIdentifier& id) const;
     OXADate getDatumBereichEnde(const RtInternalIdentifier& id) const;
