@@ -104,7 +104,8 @@ FieldReference liste(const char* name)
 template <typename Bedingung>
 void regel(RuntimeController& ctx, const char* pfad, const std::string& feld, const char* text, Bedingung bedingung)
 {
-    ctx.setAktuelleRegel(pfad, 0, 0);
+    const std::string regelPfad(pfad);
+    ctx.setAktuelleRegel(regelPfad, 0, 0);
     const std::vector<int> vorlage{-2, 1, 1, 1};
     IterationDomain domain(vorlage, vorlage);
     try {

@@ -81,7 +81,8 @@ void liesAlles(RuntimeController& ctx, unsigned von, unsigned bis, int op, const
     try {
         auto& main = static_cast<MainValidatorController&>(ctx);
         (void)main.renderText(IterationState({-2, 1, static_cast<int>(von), 1}, ""), meldung);
-        main.setAktuelleRegel("/Fuzz", static_cast<int>(op % 3), 0);
+        static const std::string pfad("/Fuzz");
+        main.setAktuelleRegel(pfad, static_cast<int>(op % 3), 0);
         main.addMeldung("E3000801", state, "1", meldung);
     } catch (const std::runtime_error&) {
     }

@@ -24,6 +24,12 @@ RtExternalIdentifier::RtExternalIdentifier(std::string name, std::vector<long> i
 
 RtExternalIdentifier::~RtExternalIdentifier() = default;
 
+void RtExternalIdentifier::setze(const std::string& name, const std::vector<int>& indices, int usb) {
+    name_ = name;
+    indices_.assign(indices.begin(), indices.end());
+    usb_ = usb;
+}
+
 IIdentifier* RtExternalIdentifier::clone() const { return new RtExternalIdentifier(*this); }
 
 bool RtExternalIdentifier::operator<(const RtExternalIdentifier& other) const {

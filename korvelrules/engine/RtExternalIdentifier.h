@@ -23,6 +23,8 @@ public:
     int getUsb() const override { return usb_; }
     IIdentifier* clone() const override;
     virtual void setUsb(int usb) { usb_ = usb; }
+    // Takes name, indices and USB number anew, reusing this identifier's storage.
+    void setze(const std::string& name, const std::vector<int>& indices, int usb);
 
     // By name, then USB number, then indices lexicographically (a proper prefix first).
     bool operator<(const RtExternalIdentifier& other) const;

@@ -436,15 +436,23 @@ bool CheckRunState::isVerwendbar(const RtInternalIdentifier& id, bool withContai
 
 RtExternalIdentifier CheckRunState::toExternalIdentifier(const RtInternalIdentifier& id) const
 {
+    RtExternalIdentifier out(std::string(), std::vector<long>(), kKeineUsb);
+    toExternalIdentifier(id, out);
+    return out;
+}
+
+void CheckRunState::toExternalIdentifier(const RtInternalIdentifier& id, RtExternalIdentifier& out) const
+{
     // Every finding asks for this; most occurrences have no semantic index and need no
     // resolved copy.
-    const auto extern_ = [this, &id](const RtInternalIdentifier& aufgeloest) {
-        const auto& indices = aufgeloest.getIndices();
-        return RtExternalIdentifier(metaDaten_->getPfadName(id.getName()),
-                                    std::vector<long>(indices.begin(), indices.end()),
-                                    usbNumbering_.toExternal(aufgeloest));
+    const auto extern_ = [this, &id, &out](const RtInternalIdentifier& aufgeloest) {
+        out.setze(metaDaten_->getPfadName(id.getName()), aufgeloest.getIndices(), usbNumbering_.toExternal(aufgeloest));
     };
-    return id.getSemanticIndex().isNone() ? extern_(id) : extern_(resolve(id));
+    if (id.getSemanticIndex().isNone()) {
+        extern_(id);
+    } else {
+        extern_(resolve(id));
+    }
 }
 
 void CheckRunState::getFormalFehlerIdentifiers(std::set<const IIdentifier*>& out) const

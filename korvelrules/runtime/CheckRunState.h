@@ -90,6 +90,8 @@ public:
     // Whether the rules may use the occurrence.
     bool isVerwendbar(const RtInternalIdentifier& id, bool withContainers) const;
     RtExternalIdentifier toExternalIdentifier(const RtInternalIdentifier& id) const;
+    // The same into out, reusing out's storage (one per finding otherwise costs two allocations).
+    void toExternalIdentifier(const RtInternalIdentifier& id, RtExternalIdentifier& out) const;
     // Pointers valid while the run state lives.
     void getFormalFehlerIdentifiers(std::set<const IIdentifier*>& out) const;
     // maxIndex[level], 1 beyond its end.

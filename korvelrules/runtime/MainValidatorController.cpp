@@ -33,6 +33,13 @@ namespace {
 const char kAusnahmeText[] = "Es trat ein Fehler beim Auswerten der Datenprüfung auf: ";
 const char kUnbekannt[] = "?";
 
+// The path before any rule is current.
+const std::string& keinPfad()
+{
+    static const std::string leer;
+    return leer;
+}
+
 bool istGanzzahl(const std::string& text)
 {
     if (text.empty() || text.size() > 9) {
@@ -93,8 +100,10 @@ std::string intToString(int wert) { return std::to_string(wert); }
 MainValidatorController::MainValidatorController(IErgebnis* ergebnis, CheckRunState* laufzustand,
                                                  ValidationLogger* logger, const ValidierungsModus* modus,
                                                  IMetaDataValidierung* meta, CheckCommand* command)
-    : RuntimeController(ergebnis, laufzustand, logger, modus, meta), regelFlag_(0), regelTyp_(0), command_(command),
-      meldungsKennung_(std::string(), std::vector<int>(), kKeineUsb)
+    : RuntimeController(ergebnis, laufzustand, logger, modus, meta), regelPfad_(&keinPfad()), regelFlag_(0),
+      regelTyp_(0), command_(command), meldungsKennung_(std::string(), std::vector<int>(), kKeineUsb),
+      meldungsExtern_(std::string(), std::vector<long>(), kKeineUsb),
+      platzhalterExtern_(std::string(), std::vector<long>(), kKeineUsb)
 {
 }
 
@@ -102,12 +111,12 @@ MainValidatorController::~MainValidatorController() = default;
 
 void MainValidatorController::regelNichtAusgewertet(const std::string& text)
 {
-    getLogger()->regelNichtAusgewertet(regelPfad_, text);
+    getLogger()->regelNichtAusgewertet(*regelPfad_, text);
 }
 
 void MainValidatorController::setAktuelleRegel(const std::string& regelPfad, const int& regelTyp, int regelFlag)
 {
-    regelPfad_ = regelPfad;
+    regelPfad_ = &regelPfad;
     regelTyp_ = regelTyp;
     regelFlag_ = regelFlag;
 }
@@ -125,7 +134,8 @@ void MainValidatorController::addMeldung(const std::string& feldName, const Iter
     meldungsFeld_.clear();
     const std::string& gerendert = mitPlatzhaltern ? ausgefuellt : text;
     occurrenceInState(feldName, state, SemanticIndexSpec(), std::string(), meldungsKennung_);
-    RtExternalIdentifier ext = getCheckRunState()->toExternalIdentifier(meldungsKennung_);
+    RtExternalIdentifier& ext = meldungsExtern_;
+    getCheckRunState()->toExternalIdentifier(meldungsKennung_, ext);
     if (regelFlag_ == 0 && !state.getIndices().empty()) {
         ext.setUsb(state.getIndices().front());
     }
@@ -134,17 +144,17 @@ void MainValidatorController::addMeldung(const std::string& feldName, const Iter
     if (logger->isDebugEnabled()) {
         std::ostringstream zeile;
         zeile.imbue(std::locale::classic());
-        zeile << art << ": " << regelPfad_ << " " << regelId << " <" << gerendert << ">";
+        zeile << art << ": " << *regelPfad_ << " " << regelId << " <" << gerendert << ">";
         logger->debug(zeile.str());
     }
     if (regelTyp_ == 0) {
-        getErgebnis()->addFehler(regelPfad_, regelId, &ext, gerendert);
+        getErgebnis()->addFehler(*regelPfad_, regelId, &ext, gerendert);
     } else if (regelTyp_ == 1) {
-        getErgebnis()->addHinweis(regelPfad_, regelId, &ext, gerendert);
+        getErgebnis()->addHinweis(*regelPfad_, regelId, &ext, gerendert);
     } else {
-        getErgebnis()->addInfo(regelPfad_, regelId, &ext, gerendert);
+        getErgebnis()->addInfo(*regelPfad_, regelId, &ext, gerendert);
     }
-    logger->regelFeuert(regelPfad_, &ext, getCheckRunState()->getDaten());
+    logger->regelFeuert(*regelPfad_, &ext, getCheckRunState()->getDaten());
 }
 
 void MainValidatorController::addAusnahmeMeldung(const std::string& feldName, const IterationState& state,
@@ -277,7 +287,8 @@ std::string MainValidatorController::feldPlatzhalter(const IterationState& state
     if (p.find(meldung::Attribut) != std::string::npos) {
         return laufzustand->getWert(id);
     }
-    RtExternalIdentifier ext = laufzustand->toExternalIdentifier(id);
+    RtExternalIdentifier& ext = platzhalterExtern_;
+    laufzustand->toExternalIdentifier(id, ext);
     if (regelFlag_ == 0) {
         ext.setUsb(id.getUsb());
     }
@@ -339,7 +350,7 @@ void MainValidatorController::pruefeApplikationsBedingung(ValidType& out, const 
     RtExternalIdentifier ext = laufzustand->toExternalIdentifier(id);
     IApplikationsBed* bedingung = laufzustand->getApplikationsBedingung(name);
     if (bedingung == nullptr) {
-        throw fehler("Applikationsbedingung '" + name + "' für Regel '" + regelPfad_ + "' fehlt");
+        throw fehler("Applikationsbedingung '" + name + "' für Regel '" + *regelPfad_ + "' fehlt");
     }
     std::set<const IIdentifier*> bekannt;
     laufzustand->getFormalFehlerIdentifiers(bekannt);
@@ -348,7 +359,7 @@ void MainValidatorController::pruefeApplikationsBedingung(ValidType& out, const 
     try {
         erfuellt = bedingung->isErfuellt(laufzustand->getDaten(), &ext, erzeugt, bekannt, getLogger()->getLogger());
     } catch (const std::exception& e) {
-        const std::string text = "Applikationsbedingung '" + name + "' in Regel '" + regelPfad_ +
+        const std::string text = "Applikationsbedingung '" + name + "' in Regel '" + *regelPfad_ +
                                  "' wirft Exception: '" + e.what() + "'.";
         if (getLogger()->isErrorEnabled()) {
             getLogger()->error(text);
@@ -356,7 +367,7 @@ void MainValidatorController::pruefeApplikationsBedingung(ValidType& out, const 
         throw fehler(text);
     } catch (...) {
         const std::string text =
-            "Applikationsbedingung '" + name + "' in Regel '" + regelPfad_ + "' wirft unbekannte Exception";
+            "Applikationsbedingung '" + name + "' in Regel '" + *regelPfad_ + "' wirft unbekannte Exception";
         if (getLogger()->isErrorEnabled()) {
             getLogger()->error(text);
         }

@@ -5,6 +5,7 @@
 #include <exception>
 #include <string>
 
+#include "korvelrules/engine/RtExternalIdentifier.h"
 #include "korvelrules/engine/RtInternalIdentifier.h"
 #include "korvelrules/runtime/RuntimeController.h"
 
@@ -21,6 +22,7 @@ public:
 
     void regelNichtAusgewertet(const std::string& text) override;
     void setAktuelleRegel(const std::string& regelPfad, const int& regelTyp, int regelFlag) override;
+    void setAktuelleRegel(const std::string&& regelPfad, const int& regelTyp, int regelFlag) = delete;
     void addMeldung(const std::string& feldName, const IterationState& state, const std::string& regelId,
                     const std::string& text) override;
     void addAusnahmeMeldung(const std::string& feldName, const IterationState& state, const std::string& regelId,
@@ -32,7 +34,7 @@ public:
     // not. Throws ValidatorException when the condition is missing or fails.
     void pruefeApplikationsBedingung(ValidType& out, const std::string& name, const RtInternalIdentifier& id);
 
-    const std::string& getRegelPfad() const { return regelPfad_; }
+    const std::string& getRegelPfad() const { return *regelPfad_; }
     int getRegelTyp() const { return regelTyp_; }
     int getRegelFlag() const { return regelFlag_; }
     CheckCommand* getCommand() const { return command_; }
@@ -43,7 +45,8 @@ private:
     std::string feldPlatzhalter(const IterationState& state, const std::string& p) const;
     std::string indexFunktion(const IterationState& state, const std::string& p, const std::string& s) const;
 
-    std::string regelPfad_;
+    // The current rule's path, owned by the caller of setAktuelleRegel (see there).
+    const std::string* regelPfad_;
     int regelFlag_;
     int regelTyp_;
     CheckCommand* command_;
@@ -51,6 +54,11 @@ private:
     std::string meldungsFeld_;
     // The occurrence of the finding being reported, kept to reuse its storage.
     RtInternalIdentifier meldungsKennung_;
+    // Its external form, handed to the sinks (which copy what they keep), likewise reused.
+    RtExternalIdentifier meldungsExtern_;
+    // The external form of a field placeholder's occurrence, reused while rendering (a
+    // controller serves one run on one thread).
+    mutable RtExternalIdentifier platzhalterExtern_;
 };
 
 // Decimal text in the classic locale.

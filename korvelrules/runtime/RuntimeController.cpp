@@ -12,6 +12,7 @@
 #include "korvelrules/formats/Utf8Text.h"
 #include "korvelrules/runtime/CheckRunState.h"
 #include "korvelrules/runtime/DatumsOperationen.h"
+#include "korvelrules/runtime/KonstantesDatum.h"
 #include "korvelrules/runtime/ValueReference.h"
 #include "korvelrules/runtime/Vergleiche.h"
 
@@ -425,6 +426,11 @@ OXADate RuntimeController::getDatum(const std::string& text, const std::string& 
         return OXADate::leeresDatum();
     }
     return OXADate(TeilbekanntesDatum(text, muster).parseDateWithYear(meta_->getBezugsjahr()), false, false);
+}
+
+OXADate RuntimeController::getDatum(const KonstantesDatum& konstante) const
+{
+    return konstante.inJahr(konstante.brauchtJahr() ? meta_->getBezugsjahr() : 0);
 }
 
 OXADate RuntimeController::datumBereichTeil(const RtInternalIdentifier& id, bool anfang) const

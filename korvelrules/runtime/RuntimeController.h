@@ -27,6 +27,8 @@
 
 namespace korvelrules_51_0 {
 
+class KonstantesDatum;
+
 class CheckRunState;
 class IErgebnis;
 class IFormatDefinition;
@@ -52,8 +54,11 @@ public:
     // Notes that the current rule is skipped, with the reason.
     virtual void regelNichtAusgewertet(const std::string& text) = 0;
     // Makes a rule current: its findings become errors (kind 0), hints (1) or infos (other);
-    // with flag 0 a finding's identifier takes the USB number of the iteration state.
+    // with flag 0 a finding's identifier takes the USB number of the iteration state. The path
+    // is kept by reference, not copied (rules call this once per evaluation, with a path of
+    // their static data): it must outlive the rule's evaluation, so a temporary is refused.
     virtual void setAktuelleRegel(const std::string& regelPfad, const int& regelTyp, int regelFlag) = 0;
+    void setAktuelleRegel(const std::string&& regelPfad, const int& regelTyp, int regelFlag) = delete;
     // Reports a finding of the current rule for the field's occurrence in the state; the
     // text's "$...$" placeholders are expanded.
     virtual void addMeldung(const std::string& feldName, const IterationState& state, const std::string& regelId,
@@ -128,6 +133,8 @@ public:
     // A text read with a date pattern, a missing year taken from the form's reference year;
     // no content when the text is empty or is no date.
     OXADate getDatum(const std::string& text, const std::string& muster) const;
+    // The same for a date constant of a rule, read when the rule was first evaluated.
+    OXADate getDatum(const KonstantesDatum& konstante) const;
     // Start / end of a date-range field, unknown parts completed toward the range's bounds.
     OXADate getDatumBereichBeginn(const RtInternalIdentifier& id) const;
     OXADate getDatumBereichEnde(const RtInternalIdentifier& id) const;

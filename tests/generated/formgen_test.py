@@ -415,7 +415,9 @@ class RuleShapeTest(unittest.TestCase):
         self.assertInOrder(m, "getDatumBereichEnde(ctx->createIdentifier(state, ref2))",
                            "getDatumBereichBeginn(ctx->createIdentifier(state, ref1))", "ctx->vergleicheDatum(2,")
         m = method_of(self.source, "mvk_USt_30676")
-        self.assertIn('ctx->getDatum("01.01.", "dd.MM.")', m)
+        # A date constant is read once, on the first evaluation, then only handed over.
+        self.assertInOrder(m, 'static const KonstantesDatum konstante_datum2("01.01.", "dd.MM.");',
+                           "ctx->getDatum(konstante_datum2)")
 
     def test_messages_join_their_pieces_and_keep_placeholders(self):
         m = method_of(self.source, "mvk_USt_30449")

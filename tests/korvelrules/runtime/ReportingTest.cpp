@@ -6,6 +6,8 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "RuleContextFixture.h"
@@ -25,7 +27,8 @@ template <typename Bedingung>
 void regel(RuntimeController& ctx, const char* pfad, int art, const char* feldName, const char* id,
            const char* text, int ebenen, Bedingung bedingung)
 {
-    ctx.setAktuelleRegel(pfad, art, 0);
+    const std::string regelPfad(pfad);
+    ctx.setAktuelleRegel(regelPfad, art, 0);
     std::vector<int> vorlage(static_cast<std::size_t>(ebenen) + 1, 1);
     vorlage[0] = -2;
     IterationDomain domain(vorlage, vorlage);
@@ -139,13 +142,44 @@ TEST(ReportingTest, RulesStaySilentWhenTheirConditionsHold)
     EXPECT_EQ(befunde[0].regelId, "30200") << "only the broken rule reports";
 }
 
+// The current rule's path is held by reference, so a temporary must not compile.
+template <typename C, typename = void>
+struct NimmtTemporaerenPfad : std::false_type {};
+template <typename C>
+struct NimmtTemporaerenPfad<C, decltype(std::declval<C&>().setAktuelleRegel(std::string(), 0, 0))>
+    : std::true_type {};
+static_assert(!NimmtTemporaerenPfad<RuntimeController>::value, "a temporary rule path would dangle");
+static_assert(!NimmtTemporaerenPfad<MainValidatorController>::value, "a temporary rule path would dangle");
+
+// Path and identifier of a finding are the rule's and occurrence's of that very finding,
+// however long the ones before it were.
+TEST(ReportingTest, EachFindingCarriesItsOwnRulePathAndIdentifier)
+{
+    Lauf lauf({});
+    lauf.pruefe({[](RuntimeController& ctx) {
+        const std::string erste("/R/1");
+        const std::string zweite("/R/2");
+        ctx.setAktuelleRegel(erste, 0, 0);
+        ctx.addMeldung("E3000801", IterationState({3, 1, 1, 1}, std::string()), "1", "t");
+        ctx.setAktuelleRegel(zweite, 1, 0);
+        ctx.addMeldung("AbsName", zustand(2), "2", "t");
+        EXPECT_EQ(static_cast<MainValidatorController&>(ctx).getRegelPfad(), "/R/2");
+    }});
+    ASSERT_EQ(lauf.befunde.alle.size(), 2u);
+    EXPECT_EQ(lauf.befunde.alle[0].regelPfad, "/R/1");
+    EXPECT_EQ(lauf.befunde.alle[0].feld, RtExternalIdentifier("/USt2A/Allg/E3000801", {1, 1, 1}, 3));
+    EXPECT_EQ(lauf.befunde.alle[1].regelPfad, "/R/2");
+    EXPECT_EQ(lauf.befunde.alle[1].feld, RtExternalIdentifier("/Vorsatz/AbsName", {1, 1}, -2));
+}
+
 TEST(ReportingTest, DebugLinesNameTheKindOfFinding)
 {
     Lauf lauf({});
     lauf.logger.debugAn = true;
     lauf.pruefe({[](RuntimeController& ctx) {
+        const std::string pfad("/R");
         for (int art : {0, 1, 5}) {
-            ctx.setAktuelleRegel("/R", art, 0);
+            ctx.setAktuelleRegel(pfad, art, 0);
             ctx.addMeldung("E3000801", zustand(3), "1", "t");
         }
     }});
@@ -293,7 +327,8 @@ TEST(ApplicationConditionTest, ConditionsDecideAndTheirFailuresBecomeValidatorEx
     std::vector<std::string> ergebnisse;
     Regelmenge regeln({[&](RuntimeController& ctx) {
         auto& main = static_cast<MainValidatorController&>(ctx);
-        main.setAktuelleRegel("/R/1", 0, 0);
+        const std::string pfad("/R/1");
+        main.setAktuelleRegel(pfad, 0, 0);
         const RtInternalIdentifier id("E3000801", {1, 1, 1}, -2);
         ValidType out = UNBESTIMMT;
         main.pruefeApplikationsBedingung(out, "Bed", id);

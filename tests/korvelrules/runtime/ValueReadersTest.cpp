@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <boost/date_time/posix_time/posix_time.hpp>
 
 #include "RuleContextFixture.h"
+#include "korvelrules/formats/TeilbekanntesDatum.h"
+#include "korvelrules/runtime/KonstantesDatum.h"
 
 namespace ctxtest {
 namespace {
@@ -152,6 +155,37 @@ TEST(ValueReaderTest, DatesOfDateFieldsTextsAndRanges)
         "2024-Mar-15 14:30:00[]", "2023-Jan-01 00:00:00[]", "2024-Feb-01 00:00:00[]", "2024-Feb-29 00:00:00[]",
     };
     EXPECT_EQ(ergebnisse, erwartet);
+}
+
+// A date constant read once gives what reading its text on every evaluation gives, in
+// every reference year, leap days and texts that are no date included.
+TEST(ValueReaderTest, DateConstantsReadOnceEqualTheirTextReadEachTime)
+{
+    const std::vector<std::pair<std::string, std::string>> konstanten = {
+        {"01.01.", "dd.MM."},     {"31.12.", "dd.MM."},         {"29.02.", "dd.MM."},     {"31.04.", "dd.MM."},
+        {"24.12", "dd.MM"},       {"05.", "MM."},               {"", "dd.MM."},           {"1.1.", "dd.MM."},
+        {"xx.01.", "dd.MM."},     {"15.06.2021", "dd.MM.yyyy"}, {"29.02.2023", "dd.MM.yyyy"},
+        {"12:30", "HH:mm"},       {"01.01. 12:00", "dd.MM. HH:mm"},
+    };
+    for (const auto& k : konstanten) {
+        const KonstantesDatum konstante(k.first, k.second);
+        for (int jahr : {2000, 2023, 2024, 1900, 1399, 9999, 10000, 0, -5}) {
+            const OXADate erwartet = k.first.empty()
+                                         ? OXADate::leeresDatum()
+                                         : OXADate(TeilbekanntesDatum(k.first, k.second).parseDateWithYear(jahr),
+                                                   false, false);
+            EXPECT_EQ(konstante.inJahr(jahr), erwartet) << k.first << " / " << k.second << " in " << jahr;
+        }
+    }
+    Lauf lauf({});
+    const auto gleich = lauf.berechne<bool>([&konstanten](RuntimeController& ctx) {
+        bool alle = true;
+        for (const auto& k : konstanten) {
+            alle = alle && ctx.getDatum(KonstantesDatum(k.first, k.second)) == ctx.getDatum(k.first, k.second);
+        }
+        return alle;
+    });
+    EXPECT_TRUE(gleich);
 }
 
 TEST(ValueReaderTest, SequenceNumbersAndCounts)

@@ -200,8 +200,10 @@ class RuleWriter:
             return var, ["%sconst OXADate %s = ctx->getHeute();" % (pad, var)]
         if op == "getDatum":
             var = self.fresh("datum")
-            return var, ["%sconst OXADate %s = ctx->getDatum(%s, %s);"
-                         % (pad, var, literal(node.args[0]), literal(node.args[1]))]
+            konstante = "konstante_" + var
+            return var, ["%sstatic const KonstantesDatum %s(%s, %s);"
+                         % (pad, konstante, literal(node.args[0]), literal(node.args[1])),
+                         "%sconst OXADate %s = ctx->getDatum(%s);" % (pad, var, konstante)]
         raise AssertionError(op)
 
     # the method -----------------------------------------------------------
@@ -306,6 +308,7 @@ def list_names(form):
 def _prologue(header_include):
     return [HEADER_NOTE, '#include "%s"\n\n' % header_include,
             "#include <stdexcept>\n#include <string>\n#include <vector>\n\n",
+            '#include "korvelrules/runtime/KonstantesDatum.h"\n\n',
             "namespace tavo_q71_2023 {\n\nusing namespace korvelrules_51_0;\n\n"]
 
 
@@ -313,7 +316,7 @@ STATIC_NOTE = ("// What a rule method reads but does not compute from the call (
                "// and text of its finding, its one state when it has no domain, a domain's lower bounds,\n"
                "// its field references) is built once, when the library loads, in the rule's data\n"
                "// namespace, and only read afterwards: runs on other threads share it. The hot code of\n"
-               "// the methods stays small that way. Number constants are built on their first\n"
+               "// the methods stays small that way. Number and date constants are built on their first\n"
                "// evaluation.\n\n")
 
 
