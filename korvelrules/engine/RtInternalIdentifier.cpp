@@ -34,9 +34,9 @@ std::uint32_t fnvInt(int wert) { return fnv(static_cast<std::uint32_t>(wert)); }
 
 void kombiniere(std::uint32_t& seed, std::uint32_t h) { seed ^= h + kGoldenerSchnitt + (seed << 6) + (seed >> 2); }
 
-// Of kind 0 with nothing in it: two such specs are equal, without comparing them.
-bool ohneSemantischenIndex(const SemanticIndexSpec& spec) {
-    return spec.isNone() && spec.getIdentifier() == nullptr && spec.getText().empty();
+// Of kind 0 with nothing in it: two such indexes are equal, without comparing them.
+bool ohneSemantischenIndex(const SemanticIndexSpec& index) {
+    return index.isNone() && index.getIdentifier() == nullptr && index.getText().empty();
 }
 
 } // namespace

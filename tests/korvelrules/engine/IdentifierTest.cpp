@@ -103,10 +103,10 @@ TEST(RtInternalIdentifierEquality, RefillingGivesTheNewContentsOnly) {
     };
     RtInternalIdentifier id("Anfang", {9, 9, 9}, 5, SemanticIndexSpec(std::string("s")), "A");
     for (const Inhalt& schritt : schritte) {
-        const SemanticIndexSpec spec = schritt.semantisch ? SemanticIndexSpec(std::string("v")) : SemanticIndexSpec();
-        id.setze(schritt.name, schritt.indices.data(), schritt.indices.size(), schritt.usb, SemanticIndexSpec(spec),
+        const SemanticIndexSpec index = schritt.semantisch ? SemanticIndexSpec(std::string("v")) : SemanticIndexSpec();
+        id.setze(schritt.name, schritt.indices.data(), schritt.indices.size(), schritt.usb, SemanticIndexSpec(index),
                  schritt.attribut);
-        const RtInternalIdentifier frisch(schritt.name, schritt.indices, schritt.usb, spec, schritt.attribut);
+        const RtInternalIdentifier frisch(schritt.name, schritt.indices, schritt.usb, index, schritt.attribut);
         EXPECT_EQ(id, frisch) << schritt.name;
         EXPECT_EQ(id.getName(), schritt.name);
         EXPECT_EQ(id.getAttribute(), schritt.attribut) << schritt.name;
