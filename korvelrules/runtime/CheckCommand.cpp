@@ -247,7 +247,8 @@ int CheckCommand::pruefeWert(const IIdentifier& f, const MetaFeld& feld, const s
     return feld.getFormatDefinition()->check(context, metaDaten_);
 }
 
-void CheckCommand::pruefeFeld(const IIdentifier& f, const MetaFeld& feld, IErgebnis* ergebnis, Sammlung& sammlung)
+void CheckCommand::pruefeFeld(const IIdentifier& f, const FeldWerteIteratorWrapper& position, const MetaFeld& feld,
+                              IErgebnis* ergebnis, Sammlung& sammlung)
 {
     if (!pruefeIndices(f, feld.getMaxIndices(), ergebnis) || !pruefeUsb(f, feld.getMaxUsb(), ergebnis)) {
         return;
@@ -261,7 +262,7 @@ void CheckCommand::pruefeFeld(const IIdentifier& f, const MetaFeld& feld, IErgeb
                                         nullptr);
         return;
     }
-    std::string wert = daten->getWert(&f);
+    std::string wert = position.getAktuellenWert();
     // A text never has more code points than bytes: count only long ones.
     if (wert.size() > kMaxCodepoints && utf8Length(wert) > kMaxCodepoints) {
         melde(77, "wertZuLang", f, ergebnis);
@@ -286,13 +287,13 @@ void CheckCommand::pruefeFeld(const IIdentifier& f, const MetaFeld& feld, IErgeb
     }
 }
 
-void CheckCommand::pruefeContainer(const IIdentifier& f, const std::string& name, IErgebnis* ergebnis,
-                                   Sammlung& sammlung)
+void CheckCommand::pruefeContainer(const IIdentifier& f, const FeldWerteIteratorWrapper& position,
+                                   const std::string& name, IErgebnis* ergebnis, Sammlung& sammlung)
 {
     if (!pruefeIndices(f, metaDaten_->getMaxIndicesContainer(name), ergebnis)) {
         return;
     }
-    std::string wert = state_.getDaten()->getWert(&f);
+    std::string wert = position.getAktuellenWert();
     if (wert.empty()) {
         return;
     }
@@ -454,9 +455,9 @@ void CheckCommand::pruefeFormal(IErgebnis* ergebnis)
             }
             const std::string& name = f->getName();
             if (const MetaFeld* feld = findeFeld(name)) {
-                pruefeFeld(*f, *feld, ergebnis, sammlung);
+                pruefeFeld(*f, iterator, *feld, ergebnis, sammlung);
             } else if (metaDaten_->istContainerDefiniert(name) && !metaDaten_->istOhneA12DV()) {
-                pruefeContainer(*f, name, ergebnis, sammlung);
+                pruefeContainer(*f, iterator, name, ergebnis, sammlung);
             } else {
                 state_.addUnbekanntesFeld(f);
             }

@@ -27,6 +27,8 @@ class IValidatorIntern;
 class MetaContainer;
 class MetaFeld;
 
+class FeldWerteIteratorWrapper;
+
 class CheckCommand {
 public:
     // Nothing is owned; the options are copied. A null logger logs nothing.
@@ -66,8 +68,11 @@ protected:
         std::set<RtInternalIdentifier> mitUsb;
     };
 
-    void pruefeFeld(const IIdentifier& f, const MetaFeld& feld, IErgebnis* ergebnis, Sammlung& sammlung);
-    void pruefeContainer(const IIdentifier& f, const std::string& name, IErgebnis* ergebnis, Sammlung& sammlung);
+    // position stands on f; its value is read from there, not looked up in the data again.
+    void pruefeFeld(const IIdentifier& f, const FeldWerteIteratorWrapper& position, const MetaFeld& feld,
+                    IErgebnis* ergebnis, Sammlung& sammlung);
+    void pruefeContainer(const IIdentifier& f, const FeldWerteIteratorWrapper& position, const std::string& name,
+                         IErgebnis* ergebnis, Sammlung& sammlung);
     // False (after reporting) when the indices do not fit the maxima.
     bool pruefeIndices(const IIdentifier& f, const std::vector<long>& maxima, IErgebnis* ergebnis);
     bool pruefeUsb(const IIdentifier& f, int maxUsb, IErgebnis* ergebnis);

@@ -52,6 +52,11 @@ const IIdentifier* FeldWerteIteratorWrapper::getAktuellesElement() const
     return element;
 }
 
+std::string FeldWerteIteratorWrapper::getAktuellenWert() const
+{
+    return isGueltig() ? iterator_->getWert() : std::string();
+}
+
 void FeldWerteIteratorWrapper::weiterschalten()
 {
     if (traceAn()) {

@@ -1,6 +1,8 @@
 #pragma once
 // Walks the caller's values and traces the walk.
 
+#include <string>
+
 namespace korvelrules_51_0 {
 
 class IDatenIterator;
@@ -18,6 +20,9 @@ public:
     bool isGueltig() const;
     // Throws std::runtime_error when the iterator is exhausted.
     const IIdentifier* getAktuellesElement() const;
+    // The value of the current element, as the data answer it for its identifier (without
+    // looking the identifier up again); the empty text when the iterator is exhausted.
+    std::string getAktuellenWert() const;
     void weiterschalten();
 
 private:

@@ -170,9 +170,10 @@ void MetaDatenartVZApp::init(const MetaAppDef& app, const MetaFeldDef* const* fe
         }
         auto neu = std::make_unique<MetaContainer>(*record, annotationen);
         MetaContainer* c = neu.get();
-        if (!containerNachPfad_.emplace(pfad, std::move(neu)).second) {
+        if (!containerNachPfad_.einfuegen(pfad, c)) {
             throw std::runtime_error("Der Container '" + pfad + "' ist in den Metadaten doppelt definiert.");
         }
+        container_.push_back(std::move(neu));
         const auto elternPfad = ohneLetzteKomponente(pfad);
         if (!elternPfad.empty()) {
             MetaContainer* eltern = const_cast<MetaContainer*>(getContainerNachPfad(elternPfad));
@@ -184,7 +185,7 @@ void MetaDatenartVZApp::init(const MetaAppDef& app, const MetaFeldDef* const* fe
             c->setMaxIndices(eltern, record->maxIndex);
         } else {
             wurzelContainer_.push_back(c);
-            wurzelContainerNachName_[entityName(pfad)] = c;
+            wurzelContainerNachName_.ersetze(entityNameView(pfad), c);
             c->setUsbIndexFeldPfad(text(record->usbIndexFeld));
             c->setMaxIndices(nullptr, record->maxIndex);
         }
@@ -201,7 +202,8 @@ void MetaDatenartVZApp::init(const MetaAppDef& app, const MetaFeldDef* const* fe
         const auto* maxUsb = boost::any_cast<long>(&wurzel->getWert(keys::MaxUSB));
         return maxUsb != nullptr ? static_cast<int>(*maxUsb) : -2;
     };
-    for (const auto& [pfad, c] : containerNachPfad_) {
+    for (const auto& c : container_) {
+        const std::string& pfad = c->getPfadName();
         maxUsb_[pfad] = maxUsbDerWurzel(pfad);
         c->setMaxUsb(maxUsbDerWurzel(pfad));
     }
@@ -225,15 +227,16 @@ void MetaDatenartVZApp::init(const MetaAppDef& app, const MetaFeldDef* const* fe
             }
             auto neu = std::make_unique<MetaFeld>(this, *record, annotationen);
             MetaFeld* feld = neu.get();
-            if (!felderNachPfad_.emplace(pfad, std::move(neu)).second) {
+            if (!felderNachPfad_.einfuegen(pfad, feld)) {
                 throw std::runtime_error("Das Feld '" + pfad + "' ist in den Metadaten doppelt definiert.");
             }
+            felder_.push_back(std::move(neu));
             alleFelder_.push_back(feld);
             felderNachNummer_[record->nummer] = feld;
-            felderNachName_[feldName] = feld;
+            felderNachName_.ersetze(feldName, feld);
             formateNachName_[feldName] = feld->getFormatDefinition();
             if (!app.a12dv) {
-                pfadNachName_[feldName] = pfad;
+                feldNachEindeutigemNamen_.ersetze(feldName, feld);
             }
             eltern->addFeld(feld);
             feld->setContainer(eltern);
@@ -254,7 +257,7 @@ void MetaDatenartVZApp::init(const MetaAppDef& app, const MetaFeldDef* const* fe
         }
         wurzel->setWert(keys::USBIndexFeld, static_cast<const IMetaFeld*>(usbFeld));
     }
-    for (auto& [pfad, c] : containerNachPfad_) {
+    for (const auto& c : container_) {
         c->abschliessen();
     }
 
@@ -317,14 +320,14 @@ ITableCache* MetaDatenartVZApp::getTableCache() const
 
 const MetaFeld* MetaDatenartVZApp::getFeldNachPfad(const std::string& pfad) const
 {
-    const auto it = felderNachPfad_.find(pfad);
-    return it == felderNachPfad_.end() ? nullptr : it->second.get();
+    MetaFeld* const* feld = felderNachPfad_.finde(pfad);
+    return feld != nullptr ? *feld : nullptr;
 }
 
 const MetaFeld* MetaDatenartVZApp::getFeldNachName(const std::string& name) const
 {
-    const auto it = felderNachName_.find(name);
-    return it == felderNachName_.end() ? nullptr : it->second;
+    MetaFeld* const* feld = felderNachName_.finde(name);
+    return feld != nullptr ? *feld : nullptr;
 }
 
 const MetaFeld* MetaDatenartVZApp::getFeld(const std::string& pfadOderName) const
@@ -337,9 +340,8 @@ const MetaFeld* MetaDatenartVZApp::getFeld(const std::string& pfadOderName) cons
 
 const MetaFeld* MetaDatenartVZApp::getFeldEindeutig(const std::string& name) const
 {
-    const auto it = pfadNachName_.find(name);
-    if (it != pfadNachName_.end()) {
-        return getFeldNachPfad(it->second);
+    if (MetaFeld* const* feld = feldNachEindeutigemNamen_.finde(name)) {
+        return *feld;
     }
     return getFeldNachName(name);
 }
@@ -352,14 +354,14 @@ const MetaFeld* MetaDatenartVZApp::getFeldNachNummer(int nummer) const
 
 const MetaContainer* MetaDatenartVZApp::getContainerNachPfad(const std::string& pfad) const
 {
-    const auto it = containerNachPfad_.find(pfad);
-    return it == containerNachPfad_.end() ? nullptr : it->second.get();
+    MetaContainer* const* container = containerNachPfad_.finde(pfad);
+    return container != nullptr ? *container : nullptr;
 }
 
 const MetaContainer* MetaDatenartVZApp::getWurzelContainerVon(const std::string& pfad) const
 {
-    const auto it = wurzelContainerNachName_.find(entityName(pfad));
-    return it == wurzelContainerNachName_.end() ? nullptr : it->second;
+    MetaContainer* const* wurzel = wurzelContainerNachName_.finde(entityNameView(pfad));
+    return wurzel != nullptr ? *wurzel : nullptr;
 }
 
 } // namespace korvelrules_51_0

@@ -16,6 +16,7 @@
 
 #include "korvelrules/runtime/IMetaDatenartVZApp.h"
 #include "korvelrules/runtime/MetaEntity.h"
+#include "korvelrules/runtime/TextIndex.h"
 
 namespace korvelrules_51_0 {
 
@@ -80,15 +81,19 @@ private:
     std::string name_;
     MetaEntity eigenschaften_;
     std::map<std::string, IFormatDefinition*> formateNachName_;
-    std::unordered_map<std::string, std::unique_ptr<MetaContainer>> containerNachPfad_;
+    // Owned in table order; the indexes below answer the lookups of every delivery.
+    std::vector<std::unique_ptr<MetaContainer>> container_;
+    TextIndex<MetaContainer*> containerNachPfad_;
     std::vector<MetaContainer*> wurzelContainer_;
-    std::unordered_map<std::string, MetaContainer*> wurzelContainerNachName_;
+    TextIndex<MetaContainer*> wurzelContainerNachName_;
     bool hatIndexFelder_ = false;
     std::vector<std::string> usbIndexFeldNamen_;
     std::map<int, MetaFeld*> felderNachNummer_;
-    std::unordered_map<std::string, std::unique_ptr<MetaFeld>> felderNachPfad_;
-    std::unordered_map<std::string, MetaFeld*> felderNachName_;
-    std::unordered_map<std::string, std::string> pfadNachName_;
+    std::vector<std::unique_ptr<MetaFeld>> felder_;
+    TextIndex<MetaFeld*> felderNachPfad_;
+    TextIndex<MetaFeld*> felderNachName_;
+    // Without A12DV: the field whose path is taken for a name (the last of the name).
+    TextIndex<MetaFeld*> feldNachEindeutigemNamen_;
     std::vector<const MetaFeld*> alleFelder_;
     std::unique_ptr<MetaDataValidierungIntern> regelmengenMeta_;
     boost::posix_time::ptime jahresbeginn_;
