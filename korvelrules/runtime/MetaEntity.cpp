@@ -1,5 +1,7 @@
 #include "korvelrules/runtime/MetaEntity.h"
 
+#include <cstring>
+#include <mutex>
 #include <stdexcept>
 
 #include "korvelrules/engine/KorvelRulesException.h"
@@ -12,12 +14,53 @@ const boost::any& leererMetaWert()
     return leer;
 }
 
-MetaEntity::MetaEntity(const char* const* schluessel)
+namespace {
+
+// The lists built so far. Entities are built while the metadata load, never per delivery,
+// so the lock is off the hot path; a list is found again by its key array, compared key by
+// key so that an array reused with other keys gets a list of its own.
+std::shared_ptr<const MetaEntity::Schluesselliste> schluessellisteFuer(const char* const* schluessel)
 {
-    for (; schluessel != nullptr && *schluessel != nullptr; ++schluessel) {
-        schluessel_.insert(*schluessel);
-        werte_.try_emplace(*schluessel);
+    static std::mutex sperre;
+    static std::vector<std::shared_ptr<const MetaEntity::Schluesselliste>> listen;
+    const std::lock_guard<std::mutex> gesperrt(sperre);
+    for (const auto& liste : listen) {
+        if (liste->istAus(schluessel)) {
+            return liste;
+        }
     }
+    listen.push_back(std::make_shared<const MetaEntity::Schluesselliste>(schluessel));
+    return listen.back();
+}
+
+} // namespace
+
+MetaEntity::Schluesselliste::Schluesselliste(const char* const* quelle) : herkunft(quelle)
+{
+    for (; quelle != nullptr && *quelle != nullptr; ++quelle) {
+        reihe.emplace_back(*quelle);
+        schluessel.insert(*quelle);
+        position.einfuegen(*quelle, position.size());
+    }
+}
+
+bool MetaEntity::Schluesselliste::istAus(const char* const* quelle) const
+{
+    if (quelle != herkunft) {
+        return false;
+    }
+    for (const std::string& s : reihe) {
+        if (quelle == nullptr || *quelle == nullptr || s != *quelle) {
+            return false;
+        }
+        ++quelle;
+    }
+    return quelle == nullptr || *quelle == nullptr;
+}
+
+MetaEntity::MetaEntity(const char* const* schluessel)
+    : liste_(schluessellisteFuer(schluessel)), werte_(liste_->position.size())
+{
 }
 
 MetaEntity::~MetaEntity() = default;
@@ -37,20 +80,21 @@ void MetaEntity::wirfUnbekannt(const std::string& schluessel) const
 
 const boost::any& MetaEntity::getWert(const std::string& schluessel) const
 {
-    const auto it = werte_.find(schluessel);
-    if (it == werte_.end()) {
+    const std::size_t* position = liste_->position.finde(schluessel);
+    if (position == nullptr) {
         wirfUnbekannt(schluessel);
     }
-    return it->second.empty() ? leererMetaWert() : it->second;
+    const boost::any& wert = werte_[*position];
+    return wert.empty() ? leererMetaWert() : wert;
 }
 
 void MetaEntity::setWert(const std::string& schluessel, const boost::any& wert)
 {
-    const auto it = werte_.find(schluessel);
-    if (it == werte_.end()) {
+    const std::size_t* position = liste_->position.finde(schluessel);
+    if (position == nullptr) {
         wirfUnbekannt(schluessel);
     }
-    it->second = wert;
+    werte_[*position] = wert;
 }
 
 boost::any MetaEntity::getAnnotation(const IMetaEntity& entity, const std::string& schluessel,

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <stdexcept>
-#include <unordered_map>
 
 #include "korvelrules/engine/DarstellungsInformation.h"
 #include "korvelrules/engine/EngineConstants.h"
@@ -83,18 +82,18 @@ std::string text(const char* t) { return t != nullptr ? std::string(t) : std::st
 // metadata are asked per value on every hot path.
 SchluesselArt artDesSchluessels(const std::string& schluessel)
 {
-    static const std::unordered_map<std::string, SchluesselArt> arten = [] {
-        std::unordered_map<std::string, SchluesselArt> tabelle;
-        tabelle.emplace(darstellung::DezimalTrenner, SchluesselArt::DezimalTrenner);
-        tabelle.emplace(keys::Name, SchluesselArt::Name);
-        tabelle.emplace(keys::IndexFieldRequired4SbKzQuery, SchluesselArt::SbKzIndexFeld);
+    static const TextIndex<SchluesselArt> arten = [] {
+        TextIndex<SchluesselArt> tabelle;
+        tabelle.einfuegen(darstellung::DezimalTrenner, SchluesselArt::DezimalTrenner);
+        tabelle.einfuegen(keys::Name, SchluesselArt::Name);
+        tabelle.einfuegen(keys::IndexFieldRequired4SbKzQuery, SchluesselArt::SbKzIndexFeld);
         for (const char* format : kFormatSchluessel) {
-            tabelle.emplace(format, SchluesselArt::Format);
+            tabelle.einfuegen(format, SchluesselArt::Format);
         }
         return tabelle;
     }();
-    const auto it = arten.find(schluessel);
-    return it == arten.end() ? SchluesselArt::Eigenschaft : it->second;
+    const SchluesselArt* art = arten.finde(schluessel);
+    return art == nullptr ? SchluesselArt::Eigenschaft : *art;
 }
 
 const std::pair<std::string, std::string>& leeresPaar()

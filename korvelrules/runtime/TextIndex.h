@@ -17,8 +17,37 @@
 
 namespace korvelrules_51_0 {
 
-// The hash of the index: eight bytes at a time, mixed by multiplication.
-std::uint64_t textIndexHash(std::string_view text);
+// The hash of the index: eight bytes at a time, mixed by multiplication. Inline, and
+// without a memcpy of variable length, so that a lookup costs a few dozen instructions.
+inline std::uint64_t textIndexHash(std::string_view text)
+{
+    constexpr std::uint64_t kFaktor = 0x9E3779B97F4A7C15ull;
+    const char* daten = text.data();
+    const std::size_t laenge = text.size();
+    std::uint64_t hash = laenge * kFaktor;
+    std::size_t position = 0;
+    for (; position + 8 <= laenge; position += 8) {
+        std::uint64_t wort;
+        std::memcpy(&wort, daten + position, 8);
+        hash = (hash ^ wort) * kFaktor;
+    }
+    if (position < laenge) {
+        std::uint64_t wort = 0;
+        if (laenge >= 8) {
+            // The last eight bytes, overlapping the word before: still a function of the text.
+            std::memcpy(&wort, daten + laenge - 8, 8);
+        } else {
+            for (std::size_t i = 0; i < laenge; ++i) {
+                wort |= std::uint64_t{static_cast<unsigned char>(daten[i])} << (8 * i);
+            }
+        }
+        hash = (hash ^ wort) * kFaktor;
+    }
+    // The slot is taken from the low bits: fold the high ones in.
+    hash ^= hash >> 32;
+    hash *= 0xD6E8FEB86659FD93ull;
+    return hash ^ (hash >> 32);
+}
 
 template <class T>
 class TextIndex {

@@ -518,6 +518,44 @@ TEST(MetaEntity, StoresOnlyItsKeys)
     EXPECT_TRUE(MetaEntity::getAnnotation(entity, "A", {std::string("x")}).empty());
 }
 
+TEST(MetaEntity, EntitiesOfOneKeyArrayKeepTheirOwnValues)
+{
+    // Entities built from one array share its key list, but each keeps its own values; a
+    // copy takes the values it had and then goes its own way.
+    const char* const schluessel[] = {"A", "B", "A", nullptr};
+    MetaEntity erste(schluessel);
+    MetaEntity zweite(schluessel);
+    erste.setWert("A", 1);
+    zweite.setWert("B", std::string("zwei"));
+    MetaEntity kopie = erste;
+    kopie.setWert("A", 3);
+    EXPECT_EQ(1, boost::any_cast<int>(erste.getWert("A")));
+    EXPECT_TRUE(erste.getWert("B").empty());
+    EXPECT_TRUE(zweite.getWert("A").empty());
+    EXPECT_EQ("zwei", boost::any_cast<std::string>(zweite.getWert("B")));
+    EXPECT_EQ(3, boost::any_cast<int>(kopie.getWert("A")));
+    EXPECT_EQ((std::set<std::string>{"A", "B"}), erste.getSchluesselListe());
+    EXPECT_TRUE(erste.hatSchluessel("B"));
+    EXPECT_FALSE(erste.hatSchluessel("C"));
+}
+
+TEST(MetaEntity, AKeyArrayFilledAgainWithOtherKeysGetsItsOwnList)
+{
+    // The same storage, first with one set of keys, then with another: the second entity
+    // must answer only the keys it was built with.
+    const char* schluessel[] = {"A", "B", nullptr, nullptr};
+    const MetaEntity vorher(schluessel);
+    schluessel[1] = "C";
+    schluessel[2] = "D";
+    MetaEntity nachher(schluessel);
+    nachher.setWert("D", 4);
+    EXPECT_EQ(4, boost::any_cast<int>(nachher.getWert("D")));
+    EXPECT_THROW(nachher.getWert("B"), SchluesselNichtDefiniertException);
+    EXPECT_THROW(vorher.getWert("C"), SchluesselNichtDefiniertException);
+    EXPECT_EQ((std::set<std::string>{"A", "C", "D"}), nachher.getSchluesselListe());
+    EXPECT_EQ((std::set<std::string>{"A", "B"}), vorher.getSchluesselListe());
+}
+
 TEST(MetaDataValidierungIntern, AnswersTheRuleSetQueries)
 {
     const MetaDataValidierungIntern& meta = *fixture().getRegelmengenMeta();
