@@ -103,7 +103,8 @@ CheckCommand::CheckCommand(IValidatorIntern* regeln, const ValidierungsModus* mo
       darstellung_(darstellungFuer(metaDaten, modus_)),
       regeln_(regeln), metaDaten_(metaDaten), intern_(dynamic_cast<const MetaDataValidierungIntern*>(metaDaten)),
       state_(metaDaten, &modus_, &darstellung_),
-      zeichenTester_(&metaDaten->getErlaubteCodepoints(), &metaDaten->getErlaubteZeichen()),
+      zeichenTester_(&metaDaten->getErlaubteCodepoints(), &metaDaten->getErlaubteZeichen(),
+                     intern_ != nullptr ? &intern_->getErlaubteAsciiZeichen() : nullptr),
       reportFormalErrors_(modus_.regelart == ValidierungsModus::kAlleRegeln ||
                           modus_.regelart == ValidierungsModus::kFehlerregeln),
       defdaten_(modus_.defdatenSteuernummer)
@@ -345,6 +346,9 @@ void CheckCommand::ergaenzeContainer(Sammlung& sammlung)
     // over, where of equal keys the first given wins: a container the data give keeps its value.
     Kette vorherige;
     Kette aktuelle;
+    // Room for the usual nesting depth, so that the first climbs do not grow the chains.
+    vorherige.reserve(16);
+    aktuelle.reserve(16);
     // The occurrence a climb stands on: its path, USB number and indices.
     ContainerSchluessel schluessel{nullptr, 0, {}};
     const auto istSchluessel = [&](std::size_t position) {

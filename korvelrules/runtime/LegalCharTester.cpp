@@ -5,9 +5,13 @@
 
 namespace korvelrules_51_0 {
 
-LegalCharTester::LegalCharTester(const std::unordered_set<unsigned>* erlaubteZeichen, const TrieNode* sequenzen)
+LegalCharTester::LegalCharTester(const std::unordered_set<unsigned>* erlaubteZeichen, const TrieNode* sequenzen,
+                                 const AsciiAntworten* asciiAntworten)
     : erlaubteZeichen_(erlaubteZeichen), sequenzen_(sequenzen)
 {
+    if (asciiAntworten != nullptr && erlaubteZeichen != nullptr) {
+        ascii_ = *asciiAntworten;
+    }
 }
 
 LegalCharTester::~LegalCharTester() = default;
@@ -15,16 +19,24 @@ LegalCharTester::~LegalCharTester() = default;
 bool LegalCharTester::isLegal(const std::string& value) const
 {
     const bool mitSequenzen = sequenzen_ != nullptr && !sequenzen_->istLeer();
+    // Kept in locals: the answers written by istErlaubt could otherwise alias the text.
+    const char* const daten = value.data();
+    const std::size_t laenge = value.size();
     unsigned position = 0;
-    while (position < value.size()) {
-        // Without sequences a single ASCII byte is a character of its own.
-        const auto byte = static_cast<unsigned char>(value[position]);
-        if (!mitSequenzen && byte < 0x80) {
-            if (ascii_[byte] <= 0 && !istErlaubt(byte)) {
-                return false;
+    while (position < laenge) {
+        // Without sequences a single ASCII byte is a character of its own: a run of them,
+        // the usual text, is checked in this tight loop.
+        if (!mitSequenzen) {
+            unsigned char byte;
+            while (position < laenge && (byte = static_cast<unsigned char>(daten[position])) < 0x80) {
+                if (ascii_[byte] <= 0 && !istErlaubt(byte)) {
+                    return false;
+                }
+                ++position;
             }
-            ++position;
-            continue;
+            if (position >= laenge) {
+                break;
+            }
         }
         if (mitSequenzen) {
             // Greedy walk along the trie; no stepping back to a shorter terminal prefix.

@@ -28,6 +28,7 @@ MetaDataValidierungIntern::MetaDataValidierungIntern(const MetaDatenartVZApp* ap
     : app_(app), dezimaltrenner_(dezimaltrenner), usbIndexFeldNamen_(usbIndexFeldNamen), jahr_(jahr),
       jahresbeginn_(jahresbeginn), maxUsb_(maxUsb), maxZeile_(maxZeile)
 {
+    erlaubteAscii_.fill(-1);
 }
 
 MetaDataValidierungIntern::~MetaDataValidierungIntern() = default;
@@ -35,6 +36,9 @@ MetaDataValidierungIntern::~MetaDataValidierungIntern() = default;
 void MetaDataValidierungIntern::setErlaubteCodepoints(const std::unordered_set<unsigned>& codepoints)
 {
     erlaubteCodepoints_ = codepoints;
+    for (unsigned zeichen = 0; zeichen < erlaubteAscii_.size(); ++zeichen) {
+        erlaubteAscii_[zeichen] = erlaubteCodepoints_.count(zeichen) != 0 ? 1 : -1;
+    }
 }
 
 void MetaDataValidierungIntern::setErlaubteZeichen(const TrieNode& zeichen) { erlaubteZeichen_ = zeichen; }

@@ -2,6 +2,7 @@
 // The rule engine's query object over the metadata of one form, and the characters
 // the form allows. Read-only after the two setters; runs query it concurrently.
 
+#include <array>
 #include <map>
 #include <mutex>
 #include <set>
@@ -69,6 +70,9 @@ public:
     int getMaxZeile(const std::string& name) const override;
     std::string getPflichtfeldText(const std::string& name) const override;
 
+    // The answers of the allowed characters for ASCII (1 allowed, -1 not), kept with them.
+    const std::array<signed char, 128>& getErlaubteAsciiZeichen() const { return erlaubteAscii_; }
+
     // The application this object queries.
     const MetaDatenartVZApp& getApp() const { return *app_; }
 
@@ -80,6 +84,7 @@ private:
     const MetaDatenartVZApp* app_;
     char dezimaltrenner_;
     std::unordered_set<unsigned> erlaubteCodepoints_;
+    std::array<signed char, 128> erlaubteAscii_;
     TrieNode erlaubteZeichen_;
     const std::vector<std::string>* usbIndexFeldNamen_;
     int jahr_;

@@ -145,6 +145,37 @@ TEST(LegalCharTester, AcceptsOnlyAllowedCharacters)
     EXPECT_TRUE(umlaute.isLegal("a\xC3\xA4" "a"));
 }
 
+TEST(LegalCharTester, AnswersGivenInAdvanceChangeNoVerdict)
+{
+    // Every text of up to three pieces from ASCII, NUL, DEL, pieces of two- and four-byte
+    // characters and a stray continuation byte: the tester with the ASCII answers computed in
+    // advance (as the metadata give them) and the one asking the set decide alike.
+    const std::unordered_set<unsigned> erlaubt{'a', '\n', 0x7F, 0xE4, 0x1F600};
+    LegalCharTester::AsciiAntworten antworten;
+    for (unsigned c = 0; c < antworten.size(); ++c) {
+        antworten[c] = erlaubt.count(c) != 0 ? 1 : -1;
+    }
+    const TrieNode leer;
+    const LegalCharTester vorab(&erlaubt, &leer, &antworten);
+    const LegalCharTester fragend(&erlaubt, &leer);
+    const std::string teile[] = {"a", "b", std::string(1, '\0'), "\n", "\x7F", "\xC3", "\xA4", "\xC3\xA4",
+                                 "\xF0\x9F\x98\x80", "\x80"};
+    std::vector<std::string> texte{""};
+    for (int laenge = 0; laenge < 3; ++laenge) {
+        const std::vector<std::string> kuerzer = texte;
+        for (const std::string& anfang : kuerzer) {
+            for (const std::string& teil : teile) {
+                texte.push_back(anfang + teil);
+            }
+        }
+    }
+    for (const std::string& text : texte) {
+        EXPECT_EQ(fragend.isLegal(text), vorab.isLegal(text)) << text;
+    }
+    EXPECT_TRUE(vorab.isLegal("a\n\xC3\xA4\xF0\x9F\x98\x80"));
+    EXPECT_FALSE(vorab.isLegal("ab"));
+}
+
 TEST(LegalCharTester, AcceptsAllowedSequences)
 {
     TrieNode folgen;
