@@ -3,6 +3,7 @@
 // What one formal check of one value needs to know about its run.
 
 #include <string>
+#include <utility>
 
 namespace korvelrules_51_0 {
 
@@ -23,6 +24,9 @@ public:
 
     // The value as stored in the declaration data.
     const std::string& getValue() const { return value_; }
+    // Hands the value back to the caller that gave it, once the check is done; the
+    // context holds the empty text afterwards.
+    std::string nimmWert() { return std::move(value_); }
     const IIdentifier* getField() const { return field_; }
     IErgebnis* getErgebnis() const { return ergebnis_; }
     // True: findings do not reach the result sink, the check result stays.

@@ -223,8 +223,7 @@ bool CheckCommand::pruefeUsb(const IIdentifier& f, int maxUsb, IErgebnis* ergebn
     return true;
 }
 
-int CheckCommand::pruefeWert(const IIdentifier& f, const MetaFeld& feld, const std::string& wert,
-                             IErgebnis* ergebnis)
+int CheckCommand::pruefeWert(const IIdentifier& f, const MetaFeld& feld, std::string& wert, IErgebnis* ergebnis)
 {
     if (wert.empty()) {
         melde(76, "feldLeer", f, ergebnis);
@@ -243,9 +242,11 @@ int CheckCommand::pruefeWert(const IIdentifier& f, const MetaFeld& feld, const s
         melde(79, "nachfolgendesBlank", f, ergebnis);
         return kFormatFehler;
     }
-    const FormatCheckContext context(wert, &f, ergebnis, !reportFormalErrors_, &darstellung_, defdaten_, &logger_,
-                                     state_.getDaten());
-    return feld.getFormatDefinition()->check(context, metaDaten_);
+    FormatCheckContext context(std::move(wert), &f, ergebnis, !reportFormalErrors_, &darstellung_, defdaten_, &logger_,
+                               state_.getDaten());
+    const int ergebnisDerPruefung = feld.getFormatDefinition()->check(context, metaDaten_);
+    wert = context.nimmWert();
+    return ergebnisDerPruefung;
 }
 
 void CheckCommand::pruefeFeld(const IIdentifier& f, const FeldWerteIteratorWrapper& position, const MetaFeld& feld,

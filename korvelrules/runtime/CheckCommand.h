@@ -76,8 +76,9 @@ protected:
     // False (after reporting) when the indices do not fit the maxima.
     bool pruefeIndices(const IIdentifier& f, const std::vector<long>& maxima, IErgebnis* ergebnis);
     bool pruefeUsb(const IIdentifier& f, int maxUsb, IErgebnis* ergebnis);
-    // 1 for a value that fails before its format is asked, else the format's result.
-    int pruefeWert(const IIdentifier& f, const MetaFeld& feld, const std::string& wert, IErgebnis* ergebnis);
+    // 1 for a value that fails before its format is asked, else the format's result. The
+    // value is lent to the format's check, not copied, and is back in wert on return.
+    int pruefeWert(const IIdentifier& f, const MetaFeld& feld, std::string& wert, IErgebnis* ergebnis);
     // Adds every container enclosing a value that the data did not give, with the value "X".
     void ergaenzeContainer(Sammlung& sammlung);
     // Hands the values to the run state in key order; of equal keys the first given wins.
