@@ -54,10 +54,7 @@ const std::string& MetaDataValidierungIntern::getVZ() const { return textWert(ke
 const std::string& MetaDataValidierungIntern::getAppVersion() const { return textWert(keys::AppVersion); }
 const std::string& MetaDataValidierungIntern::getVersion() const { return textWert(keys::Version); }
 
-bool MetaDataValidierungIntern::isVZbasiert() const
-{
-    return boost::any_cast<bool>(app_->getWert(keys::VZbasiert));
-}
+bool MetaDataValidierungIntern::isVZbasiert() const { return app_->isVZbasiert(); }
 
 int MetaDataValidierungIntern::getBezugsjahr() const { return isVZbasiert() ? jahr_ : 2000; }
 
@@ -157,10 +154,7 @@ bool MetaDataValidierungIntern::istIndexFeld(const std::string& name) const
     return feld != nullptr && feld->isIndexFeld();
 }
 
-bool MetaDataValidierungIntern::hatIndexFelder() const
-{
-    return boost::any_cast<bool>(app_->getWert(keys::IndexFields));
-}
+bool MetaDataValidierungIntern::hatIndexFelder() const { return app_->isMitIndexFeldern(); }
 
 bool MetaDataValidierungIntern::istExplizitPflicht(const std::string& name) const
 {

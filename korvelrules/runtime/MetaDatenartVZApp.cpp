@@ -269,6 +269,7 @@ void MetaDatenartVZApp::init(const MetaAppDef& app, const MetaFeldDef* const* fe
         eigenschaften_.setWert(keys::AppVersion, std::string(app.appVersion));
     }
     eigenschaften_.setWert(keys::VZbasiert, app.vzBasiert);
+    vzBasiert_ = app.vzBasiert;
     eigenschaften_.setWert(keys::Anwendung, text(app.anwendung));
     eigenschaften_.setWert(keys::Version, text(app.version));
     eigenschaften_.setWert(keys::BranchUrsprung, text(app.branchUrsprung));

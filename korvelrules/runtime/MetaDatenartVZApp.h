@@ -74,6 +74,9 @@ public:
     // The root container of the first path component, null when none.
     const MetaContainer* getWurzelContainerVon(const std::string& pfad) const;
     const std::vector<MetaContainer*>& getWurzelContainer() const { return wurzelContainer_; }
+    // The values of "IndexFields" and "VZbasiert", fixed by init, without a key lookup.
+    bool isMitIndexFeldern() const { return hatIndexFelder_; }
+    bool isVZbasiert() const { return vzBasiert_; }
     // Every field, in table order.
     const std::vector<const MetaFeld*>& getAlleFelder() const { return alleFelder_; }
 
@@ -87,6 +90,7 @@ private:
     std::vector<MetaContainer*> wurzelContainer_;
     TextIndex<MetaContainer*> wurzelContainerNachName_;
     bool hatIndexFelder_ = false;
+    bool vzBasiert_ = false;
     std::vector<std::string> usbIndexFeldNamen_;
     std::map<int, MetaFeld*> felderNachNummer_;
     std::vector<std::unique_ptr<MetaFeld>> felder_;

@@ -217,6 +217,7 @@ TEST(MetaDatenartVZApp, RecordWithoutYearOrVersionLeavesKeysUnset)
     EXPECT_TRUE(app.getWert("VZ").empty());
     EXPECT_TRUE(app.getWert("AppVersion").empty());
     EXPECT_EQ("tavo_Q71__51.0.0", app.getName());
+    EXPECT_FALSE(app.getRegelmengenMeta()->isVZbasiert());
     EXPECT_EQ(2000, app.getRegelmengenMeta()->getBezugsjahr());
     EXPECT_EQ(2000, app.getFeldNachName("E3000601")->getBezugsjahr());
     EXPECT_THROW(app.getRegelmengenMeta()->getVZ(), boost::bad_any_cast);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/any.hpp>
 #include <boost/lexical_cast.hpp>
 
 #include "RuntimeFixture.h"
@@ -209,6 +210,14 @@ TEST(CheckRunState, MarksFollowTheFormalErrorsTakenIn)
         EXPECT_FALSE(state.isMarkiert(daneben, true)) << daneben.getName();
         EXPECT_TRUE(state.isVerwendbar(daneben, true)) << daneben.getName();
     }
+}
+
+TEST_F(RunStateTest, MetadataWithIndexFieldsSayHaveThem)
+{
+    // Answered from the loaded tables without a key lookup: the same as the key says.
+    EXPECT_TRUE(meta()->hatIndexFelder());
+    EXPECT_TRUE(boost::any_cast<bool>(app_.getWert("IndexFields")));
+    EXPECT_EQ(boost::any_cast<bool>(app_.getWert("VZbasiert")), meta()->isVZbasiert());
 }
 
 TEST_F(RunStateTest, ResolvesSemanticIndexesByNormalisedValue)
