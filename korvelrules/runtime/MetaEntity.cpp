@@ -80,7 +80,12 @@ void MetaEntity::wirfUnbekannt(const std::string& schluessel) const
 
 const boost::any& MetaEntity::getWert(const std::string& schluessel) const
 {
-    const std::size_t* position = liste_->position.finde(schluessel);
+    return getWert(schluessel, textIndexHash(schluessel));
+}
+
+const boost::any& MetaEntity::getWert(const std::string& schluessel, std::uint64_t hash) const
+{
+    const std::size_t* position = liste_->position.finde(schluessel, hash);
     if (position == nullptr) {
         wirfUnbekannt(schluessel);
     }

@@ -27,6 +27,8 @@ public:
     // The fixed text "MetaEntity"; owners answer their own names.
     const std::string& getName() const override;
     const boost::any& getWert(const std::string& schluessel) const override;
+    // The same with the key's textIndexHash already computed.
+    const boost::any& getWert(const std::string& schluessel, std::uint64_t hash) const;
 
     // Throws SchluesselNichtDefiniertException for a key outside the list and stores nothing.
     void setWert(const std::string& schluessel, const boost::any& wert);

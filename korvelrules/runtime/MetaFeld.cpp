@@ -22,6 +22,7 @@
 #include "korvelrules/runtime/MetaDataValidierungIntern.h"
 #include "korvelrules/runtime/MetaDatenartVZApp.h"
 #include "korvelrules/runtime/MetaTables.h"
+#include "korvelrules/runtime/TextIndex.h"
 #include "korvelrules/runtime/ValidType.h"
 
 namespace korvelrules_51_0 {
@@ -80,7 +81,7 @@ std::string text(const char* t) { return t != nullptr ? std::string(t) : std::st
 
 // The keys answered apart from the stored properties, found with one hash lookup: the
 // metadata are asked per value on every hot path.
-SchluesselArt artDesSchluessels(const std::string& schluessel)
+SchluesselArt artDesSchluessels(const std::string& schluessel, std::uint64_t hash)
 {
     static const TextIndex<SchluesselArt> arten = [] {
         TextIndex<SchluesselArt> tabelle;
@@ -92,7 +93,7 @@ SchluesselArt artDesSchluessels(const std::string& schluessel)
         }
         return tabelle;
     }();
-    const SchluesselArt* art = arten.finde(schluessel);
+    const SchluesselArt* art = arten.finde(schluessel, hash);
     return art == nullptr ? SchluesselArt::Eigenschaft : *art;
 }
 
@@ -213,7 +214,7 @@ int MetaFeld::getBezugsjahr() const
 
 bool MetaFeld::istFormatSchluessel(const std::string& schluessel) const
 {
-    return artDesSchluessels(schluessel) == SchluesselArt::Format;
+    return artDesSchluessels(schluessel, textIndexHash(schluessel)) == SchluesselArt::Format;
 }
 
 const IMetaFeld* MetaFeld::sbKzIndexFeld() const
@@ -225,7 +226,9 @@ const IMetaFeld* MetaFeld::sbKzIndexFeld() const
 
 const boost::any& MetaFeld::getWert(const std::string& schluessel) const
 {
-    switch (artDesSchluessels(schluessel)) {
+    // One hash of the key serves both the kind table and the stored properties.
+    const std::uint64_t hash = textIndexHash(schluessel);
+    switch (artDesSchluessels(schluessel, hash)) {
     case SchluesselArt::DezimalTrenner:
         return app_->getWert(keys::Dezimaltrenner);
     case SchluesselArt::Name:
@@ -239,7 +242,7 @@ const boost::any& MetaFeld::getWert(const std::string& schluessel) const
     case SchluesselArt::Eigenschaft:
         break;
     }
-    return eigenschaften_.getWert(schluessel);
+    return eigenschaften_.getWert(schluessel, hash);
 }
 
 const boost::any& MetaFeld::getFormatWert(const std::string& schluessel) const

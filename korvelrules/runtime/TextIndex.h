@@ -58,12 +58,14 @@ public:
     void ersetze(std::string_view schluessel, T wert) { setze(schluessel, std::move(wert), true); }
 
     // Null when the key is absent.
-    const T* finde(std::string_view schluessel) const
+    const T* finde(std::string_view schluessel) const { return finde(schluessel, textIndexHash(schluessel)); }
+    // The same with the key's textIndexHash computed by the caller, who asks several
+    // indexes for one key.
+    const T* finde(std::string_view schluessel, std::uint64_t hash) const
     {
         if (slots_.empty()) {
             return nullptr;
         }
-        const std::uint64_t hash = textIndexHash(schluessel);
         const std::size_t maske = slots_.size() - 1;
         for (std::size_t i = hash & maske;; i = (i + 1) & maske) {
             const Slot& slot = slots_[i];
