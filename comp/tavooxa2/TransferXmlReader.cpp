@@ -1,11 +1,9 @@
 #include "comp/tavooxa2/TransferXmlReader.h"
 
-#include <locale>
 #include <map>
 #include <memory>
 #include <new>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -39,12 +37,10 @@ void log(int level, const std::string& text)
     }
 }
 
+// std::to_string writes an int without any locale's grouping.
 std::string numbered(const char* before, int number, const char* after)
 {
-    std::ostringstream text;
-    text.imbue(std::locale::classic());
-    text << before << number << after;
-    return text.str();
+    return before + std::to_string(number) + after;
 }
 
 // Indices of the query tree's nodes, by which its results are addressed.
@@ -318,7 +314,9 @@ public:
     {
         auto block = std::make_unique<VorgelesenerBlock>(hostContext_, static_cast<int>(k) + 1, createErklDaten_,
                                                          reader_);
-        block->capture.emplace(block->zeilen);
+        if (util::getLogger() != nullptr) {
+            block->capture.emplace(block->zeilen);
+        }
         bloecke_.push_back(std::move(block));
         return bloecke_.back()->leser.handler();
     }
@@ -395,14 +393,18 @@ bool leseMitEinemParsen(plugin2::iface::IHostContext* hostContext, plugin2::ifac
     const char* datenTeil = nullptr;
     std::size_t datenTeilLength = 0;
     try {
-        const util::LogCapture capture(zurueckgehalten);
+        // Without a logger there is nothing to hold back, and no text is built.
+        std::optional<util::LogCapture> capture;
+        if (util::getLogger() != nullptr) {
+            capture.emplace(zurueckgehalten);
+        }
         Vorleser vorleser(hostContext, formReader, createErklDaten);
         xml::XmlResultSet result;
         xml::queryXmlForwarding(result, text.data(), text.size(), queryPlan(), nutzdaten, vorleser, "UTF-8", true);
         if (result.hasError() || !result.getRawValue(q.datenTeil, datenTeil, datenTeilLength)) {
             return false;
         }
-        const std::vector<xml::XmlResultSet> bloecke = result.getResultSets(q.block);
+        std::vector<xml::XmlResultSet> bloecke = result.takeResultSets(q.block);
         std::vector<std::unique_ptr<VorgelesenerBlock>>& gelesen = vorleser.bloecke();
         if (bloecke.empty() || bloecke.size() != nutzdaten.size() || gelesen.size() != nutzdaten.size()) {
             return false;
@@ -418,7 +420,12 @@ bool leseMitEinemParsen(plugin2::iface::IHostContext* hostContext, plugin2::ifac
         const int n = static_cast<int>(bloecke.size());
         for (int i = 0; i < n; ++i) {
             VorgelesenerBlock& vorgelesen = *gelesen[static_cast<std::size_t>(i)];
-            setHeader(*vorgelesen.block, bloecke[static_cast<std::size_t>(i)].getResultSet(q.header), q);
+            xml::XmlResultSet& blockResult = bloecke[static_cast<std::size_t>(i)];
+            std::vector<xml::XmlResultSet> header = blockResult.takeResultSets(q.header);
+            if (header.empty()) {
+                header.push_back(blockResult.getResultSet(q.header));
+            }
+            setHeader(*vorgelesen.block, header.front(), q);
             zurueckgehalten.melde(i, n);
             log(2, "Lese mit OXA-XML Reader");
             if (schliesseVorgelesenAb(i + 1, vorgelesen, createErklDaten) != code::kOk) {

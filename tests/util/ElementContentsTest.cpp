@@ -341,10 +341,36 @@ TEST(QueryXmlForwarding, FailsWherePayloadReadAloneWouldDiffer)
              // bound on the handed-on element itself, or by a sibling that has ended
              delivery(block("<Nutzdaten xmlns:p=\"urn:p\"><p:Q/></Nutzdaten>")),
              delivery(block("<Nutzdaten><Q><G xmlns:p=\"urn:p\"/><p:E/></Q></Nutzdaten>")),
+             // a document type, which the scan refuses with either scanner
+             "<!DOCTYPE Korvel SYSTEM \"file:///etc/passwd\"><Korvel><DatenTeil>" +
+                 block("<Nutzdaten><Q/></Nutzdaten>") + "</DatenTeil></Korvel>",
+             "<!DOCTYPE Korvel [<!ENTITY e \"x\">]><Korvel><DatenTeil>" + block("<Nutzdaten><Q>&e;</Q></Nutzdaten>") +
+                 "</DatenTeil></Korvel>",
          }) {
         Recorder recorder;
         XmlResultSet result;
-        queryXmlForwarding(result, xml.data(), xml.size(), plan, payloadRanges(xml), recorder, "UTF-8", true);
+        std::vector<SourceRange> ranges;
+        findElementContents(xml.data(), xml.size(), kPayloadPath, 256, ranges);
+        queryXmlForwarding(result, xml.data(), xml.size(), plan, ranges, recorder, "UTF-8", true);
         EXPECT_TRUE(result.hasError()) << xml;
     }
+}
+
+TEST(XmlResultSetTake, MovesTheRowsThatGetCopies)
+{
+    const std::string xml = delivery(block("<Nutzdaten>1</Nutzdaten>") + block("<Nutzdaten>2</Nutzdaten>"));
+    const Query q;
+    XmlResultSet result;
+    queryXml(result, xml.data(), xml.size(), q.root, "", nullptr, "UTF-8");
+    const std::vector<XmlResultSet> copied = result.getResultSets(q.block);
+    std::vector<XmlResultSet> taken = result.takeResultSets(q.block);
+    ASSERT_EQ(taken.size(), 2u);
+    for (std::size_t i = 0; i < taken.size(); ++i) {
+        EXPECT_TRUE(q71support::sameRows(copied[i].getEntries(), taken[i].getEntries()));
+        EXPECT_EQ(taken[i].getValue(1), std::to_string(i + 1));
+    }
+    EXPECT_TRUE(result.takeResultSets(q.block).empty());
+    EXPECT_TRUE(result.getResultSets(q.block).empty());
+    EXPECT_TRUE(result.takeResultSets(-1).empty());
+    EXPECT_TRUE(result.takeResultSets(99).empty());
 }

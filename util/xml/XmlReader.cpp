@@ -1085,6 +1085,28 @@ XmlResultSet readFirst(const char* xml, std::size_t length, const std::string& p
 }
 
 
+// Whether a document type stands before the root element. The scanner that only checks
+// well-formedness passes over a document type without a word, so a scan with it looks for one first.
+bool hasDocumentType(const char* text, std::size_t length)
+{
+    const std::string_view rest(text, length);
+    std::size_t at = 0;
+    while (at < rest.size()) {
+        if (isWhiteSpace(rest[at])) {
+            ++at;
+        } else if (rest.compare(at, 2, "<?") == 0) {
+            at = rest.find("?>", at + 2);
+            at = at == std::string_view::npos ? rest.size() : at + 2;
+        } else if (rest.compare(at, 4, "<!--") == 0) {
+            at = rest.find("-->", at + 4);
+            at = at == std::string_view::npos ? rest.size() : at + 3;
+        } else {
+            return rest.compare(at, 2, "<!") == 0;
+        }
+    }
+    return false;
+}
+
 // The parser's input for a scan that skips the given contents; false when they are not ascending,
 // disjoint, non-empty ranges after the byte-order mark.
 bool buildPieces(const char* source, std::size_t length, std::size_t base, const std::vector<SourceRange>& skipped,
@@ -1153,6 +1175,10 @@ void scanXml(XmlResultSet& result, const char* source, std::size_t length, const
                 const XmlChText name = transcodeFromUtf8(expectedEncoding, state.transcoder.get());
                 state.source->setEncoding(name.get());
             }
+        }
+        if (options.fast && !state.started &&
+            hasDocumentType(source + state.baseOffset, length - state.baseOffset)) {
+            handler.refuse(kDoctypeRefused);
         }
         HandlerInstallation installation(*state.parser, handler, encoding);
         handler.scan(encoding);

@@ -104,7 +104,7 @@ public:
 /// warning or error of the parser inside it, fail the scan (code 3 or 4): the element read alone
 /// would not be what the target saw. Ranges that match no element are not handed on; the caller
 /// compares the values with its ranges. fast picks the parser's scanner that only checks
-/// well-formedness.
+/// well-formedness; a document type is refused all the same.
 void queryXmlForwarding(XmlResultSet& result, const char* source, std::size_t length, const XmlQueryPlan& plan,
                         const std::vector<SourceRange>& forwarded, XmlContentForwarding& target,
                         const std::string& expectedEncoding, bool fast);
