@@ -13,7 +13,8 @@ UStQ71Felder::UStQ71Felder(const korvelrules_51_0::IMetaDatenartVZApp& meta_)
       schluesselRueckuebermittlung(oxa2::createIdentifierByName(meta_, "SchluesselRueckuebermittlung")),
       bundesfinanzamtsnummer(oxa2::createIdentifierByName(meta_, "Bundesfinanzamtsnummer")),
       informationsteil(oxa2::createIdentifierByName(meta_, "Informationsteil")),
-      hinweisUStBescheid(oxa2::createIdentifierByName(meta_, "HinweisUStBescheid"))
+      hinweisUStBescheid(oxa2::createIdentifierByName(meta_, "HinweisUStBescheid")),
+      eingefuegt(meta_)
 {
 }
 

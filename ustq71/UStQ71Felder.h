@@ -1,5 +1,6 @@
 #pragma once
 
+#include "comp/tavooxa2/DeclarationChecks.h"
 #include "comp/tavooxa2/OXAIdentifier.h"
 
 namespace korvelrules_51_0 {
@@ -9,8 +10,8 @@ class IMetaDatenartVZApp;
 namespace tavo::ustq71 {
 
 // The form's fields that reading and the pipeline address on every delivery, resolved
-// from the metadata once: the notice fields of the first block and the fields the
-// enrichments fill.
+// from the metadata once: the notice fields of the first block, the fields the
+// enrichments fill and the inserted markers of all fields.
 struct UStQ71Felder {
     // Throws what oxa2::createIdentifierByName throws for a field the metadata lack.
     explicit UStQ71Felder(const korvelrules_51_0::IMetaDatenartVZApp& meta);
@@ -25,6 +26,8 @@ struct UStQ71Felder {
     oxa2::OXAIdentifier bundesfinanzamtsnummer;
     oxa2::OXAIdentifier informationsteil;
     oxa2::OXAIdentifier hinweisUStBescheid;
+    // The inserted marker of every field, which the pipeline checks for every value.
+    oxa2::EingefuegteFelder eingefuegt;
 };
 
 }  // namespace tavo::ustq71

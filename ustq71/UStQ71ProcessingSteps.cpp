@@ -43,7 +43,8 @@ std::unique_ptr<oxa2::INutzdatenProcessingStep> buildBlockSteps(const korvelrule
     vorsatz->add(std::make_unique<oxa2::CheckRueckuebermittlungE>());
     vorsatz->add(std::make_unique<oxa2::CheckSchluesselRueckuebermittlungE>());
     steps->add(std::make_unique<oxa2::ErklProcessingStepAdapter>(std::move(vorsatz)));
-    steps->add(std::make_unique<oxa2::CheckEingefuegtKennzeichen>(&meta));
+    steps->add(
+        std::make_unique<oxa2::CheckEingefuegtKennzeichen>(&meta, felder != nullptr ? &felder->eingefuegt : nullptr));
     steps->add(std::make_unique<oxa2::AnreichernContent>(
         &oxa2::OXADaten::getEmpfaenger, feld(&UStQ71Felder::bundesfinanzamtsnummer, "Bundesfinanzamtsnummer")));
     steps->add(std::make_unique<oxa2::OxaValidator>(&validator));

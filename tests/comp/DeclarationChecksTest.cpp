@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "comp/tavooxa2/CheckMurnDaten.h"
 #include "comp/tavooxa2/CheckSchluesselRueckuebermittlungE.h"
 #include "comp/tavooxa2/DeclarationChecks.h"
 #include "comp/tavooxa2/MetaZugriff.h"
+#include "generated/tavo_q71_2023/MetaTabellen_tavo_q71_2023.h"
 #include "generated/tavo_q71_2023/Meta_tavo_q71_2023.h"
 #include "host/HostHersteller.h"
 #include "host/HostKeyChecker.h"
@@ -215,6 +217,49 @@ TEST(DeclarationChecksTest, FieldsWithTheInsertedMarkerAreRefused)
     EXPECT_EQ(CheckEingefuegtKennzeichen(&meta).process(nullptr, &block, &h.context, nullptr), 0);
     EXPECT_TRUE(h.logged(3, "Unbekanntes Feld \"/USt2A/Unbekannt\" - Meta-Informationen nicht gefunden, evtl. ist der "
                             "XML-Datensatz nicht korrekt"));
+}
+
+// The markers worked out once must answer every field as the metadata do, and leave
+// what they do not know (unknown paths, names instead of paths) to the metadata.
+TEST(DeclarationChecksTest, InsertedMarkersWorkedOutOnceAnswerAsTheMetadata)
+{
+    const auto& meta = tavo_q71_2023::getMetaInstanz();
+    const EingefuegteFelder felder(meta);
+    ASSERT_NE(felder.suche("/Vorsatz/TeleNummer"), nullptr);
+    EXPECT_TRUE(*felder.suche("/Vorsatz/TeleNummer"));
+    EXPECT_EQ(felder.suche("TeleNummer"), nullptr) << "names are left to the metadata";
+    EXPECT_EQ(felder.suche("/USt2A/Unbekannt"), nullptr);
+
+    const auto lauf = [&meta](const EingefuegteFelder* tabelle, const std::vector<OXAIdentifier>& ids) {
+        StepHost h;
+        OXAEErklDaten block;
+        for (const OXAIdentifier& id : ids) {
+            block.addWert(&id, "x");
+        }
+        const int code = CheckEingefuegtKennzeichen(&meta, tabelle).process(nullptr, &block, &h.context, nullptr);
+        return std::make_pair(code, h.logger.lines());
+    };
+    std::vector<OXAIdentifier> alle;
+    for (std::size_t i = 0; i < tavo_q71_2023::kFeldAnzahl; ++i) {
+        const korvelrules_51_0::MetaFeldDef& def = tavo_q71_2023::kFelder[i];
+        const std::string marker = def.eingefuegtKennzeichen;
+        ASSERT_NE(felder.suche(def.pfad), nullptr) << def.pfad;
+        EXPECT_EQ(*felder.suche(def.pfad), marker == "J" || marker == "P") << def.pfad;
+        alle.emplace_back(def.pfad, true);
+        // Each field alone too: the code tells apart what the whole block would hide.
+        const std::vector<OXAIdentifier> einzeln{OXAIdentifier(def.pfad, true)};
+        EXPECT_EQ(lauf(&felder, einzeln), lauf(nullptr, einzeln)) << def.pfad;
+    }
+    alle.emplace_back("/USt2A/Unbekannt", true);
+    alle.emplace_back("TeleNummer", OXAIdentifier::Indices{1});
+    const auto mitTabelle = lauf(&felder, alle);
+    EXPECT_EQ(mitTabelle, lauf(nullptr, alle));
+    EXPECT_EQ(mitTabelle.first, 610301106);
+
+    // Worked out for other metadata, the markers are not used.
+    const testing::FakeMeta fremde;
+    const EingefuegteFelder andere(fremde);
+    EXPECT_EQ(lauf(&andere, alle), lauf(nullptr, alle));
 }
 
 TEST(MurnDatenTest, MurnIdFormat)
