@@ -1,5 +1,8 @@
 #include "ustq71/UStQ71Felder.h"
 
+#include <exception>
+
+#include "comp/tavooxa2/Enrichments.h"
 #include "comp/tavooxa2/MetaZugriff.h"
 
 namespace tavo::ustq71 {
@@ -16,6 +19,11 @@ UStQ71Felder::UStQ71Felder(const korvelrules_51_0::IMetaDatenartVZApp& meta_)
       hinweisUStBescheid(oxa2::createIdentifierByName(meta_, "HinweisUStBescheid")),
       eingefuegt(meta_)
 {
+    try {
+        mappingInfo = oxa2::AnreichernMappingInfos::ermittle(&meta_);
+    } catch (const std::exception&) {
+        mappingInfo.reset();
+    }
 }
 
 }  // namespace tavo::ustq71

@@ -48,7 +48,9 @@ std::unique_ptr<oxa2::INutzdatenProcessingStep> buildBlockSteps(const korvelrule
     steps->add(std::make_unique<oxa2::AnreichernContent>(
         &oxa2::OXADaten::getEmpfaenger, feld(&UStQ71Felder::bundesfinanzamtsnummer, "Bundesfinanzamtsnummer")));
     steps->add(std::make_unique<oxa2::OxaValidator>(&validator));
-    steps->add(std::make_unique<oxa2::AnreichernMappingInfos>(&meta));
+    steps->add(felder != nullptr && felder->mappingInfo.has_value()
+                   ? std::make_unique<oxa2::AnreichernMappingInfos>(*felder->mappingInfo)
+                   : std::make_unique<oxa2::AnreichernMappingInfos>(&meta));
     auto anreicherungen = std::make_unique<oxa2::ErklProcessingSteps>("Anreicherungen für die USt Q71");
     anreicherungen->add(std::make_unique<oxa2::AnreichernTeleNummer>(true));
     anreicherungen->add(

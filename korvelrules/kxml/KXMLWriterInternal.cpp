@@ -584,8 +584,9 @@ std::string KXMLWriterInternal::write(const IDaten& daten, IMurnDaten* murn, con
 
     std::string haupt;
     std::string anhaenge;
-    // Values escaped may grow; the root's attributes come on top. One allocation as a rule.
-    haupt.reserve(geschaetzteLaenge_ + geschaetzteLaenge_ / 8 + 256);
+    // Values escaped may grow; the root element with its attributes comes on top. One
+    // allocation as a rule.
+    haupt.reserve(geschaetzteLaenge_ + geschaetzteLaenge_ / 8 + 256 + 2 * wurzelDaten.rootElementName.size() + 5);
     for (const Entity* entity : oberste_) {
         if (entity->name->hatTag(kxmlwriter::Anhaenge)) {
             anhaenge = schreibeAnhaenge(*entity);
@@ -616,12 +617,14 @@ std::string KXMLWriterInternal::write(const IDaten& daten, IMurnDaten* murn, con
     if (wurzelDaten.rootGroupLevelAsRoot && !haupt.empty()) {
         fuegeVorErstemGroesserEin(haupt, wurzelAttribute);
     } else {
+        // Wrapped in place: the output was reserved with room for the root element, so
+        // the body moves within its buffer instead of being copied into a second one.
         const std::string& wurzel = wurzelDaten.rootElementName;
-        std::string umschlossen;
-        umschlossen.reserve(haupt.size() + 2 * wurzel.size() + wurzelAttribute.size() + 5);
-        umschlossen.append("<").append(wurzel).append(wurzelAttribute).append(">");
-        umschlossen.append(haupt).append("</").append(wurzel).append(">");
-        haupt = std::move(umschlossen);
+        std::string start;
+        start.reserve(wurzel.size() + wurzelAttribute.size() + 2);
+        start.append("<").append(wurzel).append(wurzelAttribute).append(">");
+        haupt.insert(0, start);
+        haupt.append("</").append(wurzel).append(">");
     }
 
     if (!anhaenge.empty()) {
