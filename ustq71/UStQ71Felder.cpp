@@ -17,7 +17,7 @@ UStQ71Felder::UStQ71Felder(const korvelrules_51_0::IMetaDatenartVZApp& meta_)
       bundesfinanzamtsnummer(oxa2::createIdentifierByName(meta_, "Bundesfinanzamtsnummer")),
       informationsteil(oxa2::createIdentifierByName(meta_, "Informationsteil")),
       hinweisUStBescheid(oxa2::createIdentifierByName(meta_, "HinweisUStBescheid")),
-      eingefuegt(meta_)
+      pfade(meta_)
 {
     try {
         mappingInfo = oxa2::AnreichernMappingInfos::ermittle(&meta_);

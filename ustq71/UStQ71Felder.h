@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "comp/tavooxa2/DeclarationChecks.h"
+#include "comp/tavooxa2/FeldPfadTabelle.h"
 #include "comp/tavooxa2/OXAIdentifier.h"
 
 namespace korvelrules_51_0 {
@@ -14,7 +14,7 @@ namespace tavo::ustq71 {
 
 // The form's fields that reading and the pipeline address on every delivery, resolved
 // from the metadata once: the notice fields of the first block, the fields the
-// enrichments fill, the inserted markers of all fields and the mapping text.
+// enrichments fill, what the pipeline asks about every field path and the mapping text.
 struct UStQ71Felder {
     // Throws what oxa2::createIdentifierByName throws for a field the metadata lack.
     explicit UStQ71Felder(const korvelrules_51_0::IMetaDatenartVZApp& meta);
@@ -29,8 +29,8 @@ struct UStQ71Felder {
     oxa2::OXAIdentifier bundesfinanzamtsnummer;
     oxa2::OXAIdentifier informationsteil;
     oxa2::OXAIdentifier hinweisUStBescheid;
-    // The inserted marker of every field, which the pipeline checks for every value.
-    oxa2::EingefuegteFelder eingefuegt;
+    // What the pipeline asks about every value's path.
+    oxa2::FeldPfadTabelle pfade;
     // The mapping text every block gets; none when the metadata refuse it, and the step
     // then asks them itself (and reports what they throw).
     std::optional<std::string> mappingInfo;

@@ -4,8 +4,6 @@
 #include <cctype>
 #include <memory>
 #include <stdexcept>
-#include <type_traits>
-#include <vector>
 #include <utility>
 
 #include <boost/any.hpp>
@@ -15,9 +13,7 @@
 #include "comp/tavooxa2/ResultCodes.h"
 #include "comp/tavooxa2/StepLog.h"
 #include "korvelrules/runtime/IMetaDatenartVZApp.h"
-#include "korvelrules/engine/EngineConstants.h"
 #include "korvelrules/runtime/IMetaFeld.h"
-#include "korvelrules/runtime/IMetaContainer.h"
 #include "platform/tavoapi/IControlData.h"
 #include "platform/tavoapi/IResultCollector.h"
 #include "platform/tavoapi/IUebertragungsdaten.h"
@@ -139,69 +135,9 @@ int CheckRueckuebermittlungE::process(iface::IControlData* control, OXAErklDaten
     return meldeFehlerNummer(results, r->getNutzdatenTicket(), kArtRueckuebermittlungFalsch);
 }
 
-namespace {
-
-// Asked for every value of a block: the key is made once.
-const std::string kEingefuegtSchluessel = "EingefuegtKennzeichen";
-
-bool istEingefuegt(const mr::IMetaFeld& feld)
-{
-    const auto* kennzeichen = boost::any_cast<std::string>(&feld.getWert(kEingefuegtSchluessel));
-    return kennzeichen != nullptr && (*kennzeichen == "J" || *kennzeichen == "P");
-}
-
-}  // namespace
-
-EingefuegteFelder::EingefuegteFelder(const mr::IMetaDatenartVZApp& meta) : meta_(&meta)
-{
-    const auto liste = [](const boost::any& wert, auto* art) {
-        using Eintrag = std::remove_pointer_t<decltype(art)>;
-        const auto* eintraege = boost::any_cast<std::vector<const Eintrag*>>(&wert);
-        return eintraege != nullptr ? *eintraege : std::vector<const Eintrag*>();
-    };
-    try {
-        // The groups' tree from the top, every field of each group.
-        std::vector<const mr::IMetaContainer*> offen =
-            liste(meta.getWert(mr::keys::ContainerListe), static_cast<mr::IMetaContainer*>(nullptr));
-        while (!offen.empty()) {
-            const mr::IMetaContainer* gruppe = offen.back();
-            offen.pop_back();
-            if (gruppe == nullptr) {
-                continue;
-            }
-            for (const mr::IMetaFeld* eintrag :
-                 liste(gruppe->getWert(mr::keys::FelderListe), static_cast<mr::IMetaFeld*>(nullptr))) {
-                try {
-                    const std::string pfad = eintrag == nullptr ? std::string()
-                                                                : metaText(eintrag->getWert(mr::keys::PfadName));
-                    // The field a value of this path meets in the check, found as the check finds it.
-                    const mr::IMetaFeld* feld = pfad.empty() ? nullptr : findMetaFeld(meta, pfad);
-                    if (feld != nullptr) {
-                        markiert_.emplace(pfad, istEingefuegt(*feld));
-                    }
-                } catch (const std::exception&) {
-                    // Left to the metadata, which then report it in the check as before.
-                }
-            }
-            const auto kinder =
-                liste(gruppe->getWert(mr::keys::ContainerListe), static_cast<mr::IMetaContainer*>(nullptr));
-            offen.insert(offen.end(), kinder.begin(), kinder.end());
-        }
-    } catch (const std::exception&) {
-        // Metadata that cannot list their tree leave every path to themselves.
-        markiert_.clear();
-    }
-}
-
-const bool* EingefuegteFelder::suche(const std::string& pfad) const
-{
-    const auto it = markiert_.find(pfad);
-    return it == markiert_.end() ? nullptr : &it->second;
-}
-
 CheckEingefuegtKennzeichen::CheckEingefuegtKennzeichen(const mr::IMetaDatenartVZApp* meta,
-                                                       const EingefuegteFelder* felder)
-    : meta_(meta), felder_(felder != nullptr && felder->getMeta() == meta ? felder : nullptr)
+                                                       const FeldPfadTabelle* pfade)
+    : meta_(meta), pfade_(pfade != nullptr && pfade->getMeta() == meta ? pfade : nullptr)
 {
 }
 
@@ -223,8 +159,8 @@ int CheckEingefuegtKennzeichen::process(iface::IControlData*, OXADaten* block, P
         }
         const std::string& name = id->getName();
         bool eingefuegt = false;
-        if (const bool* bekannt = felder_ != nullptr ? felder_->suche(name) : nullptr) {
-            eingefuegt = *bekannt;
+        if (const FeldPfadTabelle::Eintrag* bekannt = pfade_ != nullptr ? pfade_->suche(name) : nullptr) {
+            eingefuegt = bekannt->eingefuegt;
         } else {
             try {
                 const mr::IMetaFeld* feld = findMetaFeld(*meta_, name);
@@ -233,7 +169,7 @@ int CheckEingefuegtKennzeichen::process(iface::IControlData*, OXADaten* block, P
                                    " - Meta-Informationen nicht gefunden, evtl. ist der XML-Datensatz nicht korrekt");
                     continue;
                 }
-                eingefuegt = istEingefuegt(*feld);
+                eingefuegt = hatEingefuegtKennzeichen(*feld);
             } catch (const std::runtime_error& e) {
                 logStep(4, "Unerwarteter Fehler beim Zugriff auf die Meta-Informationen zu " + quoted(name) + " : " +
                                util::escapeControlChars(e.what()));

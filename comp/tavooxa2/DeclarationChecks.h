@@ -1,10 +1,10 @@
 #pragma once
 
 #include <string>
-#include <unordered_map>
 
 #include "comp/tavooxa2/CheckEmpfaenger.h"
 #include "comp/tavooxa2/DataProcessingInfo.h"
+#include "comp/tavooxa2/FeldPfadTabelle.h"
 #include "comp/tavooxa2/OXAIdentifier.h"
 #include "comp/tavooxa2/ProcessingStep.h"
 
@@ -52,38 +52,20 @@ public:
                 plugin2::iface::IResultCollector* results) override;
 };
 
-// The inserted marker of every field path of the metadata, worked out once: the check
-// below asks it for every value of every block, and the metadata do not change. Holds
-// the answer a lookup of the path in the metadata gives; a path it does not hold (one
-// the metadata do not model, or whose lookup failed) is left to the metadata.
-class EingefuegteFelder {
-public:
-    // Empty for metadata that cannot list their fields.
-    explicit EingefuegteFelder(const korvelrules_51_0::IMetaDatenartVZApp& meta);
-
-    const korvelrules_51_0::IMetaDatenartVZApp* getMeta() const { return meta_; }
-    // Whether the field of the path carries "J" or "P"; null when the path is not held.
-    const bool* suche(const std::string& pfad) const;
-
-private:
-    const korvelrules_51_0::IMetaDatenartVZApp* meta_;
-    std::unordered_map<std::string, bool> markiert_;
-};
-
 // Fields whose metadata carry the inserted marker "J" or "P": the plug-in
 // fills them itself, so a delivery must not bring them.
 class CheckEingefuegtKennzeichen : public INutzdatenProcessingStep {
 public:
-    // felder, when given for the same metadata, answers the paths it holds; not owned.
+    // pfade, when given for the same metadata, answers the paths it holds; not owned.
     explicit CheckEingefuegtKennzeichen(const korvelrules_51_0::IMetaDatenartVZApp* meta,
-                                        const EingefuegteFelder* felder = nullptr);
+                                        const FeldPfadTabelle* pfade = nullptr);
     ~CheckEingefuegtKennzeichen() override;
     int process(plugin2::iface::IControlData* control, OXADaten* block, ProcessingContext* context,
                 plugin2::iface::IResultCollector* results) override;
 
 private:
     const korvelrules_51_0::IMetaDatenartVZApp* meta_;
-    const EingefuegteFelder* felder_;
+    const FeldPfadTabelle* pfade_;
 };
 
 // The manufacturer id of the transmission data as a number: -1 unless its

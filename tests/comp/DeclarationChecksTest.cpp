@@ -9,6 +9,8 @@
 #include "comp/tavooxa2/CheckSchluesselRueckuebermittlungE.h"
 #include "comp/tavooxa2/DeclarationChecks.h"
 #include "comp/tavooxa2/MetaZugriff.h"
+#include "comp/tavooxa2/OxaValidator.h"
+#include "comp/tavooxa2/FeldPfadTabelle.h"
 #include "generated/tavo_q71_2023/MetaTabellen_tavo_q71_2023.h"
 #include "generated/tavo_q71_2023/Meta_tavo_q71_2023.h"
 #include "host/HostHersteller.h"
@@ -219,46 +221,73 @@ TEST(DeclarationChecksTest, FieldsWithTheInsertedMarkerAreRefused)
                             "XML-Datensatz nicht korrekt"));
 }
 
-// The markers worked out once must answer every field as the metadata do, and leave
-// what they do not know (unknown paths, names instead of paths) to the metadata.
-TEST(DeclarationChecksTest, InsertedMarkersWorkedOutOnceAnswerAsTheMetadata)
+// The answers worked out once must be the metadata's for every field, and leave what they
+// do not hold (unknown paths, names instead of paths) to the metadata.
+TEST(DeclarationChecksTest, PathTableAnswersAsTheMetadata)
 {
     const auto& meta = tavo_q71_2023::getMetaInstanz();
-    const EingefuegteFelder felder(meta);
-    ASSERT_NE(felder.suche("/Vorsatz/TeleNummer"), nullptr);
-    EXPECT_TRUE(*felder.suche("/Vorsatz/TeleNummer"));
-    EXPECT_EQ(felder.suche("TeleNummer"), nullptr) << "names are left to the metadata";
-    EXPECT_EQ(felder.suche("/USt2A/Unbekannt"), nullptr);
-
-    const auto lauf = [&meta](const EingefuegteFelder* tabelle, const std::vector<OXAIdentifier>& ids) {
-        StepHost h;
-        OXAEErklDaten block;
-        for (const OXAIdentifier& id : ids) {
-            block.addWert(&id, "x");
-        }
-        const int code = CheckEingefuegtKennzeichen(&meta, tabelle).process(nullptr, &block, &h.context, nullptr);
-        return std::make_pair(code, h.logger.lines());
-    };
-    std::vector<OXAIdentifier> alle;
+    const FeldPfadTabelle pfade(meta);
+    ASSERT_NE(pfade.suche("/Vorsatz/TeleNummer"), nullptr);
+    EXPECT_TRUE(pfade.suche("/Vorsatz/TeleNummer")->eingefuegt);
+    EXPECT_EQ(pfade.suche("TeleNummer"), nullptr) << "names are left to the metadata";
+    EXPECT_EQ(pfade.suche("/USt2A/Unbekannt"), nullptr);
     for (std::size_t i = 0; i < tavo_q71_2023::kFeldAnzahl; ++i) {
         const korvelrules_51_0::MetaFeldDef& def = tavo_q71_2023::kFelder[i];
         const std::string marker = def.eingefuegtKennzeichen;
-        ASSERT_NE(felder.suche(def.pfad), nullptr) << def.pfad;
-        EXPECT_EQ(*felder.suche(def.pfad), marker == "J" || marker == "P") << def.pfad;
-        alle.emplace_back(def.pfad, true);
+        const FeldPfadTabelle::Eintrag* eintrag = pfade.suche(def.pfad);
+        ASSERT_NE(eintrag, nullptr) << def.pfad;
+        EXPECT_EQ(eintrag->eingefuegt, marker == "J" || marker == "P") << def.pfad;
+        EXPECT_EQ(eintrag->gruppe, findMetaContainer(meta, def.pfad) != nullptr) << def.pfad;
+    }
+    const testing::FakeMeta ohneBaum;
+    EXPECT_EQ(FeldPfadTabelle(ohneBaum).suche("/Vorsatz/TeleNummer"), nullptr);
+}
+
+// Both steps that ask about every value's path answer the same with the table and without.
+TEST(DeclarationChecksTest, StepsAnswerTheSameWithThePathTable)
+{
+    const auto& meta = tavo_q71_2023::getMetaInstanz();
+    const FeldPfadTabelle pfade(meta);
+    const testing::FakeMeta fremde;
+    const FeldPfadTabelle andere(fremde);
+    testing::FakeValidator validator(&meta);
+    using Lauf = std::pair<int, std::vector<std::string>>;
+    const auto lauf = [&](const FeldPfadTabelle* tabelle, const std::vector<OXAIdentifier>& ids) {
+        StepHost h;
+        OXAEErklDaten block;
+        block.setNutzdatenTicket("T1");
+        for (const OXAIdentifier& id : ids) {
+            block.addWert(&id, "x");
+        }
+        std::vector<Lauf> laeufe;
+        laeufe.emplace_back(CheckEingefuegtKennzeichen(&meta, tabelle).process(nullptr, &block, &h.context, nullptr),
+                            h.logger.lines());
+        h.logger.clear();
+        OxaValidator pruefung(&validator, true, tabelle);
+        laeufe.emplace_back(pruefung.process(nullptr, &block, &h.context, &h.collector), h.logger.lines());
+        for (const host::Finding& f : h.collector.findings()) {
+            laeufe.back().second.push_back(f.record.feld + " " + f.record.text);
+        }
+        return laeufe;
+    };
+    std::vector<OXAIdentifier> alle;
+    for (std::size_t i = 0; i < tavo_q71_2023::kFeldAnzahl; ++i) {
+        const char* pfad = tavo_q71_2023::kFelder[i].pfad;
+        alle.emplace_back(pfad, true);
         // Each field alone too: the code tells apart what the whole block would hide.
-        const std::vector<OXAIdentifier> einzeln{OXAIdentifier(def.pfad, true)};
-        EXPECT_EQ(lauf(&felder, einzeln), lauf(nullptr, einzeln)) << def.pfad;
+        const std::vector<OXAIdentifier> einzeln{OXAIdentifier(pfad, true)};
+        EXPECT_EQ(lauf(&pfade, einzeln), lauf(nullptr, einzeln)) << pfad;
+    }
+    for (std::size_t i = 0; tavo_q71_2023::kContainer[i].pfad != nullptr; ++i) {
+        alle.emplace_back(tavo_q71_2023::kContainer[i].pfad, OXAIdentifier::Indices{1});
     }
     alle.emplace_back("/USt2A/Unbekannt", true);
     alle.emplace_back("TeleNummer", OXAIdentifier::Indices{1});
-    const auto mitTabelle = lauf(&felder, alle);
+    const auto mitTabelle = lauf(&pfade, alle);
     EXPECT_EQ(mitTabelle, lauf(nullptr, alle));
-    EXPECT_EQ(mitTabelle.first, 610301106);
-
-    // Worked out for other metadata, the markers are not used.
-    const testing::FakeMeta fremde;
-    const EingefuegteFelder andere(fremde);
+    EXPECT_EQ(mitTabelle[0].first, 610301106);
+    EXPECT_EQ(mitTabelle[1].first, 610001002) << "the groups are reported as empty contexts";
+    // Worked out for other metadata, the table is not used.
     EXPECT_EQ(lauf(&andere, alle), lauf(nullptr, alle));
 }
 
