@@ -69,6 +69,33 @@ TEST(KXMLWriter, WritesGroupsAndFieldsInMetadataOrder)
                         "<Kopf><Art>K</Art></Kopf></QX>");
 }
 
+// The values come by field: a row's group is met again long after it was made, and must be
+// the same group, also once the groups of the write have outgrown their first table.
+TEST(KXMLWriter, ValuesOfOneRowMeetInOneGroupWhateverComesBetween)
+{
+    const auto meta = testMeta();
+    TestDaten zwei;
+    for (long k = 1; k <= 2; ++k) {
+        zwei.setze("/Haupt/Liste/Betrag", {1, k, 1}, std::to_string(k));
+        zwei.setze("/Haupt/Liste/Detail/Text", {1, k, 1, 1}, "T" + std::to_string(k));
+    }
+    EXPECT_EQ(schreibe(*meta, zwei),
+              kWurzel + "<Haupt><Liste><Betrag>1</Betrag><Detail><Text>T1</Text></Detail></Liste>"
+                        "<Liste><Betrag>2</Betrag><Detail><Text>T2</Text></Detail></Liste></Haupt></QX>");
+    TestDaten viele;
+    for (long k = 1; k <= 99; ++k) {
+        viele.setze("/Haupt/Liste/Betrag", {1, k, 1}, std::to_string(k));
+        viele.setze("/Haupt/Liste/Detail/Text", {1, k, 1, 1}, "T" + std::to_string(k));
+    }
+    const std::string geschrieben = schreibe(*meta, viele);
+    EXPECT_EQ(lies(geschrieben), viele.werte());
+    std::size_t listen = 0;
+    for (std::size_t at = geschrieben.find("<Liste>"); at != std::string::npos; at = geschrieben.find("<Liste>", at + 1)) {
+        ++listen;
+    }
+    EXPECT_EQ(listen, 99u);
+}
+
 TEST(KXMLWriter, DataWithoutWritableValuesGivesTheBareRoot)
 {
     const auto meta = testMeta();
