@@ -309,6 +309,14 @@ TEST(OXAErklDatenTest, HeaderFieldsLiveUnderTheirPaths)
     kxml.setZeitraum("2023");
     EXPECT_EQ(kxml.getWert(ptr(OXAIdentifier("/Vorsatz/Zeitraum", false))), "2023");
     EXPECT_EQ(kxml.getPfad(ptr(OXAIdentifier("/Vorsatz/StNr", false))), "/Vorsatz[1]/StNr[1]");
+    // The blocks share the header fields' identifiers, never their values.
+    OXAEErklDaten zweite;
+    zweite.setZeitraum("2022");
+    const OXAEErklDaten kopie(kxml);
+    kxml.setZeitraum("2021");
+    EXPECT_EQ(zweite.getWert(ptr(OXAIdentifier("/Vorsatz/Zeitraum", false))), "2022");
+    EXPECT_EQ(kopie.getWert(ptr(OXAIdentifier("/Vorsatz/Zeitraum", false))), "2023");
+    EXPECT_EQ(kxml.getWert(ptr(OXAIdentifier("/Vorsatz/Zeitraum", false))), "2021");
 
     OXAErklDaten alt;
     alt.setAbsOrt("Bonn");
