@@ -158,6 +158,24 @@ void WriteData(benchmark::State& state)
                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// readData alone: the transfer envelope and the payload of every block.
+void ReadData(benchmark::State& state)
+{
+    const int bloecke = static_cast<int>(state.range(0));
+    const std::string& xml = sample(bloecke);
+    tavo::ustq71::UStQ71DataProcessingService service(&validator(), nullptr, 0, 0, processingInfo(bloecke), nullptr);
+    for (auto _ : state) {
+        tavo::host::ProcessingData daten(xml, std::make_unique<tavo::host::ControlData>());
+        tavo::host::ResultCollector collector;
+        if (service.readData(&daten, &collector) != 0) {
+            state.SkipWithError("the delivery was not read");
+            break;
+        }
+    }
+    state.counters["us_per_block"] = benchmark::Counter(static_cast<double>(state.iterations() * bloecke),
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 void BareSax2(benchmark::State& state)
 {
     const int bloecke = static_cast<int>(state.range(0));
@@ -196,6 +214,7 @@ void DeliveryThroughput(benchmark::State& state)
 
 BENCHMARK(Delivery)->Arg(1)->Arg(50)->Unit(benchmark::kMicrosecond);
 BENCHMARK(WriteData)->Arg(1)->Arg(50)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ReadData)->Arg(1)->Arg(50)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareSax2)->Arg(1)->Arg(50)->Unit(benchmark::kMicrosecond);
 BENCHMARK(DeliveryThroughput)->Threads(1)->Threads(8)->UseRealTime()->Unit(benchmark::kMicrosecond);
 

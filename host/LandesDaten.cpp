@@ -172,7 +172,9 @@ iface::SteuernummerSperrliste LandesDaten::getSteuernummerSperrliste(int landesn
 
 std::set<std::string> LandesDaten::getVerboteneZeichenfolgen() const
 {
-    return std::set<std::string>(std::begin(kVerboteneZeichenfolgen), std::end(kVerboteneZeichenfolgen));
+    // Asked for every tax return: the set is built once and handed out as a copy.
+    static const std::set<std::string> verboten(std::begin(kVerboteneZeichenfolgen), std::end(kVerboteneZeichenfolgen));
+    return verboten;
 }
 
 int LandesDaten::convertToBescheidSteuernummer(const std::string& steuernummer, std::string& bescheidForm) const

@@ -43,11 +43,14 @@ std::unique_ptr<oxa2::INutzdatenProcessingStep> buildBlockSteps(const korvelrule
     vorsatz->add(std::make_unique<oxa2::CheckRueckuebermittlungE>());
     vorsatz->add(std::make_unique<oxa2::CheckSchluesselRueckuebermittlungE>());
     steps->add(std::make_unique<oxa2::ErklProcessingStepAdapter>(std::move(vorsatz)));
-    steps->add(std::make_unique<oxa2::CheckEingefuegtKennzeichen>(&meta));
+    const oxa2::FeldPfadTabelle* pfade = felder != nullptr ? &felder->pfade : nullptr;
+    steps->add(std::make_unique<oxa2::CheckEingefuegtKennzeichen>(&meta, pfade));
     steps->add(std::make_unique<oxa2::AnreichernContent>(
         &oxa2::OXADaten::getEmpfaenger, feld(&UStQ71Felder::bundesfinanzamtsnummer, "Bundesfinanzamtsnummer")));
-    steps->add(std::make_unique<oxa2::OxaValidator>(&validator));
-    steps->add(std::make_unique<oxa2::AnreichernMappingInfos>(&meta));
+    steps->add(std::make_unique<oxa2::OxaValidator>(&validator, pfade));
+    steps->add(felder != nullptr && felder->mappingInfo.has_value()
+                   ? std::make_unique<oxa2::AnreichernMappingInfos>(*felder->mappingInfo)
+                   : std::make_unique<oxa2::AnreichernMappingInfos>(&meta));
     auto anreicherungen = std::make_unique<oxa2::ErklProcessingSteps>("Anreicherungen für die USt Q71");
     anreicherungen->add(std::make_unique<oxa2::AnreichernTeleNummer>(true));
     anreicherungen->add(

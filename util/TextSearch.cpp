@@ -310,6 +310,14 @@ void trimLeftInPlace(std::string& text, const std::string& set)
 
 void trimRightInPlace(std::string& text, const std::string& set)
 {
+    // Most texts end in a character outside the set: with an ASCII set and a last byte that is
+    // ASCII and not in it, the last code point read is outside however the bytes before decode,
+    // so nothing is cut and the text need not be decoded.
+    const auto ascii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
+    if (!text.empty() && ascii(text.back()) && set.find(text.back()) == std::string::npos &&
+        std::all_of(set.begin(), set.end(), ascii)) {
+        return;
+    }
     std::vector<CodePoint> members;
     if (!decodeSet(set, members)) {
         return;

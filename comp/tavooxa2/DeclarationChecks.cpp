@@ -135,7 +135,12 @@ int CheckRueckuebermittlungE::process(iface::IControlData* control, OXAErklDaten
     return meldeFehlerNummer(results, r->getNutzdatenTicket(), kArtRueckuebermittlungFalsch);
 }
 
-CheckEingefuegtKennzeichen::CheckEingefuegtKennzeichen(const mr::IMetaDatenartVZApp* meta) : meta_(meta) {}
+CheckEingefuegtKennzeichen::CheckEingefuegtKennzeichen(const mr::IMetaDatenartVZApp* meta,
+                                                       const FeldPfadTabelle* pfade)
+    : meta_(meta), pfade_(pfade != nullptr && pfade->getMeta() == meta ? pfade : nullptr)
+{
+}
+
 CheckEingefuegtKennzeichen::~CheckEingefuegtKennzeichen() = default;
 
 int CheckEingefuegtKennzeichen::process(iface::IControlData*, OXADaten* block, ProcessingContext*,
@@ -153,25 +158,28 @@ int CheckEingefuegtKennzeichen::process(iface::IControlData*, OXADaten* block, P
             return code::kValidatorFehler;
         }
         const std::string& name = id->getName();
-        try {
-            const mr::IMetaFeld* feld = findMetaFeld(*meta_, name);
-            if (feld == nullptr) {
-                logStep(3, "Unbekanntes Feld " + quoted(name) +
-                               " - Meta-Informationen nicht gefunden, evtl. ist der XML-Datensatz nicht korrekt");
-                continue;
+        bool eingefuegt = false;
+        if (const FeldPfadTabelle::Eintrag* bekannt = pfade_ != nullptr ? pfade_->suche(name) : nullptr) {
+            eingefuegt = bekannt->eingefuegt;
+        } else {
+            try {
+                const mr::IMetaFeld* feld = findMetaFeld(*meta_, name);
+                if (feld == nullptr) {
+                    logStep(3, "Unbekanntes Feld " + quoted(name) +
+                                   " - Meta-Informationen nicht gefunden, evtl. ist der XML-Datensatz nicht korrekt");
+                    continue;
+                }
+                eingefuegt = hatEingefuegtKennzeichen(*feld);
+            } catch (const std::runtime_error& e) {
+                logStep(4, "Unerwarteter Fehler beim Zugriff auf die Meta-Informationen zu " + quoted(name) + " : " +
+                               util::escapeControlChars(e.what()));
+                return code::kValidatorFehler;
             }
-            // Asked for every value of the block: the key is made once and the text not copied.
-            static const std::string kSchluessel = "EingefuegtKennzeichen";
-            const auto* kennzeichen = boost::any_cast<std::string>(&feld->getWert(kSchluessel));
-            if (kennzeichen != nullptr && (*kennzeichen == "J" || *kennzeichen == "P")) {
-                logStep(4, "Nutzdaten enthalten das Feld " + quoted(name) +
-                               " mit dem Eingefuegt-Kennzeichen \"J\" oder \"P\"");
-                gefunden = true;
-            }
-        } catch (const std::runtime_error& e) {
-            logStep(4, "Unerwarteter Fehler beim Zugriff auf die Meta-Informationen zu " + quoted(name) + " : " +
-                           util::escapeControlChars(e.what()));
-            return code::kValidatorFehler;
+        }
+        if (eingefuegt) {
+            logStep(4, "Nutzdaten enthalten das Feld " + quoted(name) +
+                           " mit dem Eingefuegt-Kennzeichen \"J\" oder \"P\"");
+            gefunden = true;
         }
     }
     return gefunden ? kEingefuegtesFeld : code::kOk;

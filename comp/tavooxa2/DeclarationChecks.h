@@ -4,6 +4,7 @@
 
 #include "comp/tavooxa2/CheckEmpfaenger.h"
 #include "comp/tavooxa2/DataProcessingInfo.h"
+#include "comp/tavooxa2/FeldPfadTabelle.h"
 #include "comp/tavooxa2/OXAIdentifier.h"
 #include "comp/tavooxa2/ProcessingStep.h"
 
@@ -55,13 +56,16 @@ public:
 // fills them itself, so a delivery must not bring them.
 class CheckEingefuegtKennzeichen : public INutzdatenProcessingStep {
 public:
-    explicit CheckEingefuegtKennzeichen(const korvelrules_51_0::IMetaDatenartVZApp* meta);
+    // pfade, when given for the same metadata, answers the paths it holds; not owned.
+    explicit CheckEingefuegtKennzeichen(const korvelrules_51_0::IMetaDatenartVZApp* meta,
+                                        const FeldPfadTabelle* pfade = nullptr);
     ~CheckEingefuegtKennzeichen() override;
     int process(plugin2::iface::IControlData* control, OXADaten* block, ProcessingContext* context,
                 plugin2::iface::IResultCollector* results) override;
 
 private:
     const korvelrules_51_0::IMetaDatenartVZApp* meta_;
+    const FeldPfadTabelle* pfade_;
 };
 
 // The manufacturer id of the transmission data as a number: -1 unless its

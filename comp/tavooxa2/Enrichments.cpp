@@ -70,19 +70,28 @@ int AnreichernFixedContent::process(plugin2::iface::IControlData*, OXADaten* blo
 }
 
 AnreichernMappingInfos::AnreichernMappingInfos(const korvelrules_51_0::IMetaDatenartVZApp* meta)
+    : mappingInfo_(ermittle(meta))
+{
+}
+
+AnreichernMappingInfos::AnreichernMappingInfos(std::string mappingInfo) : mappingInfo_(std::move(mappingInfo)) {}
+
+std::string AnreichernMappingInfos::ermittle(const korvelrules_51_0::IMetaDatenartVZApp* meta)
 {
     if (meta == nullptr) {
         throw std::runtime_error("Interner Fehler: Mapping-Infos sollen nur fuer kXML-Datenarten angereichert werden");
     }
     const std::string zeitraum =
         metaBool(meta->getWert("VZbasiert")) ? metaWertText(meta->getWert("VZ")) : metaText(meta->getWert("AppVersion"));
-    mappingInfo_ = "#!" + metaText(meta->getWert("Datenart")) + "_" + zeitraum + "_" + metaText(meta->getWert("Version"));
+    std::string mappingInfo =
+        "#!" + metaText(meta->getWert("Datenart")) + "_" + zeitraum + "_" + metaText(meta->getWert("Version"));
     if (!metaText(meta->getWert("BranchUrsprung")).empty()) {
-        mappingInfo_ += "_branch";
+        mappingInfo += "_branch";
     }
     if (metaText(meta->getWert("kXMLSchemaSpecificationVersion")).empty()) {
         throw std::runtime_error("Interner Fehler: Mapping-Infos sollen nur fuer kXML-Datenarten angereichert werden");
     }
+    return mappingInfo;
 }
 AnreichernMappingInfos::~AnreichernMappingInfos() = default;
 

@@ -52,6 +52,10 @@ class AnreichernMappingInfos : public INutzdatenProcessingStep {
 public:
     // Throws std::runtime_error when the data kind is not a KXML one.
     explicit AnreichernMappingInfos(const korvelrules_51_0::IMetaDatenartVZApp* meta);
+    // With the text that ermittle gave for the metadata.
+    explicit AnreichernMappingInfos(std::string mappingInfo);
+    // The text the step adds for the metadata; throws as the first constructor.
+    static std::string ermittle(const korvelrules_51_0::IMetaDatenartVZApp* meta);
     ~AnreichernMappingInfos() override;
     int process(plugin2::iface::IControlData* control, OXADaten* block, ProcessingContext* context,
                 plugin2::iface::IResultCollector* results) override;

@@ -4,21 +4,50 @@
 
 namespace tavo::oxa2 {
 
+namespace {
+
+// The header fields of a tax return; the identifiers own their texts, so one set made once
+// spares every block two dozen allocations.
+struct VorsatzFelder {
+    OXAIdentifier ordNrArt{"/Vorsatz/OrdNrArt", false};
+    OXAIdentifier unterfallart{"/Vorsatz/Unterfallart", false};
+    OXAIdentifier vorgang{"/Vorsatz/Vorgang", false};
+    OXAIdentifier erstelldatum{"/Vorsatz/Erstelldatum", false};
+    OXAIdentifier erstellzeit{"/Vorsatz/Erstellzeit", false};
+    OXAIdentifier stNr{"/Vorsatz/StNr", false};
+    OXAIdentifier ordnungsbegriff{"/Vorsatz/Ordnungsbegriff", false};
+    OXAIdentifier id{"/Vorsatz/ID", false};
+    OXAIdentifier idEhefrau{"/Vorsatz/IDEhefrau", false};
+    OXAIdentifier zeitraum{"/Vorsatz/Zeitraum", false};
+    OXAIdentifier absName{"/Vorsatz/AbsName", false};
+    OXAIdentifier absStr{"/Vorsatz/AbsStr", false};
+    OXAIdentifier absPlz{"/Vorsatz/AbsPlz", false};
+    OXAIdentifier absOrt{"/Vorsatz/AbsOrt", false};
+};
+
+const VorsatzFelder& vorsatzFelder()
+{
+    static const VorsatzFelder felder;
+    return felder;
+}
+
+}  // namespace
+
 OXAEErklDaten::OXAEErklDaten()
-    : idOrdNrArt_("/Vorsatz/OrdNrArt", false),
-      idUnterfallart_("/Vorsatz/Unterfallart", false),
-      idVorgang_("/Vorsatz/Vorgang", false),
-      idErstelldatum_("/Vorsatz/Erstelldatum", false),
-      idErstellzeit_("/Vorsatz/Erstellzeit", false),
-      idStNr_("/Vorsatz/StNr", false),
-      idOrdnungsbegriff_("/Vorsatz/Ordnungsbegriff", false),
-      idID_("/Vorsatz/ID", false),
-      idIDEhefrau_("/Vorsatz/IDEhefrau", false),
-      idZeitraum_("/Vorsatz/Zeitraum", false),
-      idAbsName_("/Vorsatz/AbsName", false),
-      idAbsStr_("/Vorsatz/AbsStr", false),
-      idAbsPlz_("/Vorsatz/AbsPlz", false),
-      idAbsOrt_("/Vorsatz/AbsOrt", false)
+    : idOrdNrArt_(vorsatzFelder().ordNrArt),
+      idUnterfallart_(vorsatzFelder().unterfallart),
+      idVorgang_(vorsatzFelder().vorgang),
+      idErstelldatum_(vorsatzFelder().erstelldatum),
+      idErstellzeit_(vorsatzFelder().erstellzeit),
+      idStNr_(vorsatzFelder().stNr),
+      idOrdnungsbegriff_(vorsatzFelder().ordnungsbegriff),
+      idID_(vorsatzFelder().id),
+      idIDEhefrau_(vorsatzFelder().idEhefrau),
+      idZeitraum_(vorsatzFelder().zeitraum),
+      idAbsName_(vorsatzFelder().absName),
+      idAbsStr_(vorsatzFelder().absStr),
+      idAbsPlz_(vorsatzFelder().absPlz),
+      idAbsOrt_(vorsatzFelder().absOrt)
 {
 }
 

@@ -48,20 +48,21 @@ public:
     void setAbsOrt(const std::string& wert) override;
 
 private:
-    OXAIdentifier idOrdNrArt_;
-    OXAIdentifier idUnterfallart_;
-    OXAIdentifier idVorgang_;
-    OXAIdentifier idErstelldatum_;
-    OXAIdentifier idErstellzeit_;
-    OXAIdentifier idStNr_;
-    OXAIdentifier idOrdnungsbegriff_;
-    OXAIdentifier idID_;
-    OXAIdentifier idIDEhefrau_;
-    OXAIdentifier idZeitraum_;
-    OXAIdentifier idAbsName_;
-    OXAIdentifier idAbsStr_;
-    OXAIdentifier idAbsPlz_;
-    OXAIdentifier idAbsOrt_;
+    // The header fields, the same for every tax return: shared, not made per block.
+    const OXAIdentifier& idOrdNrArt_;
+    const OXAIdentifier& idUnterfallart_;
+    const OXAIdentifier& idVorgang_;
+    const OXAIdentifier& idErstelldatum_;
+    const OXAIdentifier& idErstellzeit_;
+    const OXAIdentifier& idStNr_;
+    const OXAIdentifier& idOrdnungsbegriff_;
+    const OXAIdentifier& idID_;
+    const OXAIdentifier& idIDEhefrau_;
+    const OXAIdentifier& idZeitraum_;
+    const OXAIdentifier& idAbsName_;
+    const OXAIdentifier& idAbsStr_;
+    const OXAIdentifier& idAbsPlz_;
+    const OXAIdentifier& idAbsOrt_;
 };
 
 }  // namespace tavo::oxa2

@@ -1,5 +1,6 @@
 #include "comp/tavooxa2/OXAErklDaten.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -8,6 +9,7 @@
 #include <sstream>
 #include <thread>
 
+#include <pthread.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -217,21 +219,45 @@ void OXAErklDaten::setPrivateKennnummer(const korvelrules_51_0::IIdentifier& id,
     }
 }
 
+namespace {
+
+// Counts the forks this process came out of: the child of a fork bumps it, so a thread's
+// generator sees that it was seeded in the parent without asking for the process id on
+// every reference (a system call).
+std::atomic<unsigned> forkGeneration{0};
+
+void nachFork()
+{
+    forkGeneration.fetch_add(1, std::memory_order_relaxed);
+}
+
+// The current fork generation; -1 when the fork handler could not be installed, so that
+// the callers compare process ids instead.
+long forkGenerationOderUnbekannt()
+{
+    static const bool installiert = ::pthread_atfork(nullptr, nullptr, &nachFork) == 0;
+    return installiert ? static_cast<long>(forkGeneration.load(std::memory_order_relaxed)) : -1;
+}
+
+}  // namespace
+
 std::string fillTeleNummerField(const std::set<std::string>& excluded)
 {
     // Seeding a generator costs several times the draws of one reference, so each thread
     // keeps one. Its seed mixes in the thread, as threads started at once would otherwise
     // draw alike; a forked process seeds anew, as it would repeat its parent's references.
     struct Generator {
+        long generation;
         pid_t prozess;
         util::RandomGenerator zufall;
     };
     thread_local std::optional<Generator> generator;
-    const pid_t prozess = ::getpid();
-    if (!generator || generator->prozess != prozess) {
+    const long generation = forkGenerationOderUnbekannt();
+    const pid_t prozess = generation < 0 ? ::getpid() : 0;
+    if (!generator || generator->generation != generation || generator->prozess != prozess) {
         const std::size_t faden = std::hash<std::thread::id>()(std::this_thread::get_id());
         const auto seed = static_cast<std::uint32_t>(util::makeRandomSeed() ^ (faden * 2654435761u));
-        generator.emplace(Generator{prozess, util::RandomGenerator(seed)});
+        generator.emplace(Generator{generation, prozess, util::RandomGenerator(seed)});
     }
     return generator->zufall.randomString(3, excluded);
 }

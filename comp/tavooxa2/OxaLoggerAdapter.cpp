@@ -1,5 +1,7 @@
 #include "comp/tavooxa2/OxaLoggerAdapter.h"
 
+#include <string>
+
 #include "comp/tavooxa2/HostSettingsZugriff.h"
 #include "util/LogText.h"
 #include "util/Logging.h"
@@ -37,8 +39,10 @@ bool OxaLoggerAdapter::isDebugEnabled() const
     if (settings_ == nullptr) {
         return false;
     }
+    // The engine asks for every value: the key is made once, not on each call.
+    static const std::string schluessel = kEinstellungRegelTrace;
     bool an = false;
-    return settings_->getEinstellungBool(kEinstellungRegelTrace, an) == 0 && an;
+    return settings_->getEinstellungBool(schluessel, an) == 0 && an;
 }
 
 bool OxaLoggerAdapter::isTraceEnabled() const { return isDebugEnabled(); }

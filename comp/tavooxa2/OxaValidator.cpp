@@ -8,6 +8,7 @@
 #include <boost/date_time/posix_time/posix_time.hpp>
 
 #include "comp/tavooxa2/DefdatenSteuernummerImpl.h"
+#include "comp/tavooxa2/FeldPfadTabelle.h"
 #include "comp/tavooxa2/HostSettingsZugriff.h"
 #include "comp/tavooxa2/MetaZugriff.h"
 #include "comp/tavooxa2/OXADaten.h"
@@ -93,13 +94,17 @@ std::string message(const char* before, int count, const char* after)
 
 }  // namespace
 
-OxaValidator::OxaValidator(const mr::IQYValidator* validator)
-    : OxaValidator(validator, isLeereKontextePruefungAktiv(validator == nullptr ? nullptr : validator->getMeta()))
+OxaValidator::OxaValidator(const mr::IQYValidator* validator, const FeldPfadTabelle* pfade)
+    : OxaValidator(validator, isLeereKontextePruefungAktiv(validator == nullptr ? nullptr : validator->getMeta()),
+                   pfade)
 {
 }
 
-OxaValidator::OxaValidator(const mr::IQYValidator* validator, bool leereKontextePruefen)
-    : validator_(validator), leereKontextePruefen_(leereKontextePruefen)
+OxaValidator::OxaValidator(const mr::IQYValidator* validator, bool leereKontextePruefen,
+                           const FeldPfadTabelle* pfade)
+    : validator_(validator),
+      leereKontextePruefen_(leereKontextePruefen),
+      pfade_(pfade != nullptr && validator != nullptr && pfade->getMeta() == validator->getMeta() ? pfade : nullptr)
 {
     util::logLazily(1, [leereKontextePruefen] {
         return std::string("Pruefung auf leere Kontexte explizit ") +
@@ -167,7 +172,8 @@ int OxaValidator::runValidation(plugin2::iface::IControlData* control, OXADaten*
                 return code::kValidatorFehler;
             }
             try {
-                if (!isContainerName(*meta, id->getName())) {
+                const FeldPfadTabelle::Eintrag* bekannt = pfade_ != nullptr ? pfade_->suche(id->getName()) : nullptr;
+                if (bekannt != nullptr ? !bekannt->gruppe : !isContainerName(*meta, id->getName())) {
                     continue;
                 }
             } catch (const std::runtime_error& e) {

@@ -15,6 +15,7 @@ class IMetaDatenartVZApp;
 
 namespace tavo::oxa2 {
 
+class FeldPfadTabelle;
 class OxaErgebnisAdapter;
 
 // The block step that runs the form's validator on one data block: run
@@ -24,8 +25,11 @@ class OxaErgebnisAdapter;
 class OxaValidator : public INutzdatenProcessingStep {
 public:
     // The empty-context check as the metadata's schema version asks.
-    explicit OxaValidator(const korvelrules_51_0::IQYValidator* validator);
-    OxaValidator(const korvelrules_51_0::IQYValidator* validator, bool leereKontextePruefen);
+    // pfade, when given for the validator's metadata, answers for the paths it holds
+    // whether they name a group; not owned.
+    explicit OxaValidator(const korvelrules_51_0::IQYValidator* validator, const FeldPfadTabelle* pfade = nullptr);
+    OxaValidator(const korvelrules_51_0::IQYValidator* validator, bool leereKontextePruefen,
+                 const FeldPfadTabelle* pfade = nullptr);
     ~OxaValidator() override;
 
     int process(plugin2::iface::IControlData* control, OXADaten* block, ProcessingContext* context,
@@ -44,6 +48,7 @@ private:
     std::vector<std::unique_ptr<OxaApplikationsbedingung>> bedingungObjekte_;
     const korvelrules_51_0::IQYValidator* validator_;
     bool leereKontextePruefen_;
+    const FeldPfadTabelle* pfade_;
 };
 
 // Active unless the metadata's "kXMLSchemaSpecificationVersion" begins with

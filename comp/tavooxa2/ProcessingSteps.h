@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <utility>
@@ -13,7 +14,16 @@ namespace tavo::oxa2 {
 template <typename Step>
 class Composite : public Step {
 public:
-    void add(std::unique_ptr<Step> step) { children_.push_back(std::move(step)); }
+    void add(std::unique_ptr<Step> step)
+    {
+        // Pipelines are built on every call and hold a handful of steps per level: room for
+        // them at once instead of growing the list step by step.
+        constexpr std::size_t kUeblich = 12;
+        if (children_.empty()) {
+            children_.reserve(kUeblich);
+        }
+        children_.push_back(std::move(step));
+    }
 
     // The children's counts; the composite itself is not counted.
     int countSteps(const std::string& className) const override

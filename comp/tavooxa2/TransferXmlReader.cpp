@@ -1,11 +1,9 @@
 #include "comp/tavooxa2/TransferXmlReader.h"
 
-#include <locale>
 #include <map>
 #include <memory>
 #include <new>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -39,12 +37,10 @@ void log(int level, const std::string& text)
     }
 }
 
+// std::to_string writes an int without any locale's grouping.
 std::string numbered(const char* before, int number, const char* after)
 {
-    std::ostringstream text;
-    text.imbue(std::locale::classic());
-    text << before << number << after;
-    return text.str();
+    return before + std::to_string(number) + after;
 }
 
 // Indices of the query tree's nodes, by which its results are addressed.
@@ -185,6 +181,58 @@ private:
 
 Zurueckgehalten::~Zurueckgehalten() = default;
 
+// What reading one payload needs beside its block, and what the reader leaves behind.
+struct NutzdatenLesung {
+    NutzdatenLesung(plugin2::iface::IHostContext* hostContext, OXADaten& block) : logger(hostContext)
+    {
+        context.steuerungsInformation = &steuerung;
+        context.daten = &block;
+        context.unbenutzt = &zusatzDaten;
+        context.aliasDaten = &kennnummern;
+        context.murnDaten = &murn;
+    }
+    NutzdatenLesung(const NutzdatenLesung&) = delete;
+    NutzdatenLesung& operator=(const NutzdatenLesung&) = delete;
+
+    OxaSteuerungsInformation steuerung;
+    std::map<std::string, std::string> zusatzDaten;
+    OXADaten kennnummern{std::string()};
+    OXAMurnDaten murn;
+    korvelrules_51_0::KXMLReadContext context;
+    OxaLoggerAdapter logger;
+    korvelrules_51_0::KXMLMeldungen fehler;
+};
+
+// The receipt references and private numbers the reader found, onto the tax return.
+void uebernimmErklDaten(const NutzdatenLesung& lesung, OXADaten& block)
+{
+    block.setMurnDaten(lesung.murn);
+    auto& erkl = dynamic_cast<OXAErklDaten&>(block);
+    for (const auto& [identifier, nummer] : lesung.kennnummern.getWerte()) {
+        erkl.setPrivateKennnummer(identifier, nummer);
+    }
+}
+
+// The control information onto the block once the reader is through; answers 0 or the code of the
+// reader's findings.
+int schliesseAb(const NutzdatenLesung& lesung, OXADaten& block)
+{
+    block.setAnhaengeVersion(lesung.steuerung.getAnhaengeVersion());
+    log(1, "Ende einlesen XML.");
+    block.setVersion(lesung.steuerung.getVersion());
+    block.setArt(lesung.steuerung.getArt());
+    if (!lesung.fehler.empty()) {
+        log(4, numbered("Das Einlesen durch den OXA-Reader hat ", static_cast<int>(lesung.fehler.size()),
+                        " Fehler geliefert: "));
+        for (const auto& [schluessel, text] : lesung.fehler) {
+            log(4, "Einlesefehler: Code " + util::escapeControlChars(schluessel) + "; Text \"" +
+                       util::escapeControlChars(text) + "\"");
+        }
+        return code::kXmlUnlesbar;
+    }
+    return code::kOk;
+}
+
 // Header and payload of every block into the list; answers 0 or the code of the first failure.
 int leseBloecke(plugin2::iface::IHostContext* hostContext, const std::vector<xml::XmlResultSet>& bloecke,
                 const Query& q, const korvelrules_51_0::IXMLReader* reader, bool createErklDaten,
@@ -233,11 +281,92 @@ const std::vector<xml::ContentPathStep>& nutzdatenPfad()
     return pfad;
 }
 
-// The form's payload reader parses every payload anyway, so the envelope query skips them instead of
-// parsing them a second time. The read runs on trial with its log lines and progress reports held
-// back, for only a read that succeeds throughout proves the delivery well-formed: the envelope by the
-// query, every payload by the payload reader. On any failure the trial is dropped (false) and the
-// caller reads the delivery the full way, which reports the failure as it always has.
+// One payload read in the pass of the envelope query: the block, what its reader needs and leaves, and
+// the reader's log lines, held back until the block's turn comes.
+struct VorgelesenerBlock {
+    VorgelesenerBlock(plugin2::iface::IHostContext* hostContext, int nummer, bool createErklDaten,
+                      const korvelrules_51_0::KXMLReader& reader)
+        : block(createBlock(nummer, createErklDaten)),
+          lesung(hostContext, *block),
+          leser(reader, lesung.context, &lesung.logger, lesung.fehler)
+    {
+    }
+
+    std::unique_ptr<OXADaten> block;
+    NutzdatenLesung lesung;
+    korvelrules_51_0::KXMLEingebetteterLeser leser;
+    Zurueckgehalten zeilen;
+    std::optional<util::LogCapture> capture;
+};
+
+// Hands the content of every "Nutzdaten" the query's pass meets to a payload reader of its own.
+class Vorleser : public xml::XmlContentForwarding
+{
+public:
+    Vorleser(plugin2::iface::IHostContext* hostContext, const korvelrules_51_0::KXMLReader& reader,
+             bool createErklDaten)
+        : hostContext_(hostContext), reader_(reader), createErklDaten_(createErklDaten)
+    {
+    }
+    ~Vorleser() override;
+
+    tavoxerces::ContentHandler& beginContent(std::size_t k) override
+    {
+        auto block = std::make_unique<VorgelesenerBlock>(hostContext_, static_cast<int>(k) + 1, createErklDaten_,
+                                                         reader_);
+        if (util::getLogger() != nullptr) {
+            block->capture.emplace(block->zeilen);
+        }
+        bloecke_.push_back(std::move(block));
+        return bloecke_.back()->leser.handler();
+    }
+    void endContent(std::size_t) override
+    {
+        VorgelesenerBlock& block = *bloecke_.back();
+        block.leser.finish();
+        block.capture.reset();
+    }
+
+    std::vector<std::unique_ptr<VorgelesenerBlock>>& bloecke() { return bloecke_; }
+
+private:
+    plugin2::iface::IHostContext* hostContext_;
+    const korvelrules_51_0::KXMLReader& reader_;
+    bool createErklDaten_;
+    std::vector<std::unique_ptr<VorgelesenerBlock>> bloecke_;
+};
+
+Vorleser::~Vorleser()
+{
+    // A pass that failed inside a payload leaves its capture open; the latest goes first.
+    while (!bloecke_.empty()) {
+        bloecke_.pop_back();
+    }
+}
+
+// What readXml tells about a payload, for one the query's pass has read already.
+int schliesseVorgelesenAb(int blockNummer, VorgelesenerBlock& vorgelesen, bool createErklDaten)
+{
+    util::TraceScope scope(1, "tavo::oxa2::readXml");
+    log(1, numbered("nutzdatenIdx=", blockNummer, ""));
+    log(1, "Beginne einlesen XML...");
+    vorgelesen.zeilen.weitergeben(nullptr);
+    if (createErklDaten) {
+        try {
+            uebernimmErklDaten(vorgelesen.lesung, *vorgelesen.block);
+        } catch (const std::bad_cast&) {
+            log(4, "Nutzdaten liegen nicht im erwartetem Typ vor.");
+        }
+    }
+    return schliesseAb(vorgelesen.lesung, *vorgelesen.block);
+}
+
+// The form's payload reader reads every payload in the pass of the envelope query, so that the
+// delivery is parsed once. The read runs on trial with its log lines and progress reports held back,
+// for its parser sees each payload inside the delivery, not on its own as the reader's parser does:
+// only a read that succeeds throughout, with the payload reader's own checks, stands. On any failure
+// the trial is dropped (false) and the caller reads the delivery the full way, which reports the
+// failure as it always has.
 bool leseMitEinemParsen(plugin2::iface::IHostContext* hostContext, plugin2::iface::IProcessingData& daten,
                         const korvelrules_51_0::IXMLReader* reader, bool createErklDaten)
 {
@@ -245,6 +374,7 @@ bool leseMitEinemParsen(plugin2::iface::IHostContext* hostContext, plugin2::ifac
     if (reader == nullptr || typeid(*reader) != typeid(korvelrules_51_0::KXMLReader)) {
         return false;
     }
+    const auto& formReader = static_cast<const korvelrules_51_0::KXMLReader&>(*reader);
     const std::string& text = daten.getXml();
     std::vector<xml::SourceRange> nutzdaten;
     if (!xml::findElementContents(text.data(), text.size(), nutzdatenPfad(), xml::kMaxElementDepth, nutzdaten)) {
@@ -263,17 +393,23 @@ bool leseMitEinemParsen(plugin2::iface::IHostContext* hostContext, plugin2::ifac
     const char* datenTeil = nullptr;
     std::size_t datenTeilLength = 0;
     try {
-        const util::LogCapture capture(zurueckgehalten);
+        // Without a logger there is nothing to hold back, and no text is built.
+        std::optional<util::LogCapture> capture;
+        if (util::getLogger() != nullptr) {
+            capture.emplace(zurueckgehalten);
+        }
+        Vorleser vorleser(hostContext, formReader, createErklDaten);
         xml::XmlResultSet result;
-        xml::queryXmlSkipping(result, text.data(), text.size(), queryPlan(), nutzdaten, "UTF-8");
+        xml::queryXmlForwarding(result, text.data(), text.size(), queryPlan(), nutzdaten, vorleser, "UTF-8", true);
         if (result.hasError() || !result.getRawValue(q.datenTeil, datenTeil, datenTeilLength)) {
             return false;
         }
-        const std::vector<xml::XmlResultSet> bloecke = result.getResultSets(q.block);
-        if (bloecke.empty() || bloecke.size() != nutzdaten.size()) {
+        std::vector<xml::XmlResultSet> bloecke = result.takeResultSets(q.block);
+        std::vector<std::unique_ptr<VorgelesenerBlock>>& gelesen = vorleser.bloecke();
+        if (bloecke.empty() || bloecke.size() != nutzdaten.size() || gelesen.size() != nutzdaten.size()) {
             return false;
         }
-        // Every skipped content is the one payload of its block, so the payload reader parses each.
+        // Every handed-on content is the one payload of its block.
         for (std::size_t i = 0; i < bloecke.size(); ++i) {
             const std::vector<xml::XmlSpan> werte = bloecke[i].getRawValues(q.nutzdaten);
             if (werte.size() != 1 || werte.front().data != text.data() + nutzdaten[i].offset ||
@@ -281,8 +417,21 @@ bool leseMitEinemParsen(plugin2::iface::IHostContext* hostContext, plugin2::ifac
                 return false;
             }
         }
-        if (leseBloecke(hostContext, bloecke, q, reader, createErklDaten, zurueckgehalten, *liste) != code::kOk) {
-            return false;
+        const int n = static_cast<int>(bloecke.size());
+        for (int i = 0; i < n; ++i) {
+            VorgelesenerBlock& vorgelesen = *gelesen[static_cast<std::size_t>(i)];
+            xml::XmlResultSet& blockResult = bloecke[static_cast<std::size_t>(i)];
+            std::vector<xml::XmlResultSet> header = blockResult.takeResultSets(q.header);
+            if (header.empty()) {
+                header.push_back(blockResult.getResultSet(q.header));
+            }
+            setHeader(*vorgelesen.block, header.front(), q);
+            zurueckgehalten.melde(i, n);
+            log(2, "Lese mit OXA-XML Reader");
+            if (schliesseVorgelesenAb(i + 1, vorgelesen, createErklDaten) != code::kOk) {
+                return false;
+            }
+            liste->add(std::move(vorgelesen.block));
         }
     } catch (...) {
         return false;
@@ -361,27 +510,12 @@ int readXml(plugin2::iface::IHostContext* hostContext, const char* start, std::s
     util::TraceScope scope(1, "tavo::oxa2::readXml");
     log(1, numbered("nutzdatenIdx=", blockNummer, ""));
     const std::string payload(start, length);
-    OxaSteuerungsInformation steuerung;
-    std::map<std::string, std::string> zusatzDaten;
-    OXADaten kennnummern{std::string()};
-    OXAMurnDaten murn;
-    korvelrules_51_0::KXMLReadContext context;
-    context.steuerungsInformation = &steuerung;
-    context.daten = &block;
-    context.unbenutzt = &zusatzDaten;
-    context.aliasDaten = &kennnummern;
-    context.murnDaten = &murn;
-    OxaLoggerAdapter logger(hostContext);
-    korvelrules_51_0::KXMLMeldungen fehler;
+    NutzdatenLesung lesung(hostContext, block);
     try {
         log(1, "Beginne einlesen XML...");
-        reader.read(payload, &context, &logger, fehler);
+        reader.read(payload, &lesung.context, &lesung.logger, lesung.fehler);
         if (createErklDaten) {
-            block.setMurnDaten(murn);
-            auto& erkl = dynamic_cast<OXAErklDaten&>(block);
-            for (const auto& [identifier, nummer] : kennnummern.getWerte()) {
-                erkl.setPrivateKennnummer(identifier, nummer);
-            }
+            uebernimmErklDaten(lesung, block);
         }
     } catch (const korvelrules_51_0::XMLException& e) {
         log(4, std::string("XMLException aufgetreten, Nachricht: ") + util::escapeControlChars(e.what()));
@@ -394,19 +528,7 @@ int readXml(plugin2::iface::IHostContext* hostContext, const char* start, std::s
         log(4, std::string("Laufzeitfehler aufgetreten, Nachricht: ") + util::escapeControlChars(e.what()));
         return code::kUnerwarteterFehler;
     }
-    block.setAnhaengeVersion(steuerung.getAnhaengeVersion());
-    log(1, "Ende einlesen XML.");
-    block.setVersion(steuerung.getVersion());
-    block.setArt(steuerung.getArt());
-    if (!fehler.empty()) {
-        log(4, numbered("Das Einlesen durch den OXA-Reader hat ", static_cast<int>(fehler.size()), " Fehler geliefert: "));
-        for (const auto& [schluessel, text] : fehler) {
-            log(4, "Einlesefehler: Code " + util::escapeControlChars(schluessel) + "; Text \"" +
-                       util::escapeControlChars(text) + "\"");
-        }
-        return code::kXmlUnlesbar;
-    }
-    return code::kOk;
+    return schliesseAb(lesung, block);
 }
 
 }  // namespace tavo::oxa2

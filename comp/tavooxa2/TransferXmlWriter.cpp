@@ -126,7 +126,12 @@ int writeNutzdatenblock(plugin2::iface::IHostContext* /*hostContext*/, const kor
         const std::map<std::string, std::string> zusatzDaten;
         korvelrules_51_0::XMLWriterModus modus;
         modus.escapeValues = true;
-        xml.writeRaw(writer.write(&block, &zusatzDaten, withMurnDaten ? &block.getMurnDaten() : nullptr, modus, 0));
+        const std::string nutzdaten =
+            writer.write(&block, &zusatzDaten, withMurnDaten ? &block.getMurnDaten() : nullptr, modus, 0);
+        // The payload and the closing tags in one growth of the output rather than several.
+        constexpr std::size_t kSchluss = 64;
+        output.reserve(output.size() + nutzdaten.size() + kSchluss);
+        xml.writeRaw(nutzdaten);
         xml.writeEndDocument();
     } catch (const korvelrules_51_0::XMLException& e) {
         log(4, std::string("Fehler beim Erstellen der Nutzdaten: ") + util::escapeControlChars(e.what()));

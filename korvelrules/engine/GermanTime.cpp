@@ -26,7 +26,16 @@ boost::posix_time::ptime utcNachDeutscheZeit(const boost::posix_time::ptime& utc
 }
 
 boost::posix_time::ptime getZeitJetzt() {
-    return utcNachDeutscheZeit(boost::posix_time::second_clock::universal_time());
+    const boost::posix_time::ptime utc = boost::posix_time::second_clock::universal_time();
+    // The clock counts seconds, and converting through the time zones costs many times
+    // reading it (every validation asks): a thread answers again within the same second.
+    thread_local boost::posix_time::ptime letzteUtc; // not a date time: never equal
+    thread_local boost::posix_time::ptime letzteDeutsche;
+    if (utc != letzteUtc || letzteUtc.is_special()) {
+        letzteDeutsche = utcNachDeutscheZeit(utc);
+        letzteUtc = utc;
+    }
+    return letzteDeutsche;
 }
 
 boost::gregorian::date getDatumHeute() { return getZeitJetzt().date(); }

@@ -33,6 +33,7 @@ namespace {
 constexpr char kUmschlagAuf[] = "<Nutzdaten>";
 constexpr char kUmschlagZu[] = "</Nutzdaten>";
 constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+constexpr char kKeinElement[] = "Die Nutzdaten enthalten kein Element.";
 // No entity can be declared (a document type cannot stand inside the added wrapper),
 // so no expansion is legitimate; the limit guards any parser path that gets there.
 constexpr XMLSize_t kEntityExpansionLimit = 100;
@@ -208,7 +209,7 @@ void KXMLLeser::read(const std::string& nutzdaten, KXMLReadContext* context, ILo
     }
     if (!fehlgeschlagen && !handler.hatWurzel()) {
         fehlgeschlagen = true;
-        fehler = "Die Nutzdaten enthalten kein Element.";
+        fehler = kKeinElement;
     }
     parser->setContentHandler(nullptr);
     parser->setErrorHandler(nullptr);
@@ -217,6 +218,27 @@ void KXMLLeser::read(const std::string& nutzdaten, KXMLReadContext* context, ILo
     }
     if (logger != nullptr && logger->isDebugEnabled()) {
         schreibeDebugAusgabe(*logger, *context->daten, *context->steuerungsInformation);
+    }
+}
+
+KXMLEingebetteterLeser::KXMLEingebetteterLeser(const KXMLReader& reader, KXMLReadContext& context,
+                                               ILogger* logger, KXMLMeldungen& meldungen)
+    : context_(context), logger_(logger), handler_(context, reader.konfiguration_, logger, meldungen)
+{
+    if (context.daten == nullptr || context.steuerungsInformation == nullptr) {
+        throw std::invalid_argument("Der Lesekontext der Nutzdaten braucht Daten und Steuerungsinformationen");
+    }
+}
+
+KXMLEingebetteterLeser::~KXMLEingebetteterLeser() = default;
+
+void KXMLEingebetteterLeser::finish() const
+{
+    if (!handler_.hatWurzel()) {
+        throw XMLException("", "", "", std::string("Fehler beim Parsen des kXMLs: ") + kKeinElement);
+    }
+    if (logger_ != nullptr && logger_->isDebugEnabled()) {
+        schreibeDebugAusgabe(*logger_, *context_.daten, *context_.steuerungsInformation);
     }
 }
 

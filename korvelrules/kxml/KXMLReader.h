@@ -31,6 +31,7 @@ public:
 
 private:
     friend class KXMLLeser;
+    friend class KXMLEingebetteterLeser;
 
     KXMLReaderKonfiguration konfiguration_;
     bool wrapNutzdaten_;
@@ -55,6 +56,29 @@ private:
 
     const KXMLReader& reader_;
     mutable std::unique_ptr<Parser> parser_;
+};
+
+// Reads one payload whose parse events come from the parser of the text around it: that parser hands
+// the handler the start of the element holding the payload (named like the added wrapper), every
+// event inside it and its end, as a parser of the payload alone would report them. Then finish
+// answers what the reader's own read of the payload answers, unless the events were not those of a
+// payload the reader's parser accepts. For one payload; the reader and the context must outlive it.
+class KXMLEingebetteterLeser {
+public:
+    KXMLEingebetteterLeser(const KXMLReader& reader, KXMLReadContext& context, ILogger* logger,
+                           KXMLMeldungen& meldungen);
+    ~KXMLEingebetteterLeser();
+    KXMLEingebetteterLeser(const KXMLEingebetteterLeser&) = delete;
+    KXMLEingebetteterLeser& operator=(const KXMLEingebetteterLeser&) = delete;
+
+    tavoxerces::ContentHandler& handler() { return handler_; }
+    // After the element's end: throws XMLException when the payload had no element.
+    void finish() const;
+
+private:
+    KXMLReadContext& context_;
+    ILogger* logger_;
+    KXMLNutzdatenHandler handler_;
 };
 
 // The debug view of an identifier: "/[" usb "]" and one "/" step "[" index "]" per

@@ -1,6 +1,7 @@
 #include "korvelrules/kxml/KXMLWriterInternal.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 
 #include <boost/any.hpp>
@@ -270,11 +271,54 @@ bool EntityComparator::operator()(const Entity* a, const Entity* b) const
     return std::lexicographical_compare(a->indicesAnfang(), a->indicesEnde(), b->indicesAnfang(), b->indicesEnde());
 }
 
-std::size_t KXMLWriterInternal::GruppenHash::operator()(const GruppenSchluessel& schluessel) const
+std::size_t KXMLWriterInternal::GruppenTabelle::hash(const GruppenSchluessel& schluessel)
 {
-    std::size_t hash = std::hash<const void*>()(schluessel.eltern);
-    hash = hash * 31 + std::hash<const void*>()(schluessel.name);
-    return hash * 31 + std::hash<long>()(schluessel.index);
+    // Pointers are aligned and indices small: multiplied apart and folded, so that the low
+    // bits the table uses depend on every part.
+    std::uint64_t h = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(schluessel.eltern)) *
+                      0x9E3779B97F4A7C15ull;
+    h ^= static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(schluessel.name)) * 0xC2B2AE3D27D4EB4Full;
+    h ^= static_cast<std::uint64_t>(schluessel.index) * 0x165667B19E3779F9ull;
+    return static_cast<std::size_t>(h ^ (h >> 29) ^ (h >> 47));
+}
+
+KXMLWriterInternal::GruppenTabelle::Platz& KXMLWriterInternal::GruppenTabelle::suche(
+    const GruppenSchluessel& schluessel)
+{
+    const std::size_t maske = plaetze_.size() - 1;
+    for (std::size_t i = hash(schluessel) & maske;; i = (i + 1) & maske) {
+        Platz& platz = plaetze_[i];
+        if (platz.schluessel.name == nullptr || platz.schluessel == schluessel) {
+            return platz;
+        }
+    }
+}
+
+void KXMLWriterInternal::GruppenTabelle::wachse()
+{
+    // A declaration's groups fit the first size as a rule; the table stays at most half full.
+    constexpr std::size_t kAnfang = 64;
+    std::vector<Platz> alt(plaetze_.empty() ? kAnfang : 2 * plaetze_.size());
+    alt.swap(plaetze_);
+    for (const Platz& platz : alt) {
+        if (platz.schluessel.name != nullptr) {
+            suche(platz.schluessel) = platz;
+        }
+    }
+}
+
+Entity*& KXMLWriterInternal::GruppenTabelle::operator[](const GruppenSchluessel& schluessel)
+{
+    if (2 * (belegt_ + 1) > plaetze_.size()) {
+        wachse();
+    }
+    Platz& platz = suche(schluessel);
+    if (platz.schluessel.name == nullptr) {
+        platz.schluessel = schluessel;
+        platz.gruppe = nullptr;
+        ++belegt_;
+    }
+    return platz.gruppe;
 }
 
 std::unique_ptr<KXMLSchreibPlan> KXMLWriterInternal::plane(const IMetaDatenartVZApp& meta)
@@ -584,8 +628,9 @@ std::string KXMLWriterInternal::write(const IDaten& daten, IMurnDaten* murn, con
 
     std::string haupt;
     std::string anhaenge;
-    // Values escaped may grow; the root's attributes come on top. One allocation as a rule.
-    haupt.reserve(geschaetzteLaenge_ + geschaetzteLaenge_ / 8 + 256);
+    // Values escaped may grow; the root element with its attributes comes on top. One
+    // allocation as a rule.
+    haupt.reserve(geschaetzteLaenge_ + geschaetzteLaenge_ / 8 + 256 + 2 * wurzelDaten.rootElementName.size() + 5);
     for (const Entity* entity : oberste_) {
         if (entity->name->hatTag(kxmlwriter::Anhaenge)) {
             anhaenge = schreibeAnhaenge(*entity);
@@ -616,12 +661,14 @@ std::string KXMLWriterInternal::write(const IDaten& daten, IMurnDaten* murn, con
     if (wurzelDaten.rootGroupLevelAsRoot && !haupt.empty()) {
         fuegeVorErstemGroesserEin(haupt, wurzelAttribute);
     } else {
+        // Wrapped in place: the output was reserved with room for the root element, so
+        // the body moves within its buffer instead of being copied into a second one.
         const std::string& wurzel = wurzelDaten.rootElementName;
-        std::string umschlossen;
-        umschlossen.reserve(haupt.size() + 2 * wurzel.size() + wurzelAttribute.size() + 5);
-        umschlossen.append("<").append(wurzel).append(wurzelAttribute).append(">");
-        umschlossen.append(haupt).append("</").append(wurzel).append(">");
-        haupt = std::move(umschlossen);
+        std::string start;
+        start.reserve(wurzel.size() + wurzelAttribute.size() + 2);
+        start.append("<").append(wurzel).append(wurzelAttribute).append(">");
+        haupt.insert(0, start);
+        haupt.append("</").append(wurzel).append(">");
     }
 
     if (!anhaenge.empty()) {

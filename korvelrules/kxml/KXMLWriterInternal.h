@@ -150,8 +150,25 @@ private:
             return eltern == other.eltern && name == other.name && index == other.index;
         }
     };
-    struct GruppenHash {
-        std::size_t operator()(const GruppenSchluessel& schluessel) const;
+    // The groups of this write by parent, name and index, in one array with open
+    // addressing: a node per group cost an allocation each, and a write makes dozens.
+    class GruppenTabelle {
+    public:
+        // The slot of the key, null when the key is new; valid until the next call.
+        Entity*& operator[](const GruppenSchluessel& schluessel);
+
+    private:
+        struct Platz {
+            // A free slot has no name.
+            GruppenSchluessel schluessel{nullptr, nullptr, 0};
+            Entity* gruppe = nullptr;
+        };
+        static std::size_t hash(const GruppenSchluessel& schluessel);
+        Platz& suche(const GruppenSchluessel& schluessel);
+        void wachse();
+
+        std::vector<Platz> plaetze_;
+        std::size_t belegt_ = 0;
     };
 
     KXMLArt geplanteArt(const std::string& name) const;
@@ -190,7 +207,7 @@ private:
     // The size of a value's text once written, summed up to reserve the output.
     std::size_t geschaetzteLaenge_ = 0;
     std::vector<Entity*> oberste_;
-    std::unordered_map<GruppenSchluessel, Entity*, GruppenHash> gruppen_;
+    GruppenTabelle gruppen_;
     // The groups of the value added last, from the top: values come in the order of their
     // identifiers, so the next one lies in the same groups as a rule and needs no lookup.
     struct Glied {

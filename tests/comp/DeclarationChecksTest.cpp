@@ -2,12 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "comp/tavooxa2/CheckMurnDaten.h"
 #include "comp/tavooxa2/CheckSchluesselRueckuebermittlungE.h"
 #include "comp/tavooxa2/DeclarationChecks.h"
 #include "comp/tavooxa2/MetaZugriff.h"
+#include "comp/tavooxa2/OxaValidator.h"
+#include "comp/tavooxa2/FeldPfadTabelle.h"
+#include "generated/tavo_q71_2023/MetaTabellen_tavo_q71_2023.h"
 #include "generated/tavo_q71_2023/Meta_tavo_q71_2023.h"
 #include "host/HostHersteller.h"
 #include "host/HostKeyChecker.h"
@@ -215,6 +219,76 @@ TEST(DeclarationChecksTest, FieldsWithTheInsertedMarkerAreRefused)
     EXPECT_EQ(CheckEingefuegtKennzeichen(&meta).process(nullptr, &block, &h.context, nullptr), 0);
     EXPECT_TRUE(h.logged(3, "Unbekanntes Feld \"/USt2A/Unbekannt\" - Meta-Informationen nicht gefunden, evtl. ist der "
                             "XML-Datensatz nicht korrekt"));
+}
+
+// The answers worked out once must be the metadata's for every field, and leave what they
+// do not hold (unknown paths, names instead of paths) to the metadata.
+TEST(DeclarationChecksTest, PathTableAnswersAsTheMetadata)
+{
+    const auto& meta = tavo_q71_2023::getMetaInstanz();
+    const FeldPfadTabelle pfade(meta);
+    ASSERT_NE(pfade.suche("/Vorsatz/TeleNummer"), nullptr);
+    EXPECT_TRUE(pfade.suche("/Vorsatz/TeleNummer")->eingefuegt);
+    EXPECT_EQ(pfade.suche("TeleNummer"), nullptr) << "names are left to the metadata";
+    EXPECT_EQ(pfade.suche("/USt2A/Unbekannt"), nullptr);
+    for (std::size_t i = 0; i < tavo_q71_2023::kFeldAnzahl; ++i) {
+        const korvelrules_51_0::MetaFeldDef& def = tavo_q71_2023::kFelder[i];
+        const std::string marker = def.eingefuegtKennzeichen;
+        const FeldPfadTabelle::Eintrag* eintrag = pfade.suche(def.pfad);
+        ASSERT_NE(eintrag, nullptr) << def.pfad;
+        EXPECT_EQ(eintrag->eingefuegt, marker == "J" || marker == "P") << def.pfad;
+        EXPECT_EQ(eintrag->gruppe, findMetaContainer(meta, def.pfad) != nullptr) << def.pfad;
+    }
+    const testing::FakeMeta ohneBaum;
+    EXPECT_EQ(FeldPfadTabelle(ohneBaum).suche("/Vorsatz/TeleNummer"), nullptr);
+}
+
+// Both steps that ask about every value's path answer the same with the table and without.
+TEST(DeclarationChecksTest, StepsAnswerTheSameWithThePathTable)
+{
+    const auto& meta = tavo_q71_2023::getMetaInstanz();
+    const FeldPfadTabelle pfade(meta);
+    const testing::FakeMeta fremde;
+    const FeldPfadTabelle andere(fremde);
+    testing::FakeValidator validator(&meta);
+    using Lauf = std::pair<int, std::vector<std::string>>;
+    const auto lauf = [&](const FeldPfadTabelle* tabelle, const std::vector<OXAIdentifier>& ids) {
+        StepHost h;
+        OXAEErklDaten block;
+        block.setNutzdatenTicket("T1");
+        for (const OXAIdentifier& id : ids) {
+            block.addWert(&id, "x");
+        }
+        std::vector<Lauf> laeufe;
+        laeufe.emplace_back(CheckEingefuegtKennzeichen(&meta, tabelle).process(nullptr, &block, &h.context, nullptr),
+                            h.logger.lines());
+        h.logger.clear();
+        OxaValidator pruefung(&validator, true, tabelle);
+        laeufe.emplace_back(pruefung.process(nullptr, &block, &h.context, &h.collector), h.logger.lines());
+        for (const host::Finding& f : h.collector.findings()) {
+            laeufe.back().second.push_back(f.record.feld + " " + f.record.text);
+        }
+        return laeufe;
+    };
+    std::vector<OXAIdentifier> alle;
+    for (std::size_t i = 0; i < tavo_q71_2023::kFeldAnzahl; ++i) {
+        const char* pfad = tavo_q71_2023::kFelder[i].pfad;
+        alle.emplace_back(pfad, true);
+        // Each field alone too: the code tells apart what the whole block would hide.
+        const std::vector<OXAIdentifier> einzeln{OXAIdentifier(pfad, true)};
+        EXPECT_EQ(lauf(&pfade, einzeln), lauf(nullptr, einzeln)) << pfad;
+    }
+    for (std::size_t i = 0; tavo_q71_2023::kContainer[i].pfad != nullptr; ++i) {
+        alle.emplace_back(tavo_q71_2023::kContainer[i].pfad, OXAIdentifier::Indices{1});
+    }
+    alle.emplace_back("/USt2A/Unbekannt", true);
+    alle.emplace_back("TeleNummer", OXAIdentifier::Indices{1});
+    const auto mitTabelle = lauf(&pfade, alle);
+    EXPECT_EQ(mitTabelle, lauf(nullptr, alle));
+    EXPECT_EQ(mitTabelle[0].first, 610301106);
+    EXPECT_EQ(mitTabelle[1].first, 610001002) << "the groups are reported as empty contexts";
+    // Worked out for other metadata, the table is not used.
+    EXPECT_EQ(lauf(&andere, alle), lauf(nullptr, alle));
 }
 
 TEST(MurnDatenTest, MurnIdFormat)

@@ -8,6 +8,11 @@
 #include <thread>
 #include <vector>
 
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+
 #include "comp/tavooxa2/OXADaten.h"
 #include "comp/tavooxa2/OXAEErklDaten.h"
 #include "comp/tavooxa2/OXAErklDaten.h"
@@ -304,6 +309,14 @@ TEST(OXAErklDatenTest, HeaderFieldsLiveUnderTheirPaths)
     kxml.setZeitraum("2023");
     EXPECT_EQ(kxml.getWert(ptr(OXAIdentifier("/Vorsatz/Zeitraum", false))), "2023");
     EXPECT_EQ(kxml.getPfad(ptr(OXAIdentifier("/Vorsatz/StNr", false))), "/Vorsatz[1]/StNr[1]");
+    // The blocks share the header fields' identifiers, never their values.
+    OXAEErklDaten zweite;
+    zweite.setZeitraum("2022");
+    const OXAEErklDaten kopie(kxml);
+    kxml.setZeitraum("2021");
+    EXPECT_EQ(zweite.getWert(ptr(OXAIdentifier("/Vorsatz/Zeitraum", false))), "2022");
+    EXPECT_EQ(kopie.getWert(ptr(OXAIdentifier("/Vorsatz/Zeitraum", false))), "2023");
+    EXPECT_EQ(kxml.getWert(ptr(OXAIdentifier("/Vorsatz/Zeitraum", false))), "2021");
 
     OXAErklDaten alt;
     alt.setAbsOrt("Bonn");
@@ -358,6 +371,44 @@ TEST(OXAErklDatenTest, TeleNummernOfThreadsDiffer)
     }
     const std::set<std::vector<std::string>> verschieden(folgen.begin(), folgen.end());
     EXPECT_EQ(verschieden.size(), folgen.size());
+}
+
+// A forked process must not repeat the references its parent draws next.
+TEST(OXAErklDatenTest, TeleNummernOfAForkedProcessDifferFromItsParents)
+{
+    const auto folge = [] {
+        std::string texte;
+        for (int i = 0; i < 8; ++i) {
+            texte += fillTeleNummerField({});
+        }
+        return texte;
+    };
+    (void)folge();  // the parent's generator exists before the fork
+    int rohr[2];
+    ASSERT_EQ(::pipe(rohr), 0);
+    const pid_t kind = ::fork();
+    ASSERT_GE(kind, 0);
+    if (kind == 0) {
+        const std::string texte = folge();
+        const bool geschrieben = ::write(rohr[1], texte.data(), texte.size()) == static_cast<ssize_t>(texte.size());
+        ::_exit(geschrieben ? 0 : 1);
+    }
+    ::close(rohr[1]);
+    std::string vomKind(24, '\0');
+    std::size_t gelesen = 0;
+    while (gelesen < vomKind.size()) {
+        const ssize_t n = ::read(rohr[0], &vomKind[gelesen], vomKind.size() - gelesen);
+        if (n <= 0) {
+            break;
+        }
+        gelesen += static_cast<std::size_t>(n);
+    }
+    ::close(rohr[0]);
+    int status = 0;
+    ::waitpid(kind, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_EQ(gelesen, vomKind.size());
+    EXPECT_NE(vomKind, folge());
 }
 
 }  // namespace

@@ -108,6 +108,13 @@ TEST(EnrichmentsTest, TelephoneReferenceAvoidsZeroOAndTheExcludedTexts)
     EXPECT_EQ(h.collector.teleNummern()[0].nutzdatenTicket, "T7");
     EXPECT_TRUE(h.logged(1, "Telenummer wird generiert"));
 
+    // The reference host's texts, the same on every call (each caller gets its own copy).
+    const std::set<std::string> hostTexte{"HJ", "KZ", "NS", "SA", "SD", "SS"};
+    std::set<std::string> erste = h.land.getVerboteneZeichenfolgen();
+    EXPECT_EQ(erste, hostTexte);
+    erste.clear();
+    EXPECT_EQ(h.land.getVerboteneZeichenfolgen(), hostTexte);
+
     OXAEErklDaten ohneFeld;
     ASSERT_EQ(AnreichernTeleNummer(false).process(nullptr, &ohneFeld, &h.context, &h.collector), 0);
     EXPECT_EQ(ohneFeld.getTeleNummer().find_first_of("0O"), std::string::npos);

@@ -8,12 +8,14 @@
 #include "comp/FakeMeta.h"
 #include "comp/tavooxa2/OXAEErklDaten.h"
 #include "comp/tavooxa2/OXANutzdatenListe.h"
+#include "comp/tavooxa2/HostSettingsZugriff.h"
 #include "comp/tavooxa2/ResultCodes.h"
 #include "comp/tavooxa2/TransferXmlReader.h"
 #include "comp/tavooxa2/TransferXmlWriter.h"
 #include "host/ControlData.h"
 #include "host/HostLogger.h"
 #include "host/HostProgress.h"
+#include "host/HostSettings.h"
 #include "host/ProcessingData.h"
 #include "korvelrules/engine/KorvelRulesException.h"
 #include "korvelrules/kxml/KXMLReader.h"
@@ -256,17 +258,96 @@ TEST(TransferXmlReadOneParse, ReadsEveryDeliveryAsTheFullScanDoes)
         {"BrokenAfterTheDatenTeil", delivery(block(kHeader, nutzdaten)) + "<x>"},
         {"OtherEncoding", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Korvel><DatenTeil>" +
                               block(kHeader, nutzdaten) + "</DatenTeil></Korvel>"},
+        // Namespaces: the payload reader's parser sees a payload without the envelope around it.
+        {"UnboundPrefix", delivery(block(kHeader, "<Nutzdaten><p:Q71 version=\"2023\"/></Nutzdaten>"))},
+        {"PrefixOfTheNutzdatenElement",
+         delivery(block(kHeader, "<Nutzdaten xmlns:p=\"urn:p\"><p:Q71 version=\"2023\"><E1>1</E1></p:Q71></Nutzdaten>"))},
+        {"AttributePrefixOfTheEnvelope", "<Korvel xmlns:a=\"urn:a\"><DatenTeil>" +
+                                             block(kHeader, "<Nutzdaten><Q71 version=\"2023\" a:x=\"1\"/></Nutzdaten>") +
+                                             "</DatenTeil></Korvel>"},
+        {"SchemaInstanceOfTheEnvelope",
+         "<Korvel xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><DatenTeil>" +
+             block(kHeader, "<Nutzdaten><Q71 version=\"2023\" xsi:schemaLocation=\"a b\"/></Nutzdaten>") +
+             "</DatenTeil></Korvel>"},
+        {"SchemaInstanceOfThePayload",
+         delivery(block(kHeader, "<Nutzdaten><Q71 xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                                 "xsi:schemaLocation=\"a b\" version=\"2023\"><E1>1</E1></Q71></Nutzdaten>"))},
+        {"DefaultNamespaceRedefined",
+         delivery(block(kHeader, "<Nutzdaten><Q71 xmlns=\"urn:a\" version=\"2023\"><E1 xmlns=\"urn:b\">1</E1>"
+                                 "<E1 xmlns=\"\">2</E1></Q71></Nutzdaten>"))},
+        {"PrefixRedefinedInside",
+         delivery(block(kHeader, "<Nutzdaten><p:Q71 xmlns:p=\"urn:a\" version=\"2023\"><p:E1 xmlns:p=\"urn:b\">1"
+                                 "</p:E1><p:E2>2</p:E2></p:Q71></Nutzdaten>"))},
+        {"PrefixOutOfScope",
+         delivery(block(kHeader, "<Nutzdaten><Q71 version=\"2023\"><G xmlns:p=\"urn:a\"><p:E1>1</p:E1></G>"
+                                 "<p:E2>2</p:E2></Q71></Nutzdaten>"))},
+        {"DuplicateAttributesByNamespace",
+         delivery(block(kHeader, "<Nutzdaten><Q71 xmlns:a=\"urn:x\" xmlns:b=\"urn:x\" a:z=\"1\" b:z=\"2\" "
+                                 "version=\"2023\"/></Nutzdaten>"))},
+        {"DuplicateAttributes", delivery(block(kHeader, "<Nutzdaten><Q71 version=\"1\" version=\"2\"/></Nutzdaten>"))},
+        {"XmlPrefixRebound",
+         delivery(block(kHeader, "<Nutzdaten><Q71 xmlns:xml=\"urn:x\" version=\"2023\"/></Nutzdaten>"))},
+        {"PrefixUndeclared",
+         delivery(block(kHeader, "<Nutzdaten><p:Q71 xmlns:p=\"urn:a\" version=\"2023\"><E1 xmlns:p=\"\">1</E1>"
+                                 "</p:Q71></Nutzdaten>"))},
+        {"XmlnsAsElementPrefix", delivery(block(kHeader, "<Nutzdaten><xmlns:Q71 version=\"2023\"/></Nutzdaten>"))},
+        {"XmlSpace", delivery(block(kHeader, "<Nutzdaten><Q71 version=\"2023\"><E1 xml:space=\"preserve\"> 1 </E1>"
+                                              "</Q71></Nutzdaten>"))},
+        {"PrefixedNutzdaten", "<k:Korvel xmlns:k=\"urn:k\"><k:DatenTeil><k:Nutzdatenblock>" + kHeader +
+                                  "<k:Nutzdaten>" + gut + "</k:Nutzdaten></k:Nutzdatenblock></k:DatenTeil></k:Korvel>"},
+        {"AttributesOfNutzdaten", delivery(block(kHeader, "<Nutzdaten a=\"1\" xmlns=\"urn:n\">" + gut + "</Nutzdaten>"))},
+        // Texts and references the two parsers' scanners might take apart.
+        {"AttributeNormalisation",
+         delivery(block(kHeader, "<Nutzdaten><Q71 version=\" 20\t23\r\n&#10;&#9;x &lt;&amp;&quot;\" art=\'a\"b\'>"
+                                 "<E1>1</E1></Q71></Nutzdaten>"))},
+        {"NulReference", delivery(block(kHeader, "<Nutzdaten>" + q71 + "<E1>&#0;</E1></Q71></Nutzdaten>"))},
+        {"SurrogateReference", delivery(block(kHeader, "<Nutzdaten>" + q71 + "<E1>&#xD800;</E1></Q71></Nutzdaten>"))},
+        {"ReferenceBeyondUnicode",
+         delivery(block(kHeader, "<Nutzdaten>" + q71 + "<E1>&#x110000;</E1></Q71></Nutzdaten>"))},
+        {"NonCharacterReference", delivery(block(kHeader, "<Nutzdaten>" + q71 + "<E1>&#xFFFE;</E1></Q71></Nutzdaten>"))},
+        {"ControlReference", delivery(block(kHeader, "<Nutzdaten>" + q71 + "<E1>&#1;</E1></Q71></Nutzdaten>"))},
+        {"AstralReference",
+         delivery(block(kHeader, "<Nutzdaten>" + q71 + "<E1>&#x1F600;&#xE9;&#x20AC;</E1></Q71></Nutzdaten>"))},
+        {"CdataEndInText", delivery(block(kHeader, "<Nutzdaten>" + q71 + "<E1>a]]>b</E1></Q71></Nutzdaten>"))},
+        {"CdataSection", delivery(block(kHeader, "<Nutzdaten>" + q71 + "<E1><![CDATA[a<b]]>&amp;</E1></Q71></Nutzdaten>"))},
+        {"CommentAndInstruction",
+         delivery(block(kHeader, "<Nutzdaten><!--c--><?pi x?>" + q71 + "<E1><!--c-->1<?pi y?>2</E1></Q71></Nutzdaten>"))},
+        {"NulByte", delivery(block(kHeader, "<Nutzdaten>" + q71 + "<E1>a" + std::string(1, '\0') + "b</E1></Q71></Nutzdaten>"))},
+        {"ManyReferences",
+         delivery(block(kHeader, "<Nutzdaten>" + q71 + "<E1>" + [] {
+             std::string viele;
+             for (int k = 0; k < 300; ++k) {
+                 viele += "&amp;&#65;";
+             }
+             return viele;
+         }() + "</E1></Q71></Nutzdaten>"))},
+        {"CrLfInText", delivery(block(kHeader, "<Nutzdaten>\r\n" + q71 + "\r\n<E1>a\r\nb\rc</E1></Q71></Nutzdaten>"))},
+        {"InvalidUtf8", delivery(block(kHeader, "<Nutzdaten>" + q71 + "<E1>\xC3\x28</E1></Q71></Nutzdaten>"))},
+        {"DoctypeInThePayload", delivery(block(kHeader, "<Nutzdaten><!DOCTYPE Q71>" + gut + "</Nutzdaten>"))},
+        {"TwoRootsInThePayload", delivery(block(kHeader, "<Nutzdaten>" + gut + gut + "</Nutzdaten>"))},
+        {"NoElementInThePayload", delivery(block(kHeader, "<Nutzdaten><!--nur--></Nutzdaten>"))},
+        {"ColonInLocalName", delivery(block(kHeader, "<Nutzdaten>" + q71 + "<E:1:2>1</E:1:2></Q71></Nutzdaten>"))},
     };
-    for (const auto& fall : faelle) {
-        const q71support::TransferReadOutcome erwartet = q71support::readTransfer(fall.xml, reference);
-        const q71support::TransferReadOutcome gelesen = q71support::readTransfer(fall.xml, formReader);
-        EXPECT_EQ(gelesen.code, erwartet.code) << fall.name;
-        EXPECT_EQ(gelesen.lines, erwartet.lines) << fall.name;
-        EXPECT_EQ(gelesen.progress, erwartet.progress) << fall.name;
-        EXPECT_EQ(gelesen.values, erwartet.values) << fall.name;
-        EXPECT_EQ(gelesen.datenTeilStart, erwartet.datenTeilStart) << fall.name;
-        EXPECT_EQ(gelesen.datenTeilLength, erwartet.datenTeilLength) << fall.name;
-    }
+    const auto vergleiche = [&](const char* wie) {
+        for (const auto& fall : faelle) {
+            const q71support::TransferReadOutcome erwartet = q71support::readTransfer(fall.xml, reference);
+            const q71support::TransferReadOutcome gelesen = q71support::readTransfer(fall.xml, formReader);
+            EXPECT_EQ(gelesen.code, erwartet.code) << fall.name << wie;
+            EXPECT_EQ(gelesen.lines, erwartet.lines) << fall.name << wie;
+            EXPECT_EQ(gelesen.progress, erwartet.progress) << fall.name << wie;
+            EXPECT_EQ(gelesen.values, erwartet.values) << fall.name << wie;
+            EXPECT_EQ(gelesen.datenTeilStart, erwartet.datenTeilStart) << fall.name << wie;
+            EXPECT_EQ(gelesen.datenTeilLength, erwartet.datenTeilLength) << fall.name << wie;
+        }
+    };
+    vergleiche("");
+    // With the rule trace on, the payload reader logs every field it adds and its whole result.
+    host::HostSettings settings;
+    settings.set(kEinstellungRegelTrace, "true");
+    host::installSettings(&settings);
+    vergleiche(" (trace)");
+    EXPECT_GT(q71support::readTransfer(faelle[1].xml, formReader).lines.size(), 20u);
+    host::withdrawSettings();
     EXPECT_EQ(q71support::readTransfer(faelle[1].xml, formReader).values.size(), 8u);
 }
 

@@ -242,9 +242,12 @@ TEST_F(ServiceTest, ThePipelineFillsTheSameFieldsWithAndWithoutResolvedOnes)
             const OXAIdentifier id(pfad, true);
             zeile += block.getWert(&id) + ";";
         }
+        for (const std::string& info : block.getZusatzInfos()) {
+            zeile += info + ";";
+        }
         werte.push_back(zeile);
     }
-    EXPECT_EQ(werte[0], "2801;X;X;");
+    EXPECT_EQ(werte[0], "2801;X;X;#!__;") << "the mapping text of these metadata";
     EXPECT_EQ(werte[1], werte[0]);
     EXPECT_EQ(werte[2], werte[0]);
 }

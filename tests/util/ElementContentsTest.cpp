@@ -14,6 +14,9 @@
 #include "util/xml/XmlReader.h"
 #include "util/xml/XmlResultSet.h"
 
+#include <xercesc/sax2/Attributes.hpp>
+#include <xercesc/sax2/DefaultHandler.hpp>
+
 using namespace tavo::util::xml;
 
 namespace {
@@ -245,4 +248,129 @@ TEST(QueryXmlSkipping, APlanServesManyScansAndThreadsAlike)
         thread.join();
     }
     EXPECT_EQ(good.load(), 4);
+}
+
+namespace {
+
+// Writes down what a forwarding scan hands on, one line per event.
+class Recorder : public XmlContentForwarding, public tavoxerces::DefaultHandler
+{
+public:
+    tavoxerces::ContentHandler& beginContent(std::size_t k) override
+    {
+        events.push_back("begin " + std::to_string(k));
+        return *this;
+    }
+    void endContent(std::size_t k) override { events.push_back("end " + std::to_string(k)); }
+
+    void startElement(const XMLCh* const, const XMLCh* const localName, const XMLCh* const,
+                      const tavoxerces::Attributes& attributes) override
+    {
+        std::string line = "<" + narrow(localName);
+        for (XMLSize_t k = 0; k < attributes.getLength(); ++k) {
+            line += " " + narrow(attributes.getQName(k)) + "=" + narrow(attributes.getValue(k));
+        }
+        const XMLCh* const version = attributes.getValue(u"version");
+        events.push_back(line + (version != nullptr ? " version:" + narrow(version) : std::string()) +
+                         (attributes.getValue(u"xmlns") != nullptr ? " xmlns visible" : ""));
+    }
+    void endElement(const XMLCh* const, const XMLCh* const localName, const XMLCh* const) override
+    {
+        events.push_back("</" + narrow(localName));
+    }
+    void characters(const XMLCh* const chars, const XMLSize_t length) override
+    {
+        events.push_back("'" + narrow(std::u16string(chars, length).c_str()) + "'");
+    }
+
+    std::vector<std::string> events;
+
+private:
+    static std::string narrow(const XMLCh* text)
+    {
+        std::string out;
+        for (; *text != 0; ++text) {
+            out += static_cast<char>(*text);
+        }
+        return out;
+    }
+};
+
+std::vector<SourceRange> payloadRanges(const std::string& xml)
+{
+    std::vector<SourceRange> ranges;
+    EXPECT_TRUE(findElementContents(xml.data(), xml.size(), kPayloadPath, 256, ranges));
+    return ranges;
+}
+
+} // namespace
+
+TEST(QueryXmlForwarding, HandsEachPayloadOnWithoutItsNamespaceDeclarations)
+{
+    const std::string xml = delivery(block("<Nutzdaten><Q xmlns=\"urn:q\" xmlns:p=\"urn:p\" version=\"1\" p:a=\"2\">"
+                                           "x<p:E>&amp;</p:E></Q></Nutzdaten>") +
+                                     block("<Nutzdaten><R/></Nutzdaten>"));
+    const std::vector<SourceRange> ranges = payloadRanges(xml);
+    const Query q;
+    const XmlQueryPlan plan(q.root);
+    for (const bool fast : {false, true}) {
+        Recorder recorder;
+        XmlResultSet result;
+        queryXmlForwarding(result, xml.data(), xml.size(), plan, ranges, recorder, "UTF-8", fast);
+        ASSERT_FALSE(result.hasError()) << result.getErrorMessage();
+        EXPECT_EQ(recorder.events,
+                  (std::vector<std::string>{"begin 0", "<Nutzdaten", "<Q version=1 p:a=2 version:1", "'x'", "<E",
+                                            "'&'", "</E", "</Q", "</Nutzdaten", "end 0", "begin 1", "<Nutzdaten",
+                                            "<R", "</R", "</Nutzdaten", "end 1"}));
+        // The envelope's own matches and spans are those of the plain scan.
+        XmlResultSet plain;
+        queryXml(plain, xml.data(), xml.size(), q.root, "", nullptr, "UTF-8");
+        EXPECT_TRUE(q71support::sameRows(plain.getEntries(), result.getEntries()));
+    }
+}
+
+TEST(QueryXmlForwarding, FailsWherePayloadReadAloneWouldDiffer)
+{
+    const Query q;
+    const XmlQueryPlan plan(q.root);
+    for (const std::string& xml : {
+             // a prefix the envelope binds, for an element and for an attribute
+             "<Korvel xmlns:p=\"urn:p\"><DatenTeil>" + block("<Nutzdaten><p:Q/></Nutzdaten>") + "</DatenTeil></Korvel>",
+             "<Korvel xmlns:p=\"urn:p\"><DatenTeil>" + block("<Nutzdaten><Q p:a=\"1\"/></Nutzdaten>") +
+                 "</DatenTeil></Korvel>",
+             // bound on the handed-on element itself, or by a sibling that has ended
+             delivery(block("<Nutzdaten xmlns:p=\"urn:p\"><p:Q/></Nutzdaten>")),
+             delivery(block("<Nutzdaten><Q><G xmlns:p=\"urn:p\"/><p:E/></Q></Nutzdaten>")),
+             // a document type, which the scan refuses with either scanner
+             "<!DOCTYPE Korvel SYSTEM \"file:///etc/passwd\"><Korvel><DatenTeil>" +
+                 block("<Nutzdaten><Q/></Nutzdaten>") + "</DatenTeil></Korvel>",
+             "<!DOCTYPE Korvel [<!ENTITY e \"x\">]><Korvel><DatenTeil>" + block("<Nutzdaten><Q>&e;</Q></Nutzdaten>") +
+                 "</DatenTeil></Korvel>",
+         }) {
+        Recorder recorder;
+        XmlResultSet result;
+        std::vector<SourceRange> ranges;
+        findElementContents(xml.data(), xml.size(), kPayloadPath, 256, ranges);
+        queryXmlForwarding(result, xml.data(), xml.size(), plan, ranges, recorder, "UTF-8", true);
+        EXPECT_TRUE(result.hasError()) << xml;
+    }
+}
+
+TEST(XmlResultSetTake, MovesTheRowsThatGetCopies)
+{
+    const std::string xml = delivery(block("<Nutzdaten>1</Nutzdaten>") + block("<Nutzdaten>2</Nutzdaten>"));
+    const Query q;
+    XmlResultSet result;
+    queryXml(result, xml.data(), xml.size(), q.root, "", nullptr, "UTF-8");
+    const std::vector<XmlResultSet> copied = result.getResultSets(q.block);
+    std::vector<XmlResultSet> taken = result.takeResultSets(q.block);
+    ASSERT_EQ(taken.size(), 2u);
+    for (std::size_t i = 0; i < taken.size(); ++i) {
+        EXPECT_TRUE(q71support::sameRows(copied[i].getEntries(), taken[i].getEntries()));
+        EXPECT_EQ(taken[i].getValue(1), std::to_string(i + 1));
+    }
+    EXPECT_TRUE(result.takeResultSets(q.block).empty());
+    EXPECT_TRUE(result.getResultSets(q.block).empty());
+    EXPECT_TRUE(result.takeResultSets(-1).empty());
+    EXPECT_TRUE(result.takeResultSets(99).empty());
 }

@@ -149,6 +149,12 @@ TEST(Trim, RemovesTheSetAtBothEnds)
         {"x", "x", "x", "x"},
         {"a\xFF  ", "a\xFF  ", "a\xFF", "a\xFF"}, // a stray byte is not erased
         {"\xFF", "\xFF", "\xFF", "\xFF"},
+        // Broken sequences before the last character: blanks behind them go, the rest stays.
+        {"a\xE2" "b", "a\xE2" "b", "a\xE2" "b", "a\xE2" "b"},
+        {"a\xE2 ", "a\xE2 ", "a\xE2", "a\xE2"},
+        {"a\xE2\x82 ", "a\xE2\x82 ", "a\xE2\x82", "a\xE2\x82"},
+        {"a\xF0\x9F\x98 ", "a\xF0\x9F\x98 ", "a\xF0\x9F\x98", "a\xF0\x9F\x98"},
+        {"\xE2\x82\xAC \t", "\xE2\x82\xAC \t", "\xE2\x82\xAC", "\xE2\x82\xAC"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(trimLeft(c.in), c.left) << testing::PrintToString(c.in);

@@ -171,7 +171,107 @@ PiecesInputSource::~PiecesInputSource() = default;
 
 constexpr char kSkippedContent[] = " ";
 
+bool isNamespaceDeclaration(const XMLCh* qName)
+{
+    return xc::XMLString::startsWith(qName, u"xmlns") && (qName[5] == 0 || qName[5] == u':');
+}
+
+// The attributes of a handed-on element as a parser that does not report namespace declarations
+// shows them: the same list with the declarations left out.
+class DeclarationFreeAttributes : public xc::Attributes
+{
+public:
+    DeclarationFreeAttributes(const xc::Attributes& all, std::vector<XMLSize_t>& kept) : all_(all), kept_(kept)
+    {
+        kept_.clear();
+        for (XMLSize_t k = 0; k < all.getLength(); ++k) {
+            if (!isNamespaceDeclaration(all.getQName(k))) {
+                kept_.push_back(k);
+            }
+        }
+    }
+    ~DeclarationFreeAttributes() override;
+
+    XMLSize_t getLength() const override { return kept_.size(); }
+    const XMLCh* getURI(const XMLSize_t index) const override { return at(index, &xc::Attributes::getURI); }
+    const XMLCh* getLocalName(const XMLSize_t index) const override
+    {
+        return at(index, &xc::Attributes::getLocalName);
+    }
+    const XMLCh* getQName(const XMLSize_t index) const override { return at(index, &xc::Attributes::getQName); }
+    const XMLCh* getType(const XMLSize_t index) const override { return at(index, &xc::Attributes::getType); }
+    const XMLCh* getValue(const XMLSize_t index) const override { return at(index, &xc::Attributes::getValue); }
+    bool getIndex(const XMLCh* const uri, const XMLCh* const localPart, XMLSize_t& index) const override
+    {
+        XMLSize_t found = 0;
+        return all_.getIndex(uri, localPart, found) && ownIndex(found, index);
+    }
+    int getIndex(const XMLCh* const uri, const XMLCh* const localPart) const override
+    {
+        XMLSize_t index = 0;
+        return getIndex(uri, localPart, index) ? static_cast<int>(index) : -1;
+    }
+    bool getIndex(const XMLCh* const qName, XMLSize_t& index) const override
+    {
+        XMLSize_t found = 0;
+        return all_.getIndex(qName, found) && ownIndex(found, index);
+    }
+    int getIndex(const XMLCh* const qName) const override
+    {
+        XMLSize_t index = 0;
+        return getIndex(qName, index) ? static_cast<int>(index) : -1;
+    }
+    // An index of -1 (not found) converts to one beyond every list, for which at() answers null.
+    const XMLCh* getType(const XMLCh* const uri, const XMLCh* const localPart) const override
+    {
+        return at(static_cast<XMLSize_t>(getIndex(uri, localPart)), &xc::Attributes::getType);
+    }
+    const XMLCh* getType(const XMLCh* const qName) const override
+    {
+        return at(static_cast<XMLSize_t>(getIndex(qName)), &xc::Attributes::getType);
+    }
+    const XMLCh* getValue(const XMLCh* const uri, const XMLCh* const localPart) const override
+    {
+        return at(static_cast<XMLSize_t>(getIndex(uri, localPart)), &xc::Attributes::getValue);
+    }
+    const XMLCh* getValue(const XMLCh* const qName) const override
+    {
+        return at(static_cast<XMLSize_t>(getIndex(qName)), &xc::Attributes::getValue);
+    }
+
+private:
+    const XMLCh* at(XMLSize_t index, const XMLCh* (xc::Attributes::*get)(XMLSize_t) const) const
+    {
+        return index < kept_.size() ? (all_.*get)(kept_[index]) : nullptr;
+    }
+    bool ownIndex(XMLSize_t found, XMLSize_t& index) const
+    {
+        const auto it = std::lower_bound(kept_.begin(), kept_.end(), found);
+        if (it == kept_.end() || *it != found) {
+            return false;
+        }
+        index = static_cast<XMLSize_t>(it - kept_.begin());
+        return true;
+    }
+
+    const xc::Attributes& all_;
+    std::vector<XMLSize_t>& kept_;
+};
+
+DeclarationFreeAttributes::~DeclarationFreeAttributes() = default;
+
+// What a scan does beyond queryXml: contents to read as one space each, or contents to hand on.
+struct ScanOptions
+{
+    const std::vector<SourceRange>* skipped = nullptr;
+    const std::vector<SourceRange>* forwarded = nullptr;
+    XmlContentForwarding* target = nullptr;
+    bool fast = false;
+};
+
 } // namespace
+
+XmlContentForwarding::~XmlContentForwarding() = default;
 
 struct XmlReaderState
 {
@@ -332,10 +432,12 @@ class ReaderHandler : public xc::DefaultHandler
 {
 public:
     ReaderHandler(XmlReaderState& state, const char* source, std::size_t length, const CompiledXmlQuery& query,
-                  const std::string& stopPath, TransformationTable& transformations, std::string* output)
+                  const std::string& stopPath, TransformationTable& transformations, std::string* output,
+                  const ScanOptions& options)
         : state_(state), source_(source), length_(length), root_(query.root), stopPath_(XPath::parse(stopPath)),
           allLimited_(query.allLimited), hasAttributeQueries_(query.hasAttributeQueries),
-          transformations_(transformations), output_(output)
+          transformations_(transformations), output_(output), forwarded_(options.forwarded),
+          forwarding_(options.forwarded != nullptr ? options.target : nullptr)
     {
         rootEntry_.childPathTexts = root_.childTexts;
         for (std::size_t k = 0; k < transformations.size(); ++k) {
@@ -371,8 +473,47 @@ public:
 
     void setDocumentLocator(const xc::Locator* const locator) override { locator_ = locator; }
 
-    void startElement(const XMLCh* const, const XMLCh* const localName, const XMLCh* const,
+    void startElement(const XMLCh* const uri, const XMLCh* const localName, const XMLCh* const qName,
                       const xc::Attributes& attributes) override
+    {
+        if (target_ != nullptr) {
+            forwardStart(uri, localName, qName, attributes);
+            return;
+        }
+        startOwnElement(localName, attributes);
+        // The element of the next handed-on content goes to the target with all it holds.
+        if (forwarding_ != nullptr && nextForwarded_ < forwarded_->size() && !state_.startRecords.empty() &&
+            state_.startRecords.back().contentStart == (*forwarded_)[nextForwarded_].offset) {
+            target_ = &forwarding_->beginContent(nextForwarded_);
+            target_->setDocumentLocator(locator_);
+            forwardedDepth_ = 0;
+            declaredPrefixes_.clear();
+            target_->startElement(uri, localName, qName, DeclarationFreeAttributes(attributes, keptAttributes_));
+        }
+    }
+
+    void characters(const XMLCh* const chars, const XMLSize_t length) override
+    {
+        if (target_ != nullptr) {
+            target_->characters(chars, length);
+        }
+    }
+
+    void warning(const xc::SAXParseException& exception) override
+    {
+        if (target_ != nullptr) {
+            failForwarded(exception);
+        }
+    }
+
+    void error(const xc::SAXParseException& exception) override
+    {
+        if (target_ != nullptr) {
+            failForwarded(exception);
+        }
+    }
+
+    void startOwnElement(const XMLCh* const localName, const xc::Attributes& attributes)
     {
         toUtf8(localName, name_);
         if (state_.startRecords.size() >= kMaxDepth) {
@@ -407,8 +548,21 @@ public:
         }
     }
 
-    void endElement(const XMLCh* const, const XMLCh* const, const XMLCh* const qualifiedName) override
+    void endElement(const XMLCh* const uri, const XMLCh* const localName, const XMLCh* const qualifiedName) override
     {
+        if (target_ != nullptr) {
+            if (forwardedDepth_ > 0) {
+                while (!declaredPrefixes_.empty() && declaredPrefixes_.back().second == forwardedDepth_) {
+                    declaredPrefixes_.pop_back();
+                }
+                --forwardedDepth_;
+                target_->endElement(uri, localName, qualifiedName);
+                return;
+            }
+            target_->endElement(uri, localName, qualifiedName);
+            target_ = nullptr;
+            forwarding_->endContent(nextForwarded_++);
+        }
         if (state_.startRecords.empty()) {
             return;
         }
@@ -435,6 +589,10 @@ public:
 
     void startPrefixMapping(const XMLCh* const prefix, const XMLCh* const uri) override
     {
+        // The declaration belongs to the element that starts next.
+        if (target_ != nullptr) {
+            declaredPrefixes_.emplace_back(prefix, forwardedDepth_ + 1);
+        }
         state_.namespaceStack.back()[toUtf8(prefix)] = toUtf8(uri);
     }
 
@@ -453,6 +611,52 @@ public:
     void fatalError(const xc::SAXParseException& exception) override { throw xc::SAXParseException(exception); }
 
 private:
+    void forwardStart(const XMLCh* const uri, const XMLCh* const localName, const XMLCh* const qName,
+                      const xc::Attributes& attributes)
+    {
+        ++forwardedDepth_;
+        checkPrefix(qName);
+        bool declarations = false;
+        for (XMLSize_t k = 0; k < attributes.getLength(); ++k) {
+            const XMLCh* const name = attributes.getQName(k);
+            if (isNamespaceDeclaration(name)) {
+                declarations = true;
+            } else {
+                checkPrefix(name);
+            }
+        }
+        if (declarations) {
+            target_->startElement(uri, localName, qName, DeclarationFreeAttributes(attributes, keptAttributes_));
+        } else {
+            target_->startElement(uri, localName, qName, attributes);
+        }
+    }
+
+    // Read alone the element would not know a prefix bound only around it.
+    void checkPrefix(const XMLCh* qName) const
+    {
+        const int colon = xc::XMLString::indexOf(qName, u':');
+        if (colon < 0) {
+            return;
+        }
+        const std::u16string_view prefix(qName, static_cast<std::size_t>(colon));
+        if (prefix == u"xml") {
+            return;
+        }
+        for (const auto& declared : declaredPrefixes_) {
+            if (declared.first == prefix) {
+                return;
+            }
+        }
+        refuse("Das Praefix ist ausserhalb des weitergegebenen Elements gebunden");
+    }
+
+    [[noreturn]] void failForwarded(const xc::SAXParseException& exception) const
+    {
+        throw XmlReaderHandlerException(transcodeToUtf8(exception.getMessage(), -1, state_.transcoder.get(),
+                                                        TranscodeFailure::kFallback));
+    }
+
     std::string toUtf8(const XMLCh* text) const
     {
         return transcodeToUtf8(text, -1, state_.transcoder.get(), TranscodeFailure::kFallback);
@@ -702,6 +906,15 @@ private:
     // The depth of the element whose content is being replaced; 0 when none is.
     std::size_t replacingDepth_ = 0;
     std::string name_;
+    // The contents handed on, the next of them, and while one is open its target, the depth
+    // inside it and the prefixes declared inside it with the depth of their element.
+    const std::vector<SourceRange>* forwarded_;
+    XmlContentForwarding* forwarding_;
+    std::size_t nextForwarded_ = 0;
+    xc::ContentHandler* target_ = nullptr;
+    std::size_t forwardedDepth_ = 0;
+    std::vector<std::pair<std::u16string, std::size_t>> declaredPrefixes_;
+    std::vector<XMLSize_t> keptAttributes_;
 };
 
 // Outside XML never brings a document type. The parser tells the lexical handler of one only when
@@ -727,10 +940,14 @@ public:
 
 DoctypeRefusingReader::~DoctypeRefusingReader() = default;
 
-void createParser(XmlReaderState& state)
+void createParser(XmlReaderState& state, bool fast)
 {
     state.parser.reset(new DoctypeRefusingReader(&state.memory));
     xc::SAX2XMLReader& parser = *state.parser;
+    if (fast) {
+        // Only checks well-formedness, which is all a scan without validation needs.
+        parser.setProperty(xc::XMLUni::fgXercesScannerName, const_cast<XMLCh*>(xc::XMLUni::fgWFXMLScanner));
+    }
     parser.setFeature(xc::XMLUni::fgXercesCalculateSrcOfs, true);
     parser.setFeature(xc::XMLUni::fgXercesSchema, false);
     parser.setFeature(xc::XMLUni::fgSAX2CoreValidation, false);
@@ -868,6 +1085,28 @@ XmlResultSet readFirst(const char* xml, std::size_t length, const std::string& p
 }
 
 
+// Whether a document type stands before the root element. The scanner that only checks
+// well-formedness passes over a document type without a word, so a scan with it looks for one first.
+bool hasDocumentType(const char* text, std::size_t length)
+{
+    const std::string_view rest(text, length);
+    std::size_t at = 0;
+    while (at < rest.size()) {
+        if (isWhiteSpace(rest[at])) {
+            ++at;
+        } else if (rest.compare(at, 2, "<?") == 0) {
+            at = rest.find("?>", at + 2);
+            at = at == std::string_view::npos ? rest.size() : at + 2;
+        } else if (rest.compare(at, 4, "<!--") == 0) {
+            at = rest.find("-->", at + 4);
+            at = at == std::string_view::npos ? rest.size() : at + 3;
+        } else {
+            return rest.compare(at, 2, "<!") == 0;
+        }
+    }
+    return false;
+}
+
 // The parser's input for a scan that skips the given contents; false when they are not ascending,
 // disjoint, non-empty ranges after the byte-order mark.
 bool buildPieces(const char* source, std::size_t length, std::size_t base, const std::vector<SourceRange>& skipped,
@@ -893,15 +1132,16 @@ bool buildPieces(const char* source, std::size_t length, std::size_t base, const
 
 void scanXml(XmlResultSet& result, const char* source, std::size_t length, const CompiledXmlQuery& root,
              TransformationTable& transformations, std::string* output, const std::string& stopPath,
-             XmlReader* reader, const std::string& expectedEncoding, const std::vector<SourceRange>* skipped)
+             XmlReader* reader, const std::string& expectedEncoding, const ScanOptions& options)
 {
+    const std::vector<SourceRange>* const skipped = options.skipped;
     std::unique_ptr<XmlReaderState> ownState;
     if (reader == nullptr) {
         ownState = std::make_unique<XmlReaderState>();
     }
     XmlReaderState& state = reader != nullptr ? reader->state() : *ownState;
     if (!state.parser) {
-        createParser(state);
+        createParser(state, options.fast);
     }
     if (!state.continues(source, length)) {
         state.restart();
@@ -909,7 +1149,7 @@ void scanXml(XmlResultSet& result, const char* source, std::size_t length, const
     if (output != nullptr) {
         output->reserve(output->size() + length);
     }
-    ReaderHandler handler(state, source, length, root, stopPath, transformations, output);
+    ReaderHandler handler(state, source, length, root, stopPath, transformations, output, options);
     XmlEncodingHandler encoding(state.transcoder, expectedEncoding);
     xc::XMLTranscoder* const transcoder = state.transcoder.get();
     try {
@@ -935,6 +1175,10 @@ void scanXml(XmlResultSet& result, const char* source, std::size_t length, const
                 const XmlChText name = transcodeFromUtf8(expectedEncoding, state.transcoder.get());
                 state.source->setEncoding(name.get());
             }
+        }
+        if (options.fast && !state.started &&
+            hasDocumentType(source + state.baseOffset, length - state.baseOffset)) {
+            handler.refuse(kDoctypeRefused);
         }
         HandlerInstallation installation(*state.parser, handler, encoding);
         handler.scan(encoding);
@@ -972,7 +1216,8 @@ void queryXmlDocument(XmlResultSet& result, const char* source, std::size_t leng
                       XmlReader* reader, const std::string& expectedEncoding)
 {
     const CompiledXmlQuery compiled(root);
-    scanXml(result, source, length, compiled, transformations, output, stopPath, reader, expectedEncoding, nullptr);
+    scanXml(result, source, length, compiled, transformations, output, stopPath, reader, expectedEncoding,
+            ScanOptions());
 }
 
 void queryXmlSkipping(XmlResultSet& result, const char* source, std::size_t length, const XmlQuery& root,
@@ -985,8 +1230,21 @@ void queryXmlSkipping(XmlResultSet& result, const char* source, std::size_t leng
                       const std::vector<SourceRange>& skipped, const std::string& expectedEncoding)
 {
     TransformationTable none;
-    scanXml(result, source, length, plan.compiled(), none, nullptr, std::string(), nullptr, expectedEncoding,
-            &skipped);
+    ScanOptions options;
+    options.skipped = &skipped;
+    scanXml(result, source, length, plan.compiled(), none, nullptr, std::string(), nullptr, expectedEncoding, options);
+}
+
+void queryXmlForwarding(XmlResultSet& result, const char* source, std::size_t length, const XmlQueryPlan& plan,
+                        const std::vector<SourceRange>& forwarded, XmlContentForwarding& target,
+                        const std::string& expectedEncoding, bool fast)
+{
+    TransformationTable none;
+    ScanOptions options;
+    options.forwarded = &forwarded;
+    options.target = &target;
+    options.fast = fast;
+    scanXml(result, source, length, plan.compiled(), none, nullptr, std::string(), nullptr, expectedEncoding, options);
 }
 
 XmlQueryPlan::XmlQueryPlan(const XmlQuery& root) : compiled_(std::make_unique<CompiledXmlQuery>(root)) {}

@@ -5,9 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/xerces/XercesAlias.h"
 #include "util/xml/ElementContents.h"
 #include "util/xml/XmlQuery.h"
 #include "util/xml/XmlResultSet.h"
+
+XERCES_CPP_NAMESPACE_BEGIN
+class ContentHandler;
+XERCES_CPP_NAMESPACE_END
 
 namespace tavo::util::xml {
 
@@ -78,6 +83,31 @@ void queryXmlSkipping(XmlResultSet& result, const char* source, std::size_t leng
                       const std::vector<SourceRange>& skipped, const std::string& expectedEncoding);
 void queryXmlSkipping(XmlResultSet& result, const char* source, std::size_t length, const XmlQueryPlan& plan,
                       const std::vector<SourceRange>& skipped, const std::string& expectedEncoding);
+
+/// Takes the parse events of the elements whose contents a scan hands on (see queryXmlForwarding).
+class XmlContentForwarding
+{
+public:
+    virtual ~XmlContentForwarding();
+    /// The element of the k-th handed-on content begins: the answered handler receives that
+    /// element's own start and end and every start, end and text inside it.
+    virtual tavoxerces::ContentHandler& beginContent(std::size_t k) = 0;
+    /// The element of the k-th content has ended.
+    virtual void endContent(std::size_t k) = 0;
+};
+
+/// The scan of queryXml with the given contents (ascending, as findElementContents finds them) parsed
+/// in the same pass and handed on: the element whose content starts at a range's offset goes, with
+/// everything in it, to the target instead of being matched. The target sees the events as a parser
+/// of that element alone would report them: without the attributes that declare namespaces, with
+/// the locator of the whole text. A prefix that only the text around the element binds, and any
+/// warning or error of the parser inside it, fail the scan (code 3 or 4): the element read alone
+/// would not be what the target saw. Ranges that match no element are not handed on; the caller
+/// compares the values with its ranges. fast picks the parser's scanner that only checks
+/// well-formedness; a document type is refused all the same.
+void queryXmlForwarding(XmlResultSet& result, const char* source, std::size_t length, const XmlQueryPlan& plan,
+                        const std::vector<SourceRange>& forwarded, XmlContentForwarding& target,
+                        const std::string& expectedEncoding, bool fast);
 
 /// The decoded first match of path; std::runtime_error when the text cannot be read or decoded.
 std::string readXmlValue(const std::string& xml, const std::string& path);

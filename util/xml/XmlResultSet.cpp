@@ -341,6 +341,21 @@ std::vector<XmlResultSet> XmlResultSet::getResultSets(const std::string& path) c
     return getResultSets(indexOf(path));
 }
 
+std::vector<XmlResultSet> XmlResultSet::takeResultSets(int index)
+{
+    std::vector<XmlResultSet> sets;
+    if (index < 0 || static_cast<std::size_t>(index) >= entries_.size()) {
+        return sets;
+    }
+    std::vector<XmlResultRow>& rows = entries_[static_cast<std::size_t>(index)].childRows;
+    sets.reserve(rows.size());
+    for (XmlResultRow& row : rows) {
+        sets.emplace_back(std::move(row), transcoder_, encodingDeclared_);
+    }
+    rows.clear();
+    return sets;
+}
+
 std::string XmlResultSet::decode(const char* data, std::size_t length, bool dropMarkup)
 {
     std::string out;

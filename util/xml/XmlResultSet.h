@@ -112,6 +112,9 @@ public:
     /// One result set per match, in document order.
     std::vector<XmlResultSet> getResultSets(int index) const;
     std::vector<XmlResultSet> getResultSets(const std::string& path) const;
+    /// The same as getResultSets, with the rows moved out instead of copied: this result then
+    /// answers that query's children as if it had matched without any.
+    std::vector<XmlResultSet> takeResultSets(int index);
 
     /// Decodes one raw span (see getValue and getValues).
     static std::string decode(const char* data, std::size_t length, bool dropMarkup);

@@ -4,6 +4,9 @@
 #include <boost/date_time/posix_time/posix_time.hpp>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "korvelrules/engine/DarstellungsInformation.h"
 #include "korvelrules/engine/GermanTime.h"
 #include "korvelrules/engine/ValidierungsModus.h"
@@ -40,6 +43,27 @@ TEST(GermanTime, NowHasWholeSecondsAndTodayIsItsDate) {
     EXPECT_EQ(jetzt.time_of_day().fractional_seconds(), 0);
     const auto heute = getDatumHeute();
     EXPECT_TRUE(heute == jetzt.date() || heute == jetzt.date() + boost::gregorian::days(1));
+}
+
+// Answered again within a second, the time must still be the clock's, converted, on
+// every thread, and move on with the clock.
+TEST(GermanTime, NowFollowsTheClockOnEveryThread) {
+    namespace pt = boost::posix_time;
+    const auto pruefe = [](bool warten) {
+        for (int i = 0; i < 3; ++i) {
+            const pt::ptime vorher = utcNachDeutscheZeit(pt::second_clock::universal_time());
+            const pt::ptime jetzt = getZeitJetzt();
+            const pt::ptime nachher = utcNachDeutscheZeit(pt::second_clock::universal_time());
+            EXPECT_GE(jetzt, vorher);
+            EXPECT_LE(jetzt, nachher);
+            if (warten && i == 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+            }
+        }
+    };
+    pruefe(true);
+    std::thread anderer(pruefe, false);
+    anderer.join();
 }
 
 TEST(DarstellungsInformation, MissingNameReadsNullAndTheLastAddWins) {

@@ -69,6 +69,36 @@ TEST(KXMLWriter, WritesGroupsAndFieldsInMetadataOrder)
                         "<Kopf><Art>K</Art></Kopf></QX>");
 }
 
+// Rows 1 to anzahl of the list, each with its amount and its detail text.
+void fuelleZeilen(TestDaten& daten, long anzahl, const std::string& textAnfang)
+{
+    for (long k = 1; k <= anzahl; ++k) {
+        daten.setze("/Haupt/Liste/Betrag", {1, k, 1}, std::to_string(k));
+        daten.setze("/Haupt/Liste/Detail/Text", {1, k, 1, 1}, textAnfang + std::to_string(k));
+    }
+}
+
+// The values come by field: a row's group is met again long after it was made, and must be
+// the same group, also once the groups of the write have outgrown their first table.
+TEST(KXMLWriter, ValuesOfOneRowMeetInOneGroupWhateverComesBetween)
+{
+    const auto meta = testMeta();
+    TestDaten zwei;
+    fuelleZeilen(zwei, 2, "T");
+    EXPECT_EQ(schreibe(*meta, zwei),
+              kWurzel + "<Haupt><Liste><Betrag>1</Betrag><Detail><Text>T1</Text></Detail></Liste>"
+                        "<Liste><Betrag>2</Betrag><Detail><Text>T2</Text></Detail></Liste></Haupt></QX>");
+    TestDaten viele;
+    fuelleZeilen(viele, 99, "T");
+    const std::string geschrieben = schreibe(*meta, viele);
+    EXPECT_EQ(lies(geschrieben), viele.werte());
+    std::size_t listen = 0;
+    for (std::size_t at = geschrieben.find("<Liste>"); at != std::string::npos; at = geschrieben.find("<Liste>", at + 1)) {
+        ++listen;
+    }
+    EXPECT_EQ(listen, 99u);
+}
+
 TEST(KXMLWriter, DataWithoutWritableValuesGivesTheBareRoot)
 {
     const auto meta = testMeta();
@@ -334,10 +364,7 @@ TEST(KXMLWriter, OneWriterServesSeveralThreads)
 {
     const auto meta = testMeta();
     TestDaten daten;
-    for (long k = 1; k <= 500; ++k) {
-        daten.setze("/Haupt/Liste/Betrag", {1, k, 1}, std::to_string(k));
-        daten.setze("/Haupt/Liste/Detail/Text", {1, k, 1, 1}, "t" + std::to_string(k));
-    }
+    fuelleZeilen(daten, 500, "t");
     const std::string erwartet = schreibe(*meta, daten);
     std::vector<int> gleich(4, 0);
     std::vector<std::thread> threads;
