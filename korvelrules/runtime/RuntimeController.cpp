@@ -13,6 +13,7 @@
 #include "korvelrules/runtime/CheckRunState.h"
 #include "korvelrules/runtime/DatumsOperationen.h"
 #include "korvelrules/runtime/KonstantesDatum.h"
+#include "korvelrules/runtime/Meldungstext.h"
 #include "korvelrules/runtime/ValueReference.h"
 #include "korvelrules/runtime/Vergleiche.h"
 
@@ -95,6 +96,12 @@ RuntimeController::RuntimeController(IErgebnis* ergebnis, CheckRunState* laufzus
 }
 
 RuntimeController::~RuntimeController() = default;
+
+void RuntimeController::addMeldung(const std::string& feldName, const IterationState& state,
+                                   const std::string& regelId, const Meldungstext& text)
+{
+    addMeldung(feldName, state, regelId, text.getText());
+}
 
 // ---- accessors and forwarders ------------------------------------------------------
 

@@ -16,6 +16,7 @@
 #include "korvelrules/runtime/MetaDataValidierungIntern.h"
 #include "korvelrules/runtime/ValidationCommand.h"
 #include "korvelrules/runtime/MainValidatorController.h"
+#include "korvelrules/runtime/Meldungstext.h"
 #include "korvelrules/runtime/RepetitionNotUniqueErrorCache.h"
 
 namespace ctxtest {
@@ -292,6 +293,71 @@ TEST(PlaceholderTest, HostileMessageTextsStayBounded)
     const std::string langerText(10 * 1024 * 1024, 'x');
     EXPECT_EQ(gerendert(lauf, zustand(3), langerText).size(), langerText.size());
     EXPECT_EQ(gerendert(lauf, zustand(3), std::string("a\0b$#0+1$", 9)), std::string("a\0b2", 4));
+}
+
+// A text cut into its pieces beforehand renders as the whole text does, placeholder by
+// placeholder, or fails with the same exception; and a finding reports the same.
+TEST(PlaceholderTest, TextsCutBeforehandRenderAsTheWholeText)
+{
+    Lauf lauf({{"/USt2A/Allg/E3000601", {1, 1, 1}, "12,50"}, {"/FV/Liste/E3300201", {1, 2, 1}, "7,00"}});
+    const std::vector<IterationState> zustaende = {IterationState({-2, 1, 2}, ""), IterationState({3, 4, 7}, ""),
+                                                   IterationState({-2, 1, 5, 1}, ""), IterationState()};
+    const std::vector<std::string> texte = {
+        "", "ohne Platzhalter", "$", "$$", "a$$b", "$$$", "Rest $#0+1", "$#3-5$ $#0+1$ $#1$ $#9$",
+        "$#LfdNr.AnlageNBez$", "$ #Usb $ und $#Usb$", "$#E3000601@-2@1@e$",
+        // Fixed occurrences, plain and with blanks, beside ones that follow the state.
+        "Feld $E3000601@-2@1@1@1$.", "$ E3000601@-2@1@1@1 $", "$E3300201@-2@1@2@1$ $E3300201@-2@1@e@1$",
+        "$E3300201@3@1@2@1$", "$E3300201@-2@1@1-3@1$", "$E3000601@-2@1@1@1.Wert$ $E3300201@-2@1@e@1.Wert$",
+        "$E3000602@-2@1@1@1.Wert$", "$E3000601@-2@1@1@1->art$", "$index(E3000601).Wert$", "$ $",
+        // Malformed references fail when the finding is reported.
+        "vorher $E3300201@-2@x$", "$E3000601@-2@1@1@1$ $@@$", std::string("a\0b$#0+1$", 9)};
+    const auto ergebnis = [](const std::function<std::string()>& f) {
+        try {
+            return "= " + f();
+        } catch (const std::exception& e) {
+            return std::string("! ") + e.what();
+        }
+    };
+    for (const std::string& text : texte) {
+        const Meldungstext geschnitten(text);
+        EXPECT_EQ(geschnitten.getText(), text);
+        for (const IterationState& state : zustaende) {
+            const auto [ganz, stuecke] = lauf.berechne<std::pair<std::string, std::string>>([&](RuntimeController& c) {
+                auto& ctx = static_cast<MainValidatorController&>(c);
+                return std::make_pair(ergebnis([&] { return ctx.renderText(state, text); }),
+                                      ergebnis([&] { return ctx.renderText(state, geschnitten); }));
+            });
+            EXPECT_EQ(stuecke, ganz) << text;
+        }
+    }
+    // As findings, the USB placeholder taking the reported field's numbering included.
+    const auto befunde = [&](bool vorab) {
+        Lauf l({{"/USt2A/Allg/E3000601", {1, 1, 1}, "12,50"}});
+        l.logger.debugAn = true;
+        l.pruefe({[&](RuntimeController& ctx) {
+            const std::string pfad("/R");
+            ctx.setAktuelleRegel(pfad, 0, 0);
+            for (const std::string& text : texte) {
+                try {
+                    if (vorab) {
+                        ctx.addMeldung("E3000601", IterationState({3, 1, 1}, ""), "1", Meldungstext(text));
+                    } else {
+                        ctx.addMeldung("E3000601", IterationState({3, 1, 1}, ""), "1", text);
+                    }
+                } catch (const std::runtime_error& e) {
+                    ctx.addAusnahmeMeldung("E3000601", IterationState({3, 1, 1}, ""), "1", e);
+                }
+            }
+        }});
+        std::vector<std::string> result = l.logger.zeilen;
+        for (const Befund& b : l.befunde.alle) {
+            result.push_back(b.text + " @" + std::to_string(b.feld.getUsb()));
+        }
+        return result;
+    };
+    const std::vector<std::string> mitText = befunde(false);
+    EXPECT_EQ(befunde(true), mitText);
+    EXPECT_GT(mitText.size(), texte.size());
 }
 
 TEST(RepetitionCacheTest, BothMembersOfAPairAreKnown)
