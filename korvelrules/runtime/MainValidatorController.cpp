@@ -1,5 +1,6 @@
 #include "korvelrules/runtime/MainValidatorController.h"
 
+#include <algorithm>
 #include <locale>
 #include <memory>
 #include <set>
@@ -173,11 +174,21 @@ void MainValidatorController::addMeldung(const std::string& feldName, const Iter
 void MainValidatorController::melde(const std::string& feldName, const IterationState& state,
                                     const std::string& regelId, const std::string& gerendert)
 {
-    occurrenceInState(feldName, state, SemanticIndexSpec(), std::string(), meldungsKennung_);
     RtExternalIdentifier& ext = meldungsExtern_;
-    getCheckRunState()->toExternalIdentifier(meldungsKennung_, ext);
-    if (regelFlag_ == 0 && !state.getIndices().empty()) {
-        ext.setUsb(state.getIndices().front());
+    const std::vector<int>& lagen = state.getIndices();
+    if (regelFlag_ == 0 && !lagen.empty() &&
+        std::find(lagen.begin() + 1, lagen.end(), kIndexSemantischerPlatzhalter) == lagen.end()) {
+        // The occurrence has no semantic index to resolve and takes the state's USB number:
+        // its external form is the field's path name with the state's indices, without the
+        // detour over the internal identifier and the USB numbering.
+        ext.setze(getCheckRunState()->getMetaDaten()->getPfadName(feldName), lagen.data() + 1, lagen.size() - 1,
+                  lagen.front());
+    } else {
+        occurrenceInState(feldName, state, SemanticIndexSpec(), std::string(), meldungsKennung_);
+        getCheckRunState()->toExternalIdentifier(meldungsKennung_, ext);
+        if (regelFlag_ == 0 && !lagen.empty()) {
+            ext.setUsb(lagen.front());
+        }
     }
     ValidationLogger* logger = getLogger();
     const char* art = regelTyp_ == 0 ? "Fuege Fehler ein" : regelTyp_ == 1 ? "Fuege Hinweis ein" : "Fuege Info ein";

@@ -173,6 +173,51 @@ TEST(ReportingTest, EachFindingCarriesItsOwnRulePathAndIdentifier)
     EXPECT_EQ(lauf.befunde.alle[1].feld, RtExternalIdentifier("/Vorsatz/AbsName", {1, 1}, -2));
 }
 
+// A finding names its field's occurrence in the state as the run state's external form of
+// it, with the state's USB number under flag 0: whether or not the state holds a semantic
+// placeholder, is empty or numbers the USB.
+TEST(ReportingTest, FindingsNameTheOccurrenceAsTheRunStateDoes)
+{
+    const std::vector<IterationState> zustaende = {
+        IterationState({-2, 1, 1}, ""),        IterationState({3, 1, 7}, ""), IterationState({0, 2}, ""),
+        IterationState({-2, 1, -6, 1}, "Wert"), IterationState({-6, 1, 1}, ""), IterationState(),
+        IterationState({-2}, "")};
+    const std::vector<std::pair<const char*, const IterationState*>> faelle = {
+        {"E3000801", &zustaende[0]}, {"E3000801", &zustaende[1]}, {"AbsName", &zustaende[2]},
+        {"E3300201", &zustaende[3]}, {"E3000801", &zustaende[4]}, {"E3000801", &zustaende[5]},
+        {"E4000101", &zustaende[6]}};
+    for (int flag : {0, 1}) {
+        Lauf lauf({{"/FV/Liste/E3300201", {1, 1, 1}, "12,50"}});
+        std::vector<RtExternalIdentifier> soll;
+        lauf.pruefe({[&](RuntimeController& ctx) {
+            const std::string pfad("/R");
+            ctx.setAktuelleRegel(pfad, 0, flag);
+            for (const auto& [feld, state] : faelle) {
+                RtExternalIdentifier ext = ctx.getCheckRunState()->toExternalIdentifier(
+                    occurrenceInState(feld, *state, SemanticIndexSpec(), std::string()));
+                if (flag == 0 && !state->getIndices().empty()) {
+                    ext.setUsb(state->getIndices().front());
+                }
+                soll.push_back(ext);
+                ctx.addMeldung(feld, *state, "1", Meldungstext("t"));
+                ctx.addMeldung(feld, *state, "2", "t");
+            }
+        }});
+        const auto text = [](const RtExternalIdentifier& id) {
+            std::string t = id.getName() + "@" + std::to_string(id.getUsb());
+            for (long i : id.getIndices()) {
+                t += "@" + std::to_string(i);
+            }
+            return t;
+        };
+        ASSERT_EQ(lauf.befunde.alle.size(), 2 * faelle.size());
+        for (std::size_t i = 0; i < faelle.size(); ++i) {
+            EXPECT_EQ(text(lauf.befunde.alle[2 * i].feld), text(soll[i])) << flag << " " << i;
+            EXPECT_EQ(text(lauf.befunde.alle[2 * i + 1].feld), text(soll[i])) << flag << " " << i;
+        }
+    }
+}
+
 TEST(ReportingTest, DebugLinesNameTheKindOfFinding)
 {
     Lauf lauf({});
