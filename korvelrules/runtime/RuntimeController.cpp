@@ -461,11 +461,9 @@ OXADate RuntimeController::datumBereichTeil(const RtInternalIdentifier& id, bool
         const DarstellungsOptionen optionen(meta_->getDezimaltrenner(), modus_->darstellungsInformation, jahr);
         punktTagMonat = optionen.isPunktTagMonatFormat(muster);
     }
-    const auto teile = parseDateRange(text.getText(), bereich->getBereichTrenner(), muster, punktTagMonat, jahr,
-                                      bereich->getBereichsArt());
-    const DatumGrenze& grenze = DatumGrenze::of(anfang);
-    const TeilbekanntesDatum& teil = anfang ? teile.first : teile.second;
-    return OXADate(teil.parsePartialDate(grenze, jahr), false, false);
+    return OXADate(datumBereichGrenze(text.getText(), bereich->getBereichTrenner(), muster, punktTagMonat, jahr,
+                                      bereich->getBereichsArt(), anfang),
+                   false, false);
 }
 
 OXADate RuntimeController::getDatumBereichBeginn(const RtInternalIdentifier& id) const
