@@ -1,5 +1,7 @@
 #include "korvelrules/runtime/RuntimeController.h"
 
+#include <algorithm>
+
 #include <boost/date_time/posix_time/posix_time.hpp>
 
 #include "korvelrules/engine/IMetaDataValidierung.h"
@@ -479,10 +481,20 @@ OXADate RuntimeController::getDatumBereichEnde(const RtInternalIdentifier& id) c
 OXAString RuntimeController::getTeilString(const RtInternalIdentifier& id, int von, int bis) const
 {
     const OXAString text = getString(id);
+    const std::string& ganz = text.getText();
     std::string teil;
-    if (von >= 0 && bis >= von && !text.getText().empty() &&
-        utf8Length(text.getText()) >= static_cast<unsigned>(bis)) {
-        teil = utf8Substring(text.getText(), static_cast<unsigned>(von), static_cast<unsigned>(bis - von));
+    if (von >= 0 && bis >= von && !ganz.empty()) {
+        // In a text of one byte per character (periods, tax numbers) every byte is one code
+        // point, read and written back as it stands: the part is cut by bytes.
+        const bool einByteJeZeichen =
+            std::all_of(ganz.begin(), ganz.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        if (einByteJeZeichen) {
+            if (ganz.size() >= static_cast<std::size_t>(bis)) {
+                teil.assign(ganz, static_cast<std::size_t>(von), static_cast<std::size_t>(bis - von));
+            }
+        } else if (utf8Length(ganz) >= static_cast<unsigned>(bis)) {
+            teil = utf8Substring(ganz, static_cast<unsigned>(von), static_cast<unsigned>(bis - von));
+        }
     }
     return OXAString(teil, text.isUnbekannt(), text.isFehlerhaft());
 }

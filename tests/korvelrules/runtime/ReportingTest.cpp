@@ -355,7 +355,10 @@ TEST(PlaceholderTest, TextsCutBeforehandRenderAsTheWholeText)
         "$E3300201@3@1@2@1$", "$E3300201@-2@1@1-3@1$", "$E3000601@-2@1@1@1.Wert$ $E3300201@-2@1@e@1.Wert$",
         "$E3000602@-2@1@1@1.Wert$", "$E3000601@-2@1@1@1->art$", "$index(E3000601).Wert$", "$ $",
         // Malformed references fail when the finding is reported.
-        "vorher $E3300201@-2@x$", "$E3000601@-2@1@1@1$ $@@$", std::string("a\0b$#0+1$", 9)};
+        "vorher $E3300201@-2@x$", "$E3000601@-2@1@1@1$ $@@$", std::string("a\0b$#0+1$", 9),
+        // Hostile shapes: many '$', a huge placeholder, a byte-order mark and four-byte characters.
+        std::string(1001, '$'), "$" + std::string(100000, '9') + "$",
+        "\xEF\xBB\xBF$E3000601@-2@1@1@1$ \xF0\x9F\x98\x80 $#0+1$\xF0\x9F\x98\x80"};
     const auto ergebnis = [](const std::function<std::string()>& f) {
         try {
             return "= " + f();
