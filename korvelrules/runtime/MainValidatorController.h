@@ -12,7 +12,6 @@
 namespace korvelrules_51_0 {
 
 class CheckCommand;
-class Meldungstext;
 
 class MainValidatorController : public RuntimeController {
 public:

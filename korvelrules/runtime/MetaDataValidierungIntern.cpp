@@ -52,13 +52,7 @@ const std::string& MetaDataValidierungIntern::getVersion() const { return textWe
 
 bool MetaDataValidierungIntern::isVZbasiert() const
 {
-    const int bekannt = vzBasiert_.load(std::memory_order_relaxed);
-    if (bekannt >= 0) {
-        return bekannt == 1;
-    }
-    const bool wert = boost::any_cast<bool>(app_->getWert(keys::VZbasiert));
-    vzBasiert_.store(wert ? 1 : 0, std::memory_order_relaxed);
-    return wert;
+    return boost::any_cast<bool>(app_->getWert(keys::VZbasiert));
 }
 
 int MetaDataValidierungIntern::getBezugsjahr() const { return isVZbasiert() ? jahr_ : 2000; }

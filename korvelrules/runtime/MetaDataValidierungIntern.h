@@ -2,7 +2,6 @@
 // The rule engine's query object over the metadata of one form, and the characters
 // the form allows. Read-only after the two setters; runs query it concurrently.
 
-#include <atomic>
 #include <map>
 #include <mutex>
 #include <set>
@@ -84,10 +83,6 @@ private:
     TrieNode erlaubteZeichen_;
     const std::vector<std::string>* usbIndexFeldNamen_;
     int jahr_;
-    // isVZbasiert of the application, read on first use (-1 until then): every date of a
-    // rule asks for the reference year, and the application's values do not change once
-    // it is set up. Shared by the runs of all threads: an atomic, read without a lock.
-    mutable std::atomic<int> vzBasiert_{-1};
     const boost::posix_time::ptime* jahresbeginn_;
     const std::unordered_map<std::string, int>* maxUsb_;
     const std::unordered_map<std::string, int>* maxZeile_;

@@ -15,7 +15,6 @@
 #include "korvelrules/runtime/CheckRunState.h"
 #include "korvelrules/runtime/DatumsOperationen.h"
 #include "korvelrules/runtime/KonstantesDatum.h"
-#include "korvelrules/runtime/Meldungstext.h"
 #include "korvelrules/runtime/ValueReference.h"
 #include "korvelrules/runtime/Vergleiche.h"
 

@@ -20,6 +20,7 @@
 #include "korvelrules/runtime/FieldReference.h"
 #include "korvelrules/runtime/IterationDomain.h"
 #include "korvelrules/runtime/IterationState.h"
+#include "korvelrules/runtime/Meldungstext.h"
 #include "korvelrules/runtime/OXADate.h"
 #include "korvelrules/runtime/OXARationalNumber.h"
 #include "korvelrules/runtime/OXAString.h"
@@ -28,7 +29,6 @@
 namespace korvelrules_51_0 {
 
 class KonstantesDatum;
-class Meldungstext;
 
 class CheckRunState;
 class IErgebnis;
