@@ -30,6 +30,12 @@ void RtExternalIdentifier::setze(const std::string& name, const std::vector<int>
     usb_ = usb;
 }
 
+void RtExternalIdentifier::setze(const std::string& name, const int* indices, std::size_t anzahl, int usb) {
+    name_ = name;
+    indices_.assign(indices, indices + anzahl);
+    usb_ = usb;
+}
+
 IIdentifier* RtExternalIdentifier::clone() const { return new RtExternalIdentifier(*this); }
 
 bool RtExternalIdentifier::operator<(const RtExternalIdentifier& other) const {

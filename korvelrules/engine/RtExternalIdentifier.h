@@ -2,6 +2,7 @@
 // An occurrence as the caller's data, the result sink and the payload reader and writer
 // name it: path name, indices and USB number.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ public:
     virtual void setUsb(int usb) { usb_ = usb; }
     // Takes name, indices and USB number anew, reusing this identifier's storage.
     void setze(const std::string& name, const std::vector<int>& indices, int usb);
+    // The same from anzahl indices at indices.
+    void setze(const std::string& name, const int* indices, std::size_t anzahl, int usb);
 
     // By name, then USB number, then indices lexicographically (a proper prefix first).
     bool operator<(const RtExternalIdentifier& other) const;

@@ -40,8 +40,9 @@ OXARationalNumber NumberCombiner::getErgebnis(bool unsicher) const
 
 void NumberCombiner::add(const OXARationalNumber& wert, const IFormatDefinition* format, bool fehlendeNullen)
 {
-    if (fehlendeNullen && wert.getZahl().isGleich(OXARationalNumber::null()) &&
-        (wert.isFehlerhaft() || wert.isKannGroesserSein() || wert.isKannKleinerSein())) {
+    // The flags first: most values carry none, and then the comparison with zero is spared.
+    if (fehlendeNullen && (wert.isFehlerhaft() || wert.isKannGroesserSein() || wert.isKannKleinerSein()) &&
+        wert.getZahl().isGleich(OXARationalNumber::null())) {
         markiereFehlend(format);
         return;
     }

@@ -1,12 +1,17 @@
 #include "korvelrules/runtime/DatumsOperationen.h"
 
+#include <array>
 #include <cstdint>
 #include <limits>
+#include <optional>
+#include <utility>
 
 #include <boost/date_time/gregorian/gregorian.hpp>
 #include <boost/date_time/posix_time/posix_time.hpp>
 
+#include "korvelrules/formats/DatumBereich.h"
 #include "korvelrules/formats/DatumsMuster.h"
+#include "korvelrules/formats/TeilbekanntesDatum.h"
 
 namespace korvelrules_51_0 {
 
@@ -410,6 +415,68 @@ OXADate erzeugeZeit(const OXARationalNumber& stunde, const OXARationalNumber& mi
         return datumMitFlags(keinDatum(), false);
     }
     return datumMitFlags(makeTime(static_cast<int>(h), static_cast<int>(m), static_cast<int>(s)), false);
+}
+
+// ---- date ranges -------------------------------------------------------------------
+
+namespace {
+
+// One range text read, with what reading it depended on, and its sides once computed.
+struct GelesenerBereich {
+    std::string text;
+    std::string trenner;
+    std::string muster;
+    bool punktTagMonat;
+    int jahr;
+    int bereichsArt;
+    std::pair<TeilbekanntesDatum, TeilbekanntesDatum> teile;
+    std::optional<ptime> anfang;
+    std::optional<ptime> ende;
+
+    bool gilt(const std::string& t, const std::string& tr, const std::string& m, bool p, int j, int a) const
+    {
+        return jahr == j && bereichsArt == a && punktTagMonat == p && text == t && muster == m && trenner == tr;
+    }
+};
+
+} // namespace
+
+ptime datumBereichGrenze(const std::string& text, const std::string& trenner, const std::string& muster,
+                         bool punktTagMonat, int jahr, int bereichsArt, bool anfang)
+{
+    // Rules ask for both sides of a range, often of the same range texts in every
+    // declaration ("01.01-31.12"), and each reading costs thousands of instructions. The
+    // last ranges read are kept per thread (no lock) with everything the result depends
+    // on; only short texts, and a few of them, so that hostile values keep nothing.
+    static constexpr std::size_t kLaengstens = 64;
+    static constexpr std::size_t kAnzahl = 16;
+    thread_local std::array<std::optional<GelesenerBereich>, kAnzahl> gelesen;
+    thread_local std::size_t naechster = 0;
+    GelesenerBereich* bereich = nullptr;
+    for (std::optional<GelesenerBereich>& g : gelesen) {
+        if (g && g->gilt(text, trenner, muster, punktTagMonat, jahr, bereichsArt)) {
+            bereich = &*g;
+            break;
+        }
+    }
+    std::optional<GelesenerBereich> einmal;
+    if (bereich == nullptr) {
+        std::pair<TeilbekanntesDatum, TeilbekanntesDatum> teile =
+            parseDateRange(text, trenner, muster, punktTagMonat, jahr, bereichsArt);
+        std::optional<GelesenerBereich>& ziel = text.size() <= kLaengstens ? gelesen[naechster] : einmal;
+        if (text.size() <= kLaengstens) {
+            naechster = (naechster + 1) % kAnzahl;
+        }
+        ziel.emplace(GelesenerBereich{text, trenner, muster, punktTagMonat, jahr, bereichsArt, std::move(teile),
+                                      std::nullopt, std::nullopt});
+        bereich = &*ziel;
+    }
+    std::optional<ptime>& seite = anfang ? bereich->anfang : bereich->ende;
+    if (!seite) {
+        const TeilbekanntesDatum& teil = anfang ? bereich->teile.first : bereich->teile.second;
+        seite = teil.parsePartialDate(DatumGrenze::of(anfang), jahr);
+    }
+    return *seite;
 }
 
 } // namespace korvelrules_51_0

@@ -2,6 +2,10 @@
 // Date arithmetic and date parts of the rules. Results that would leave the calendar
 // (years 1400 to 9999) are dates without content, never exceptions that end the run.
 
+#include <string>
+
+#include <boost/date_time/posix_time/posix_time_types.hpp>
+
 #include "korvelrules/runtime/OXADate.h"
 #include "korvelrules/runtime/OXARationalNumber.h"
 
@@ -60,5 +64,12 @@ OXADate erzeugeDatum(const OXARationalNumber& tag, const OXARationalNumber& mona
 // A time of day on 1 January 1970; no content unless all parts are known and in range.
 OXADate erzeugeZeit(const OXARationalNumber& stunde, const OXARationalNumber& minute,
                     const OXARationalNumber& sekunde);
+
+// The start (anfang) or the end of a date range text read with its field's range
+// separator, pattern and range kind: the half completed toward its side in the reference
+// year, not-a-date-time when it makes no date. Throws what reading the range throws.
+boost::posix_time::ptime datumBereichGrenze(const std::string& text, const std::string& trenner,
+                                            const std::string& muster, bool punktTagMonat, int jahr,
+                                            int bereichsArt, bool anfang);
 
 } // namespace korvelrules_51_0

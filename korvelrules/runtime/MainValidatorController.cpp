@@ -1,5 +1,6 @@
 #include "korvelrules/runtime/MainValidatorController.h"
 
+#include <algorithm>
 #include <locale>
 #include <memory>
 #include <set>
@@ -24,6 +25,7 @@
 #include "korvelrules/formats/FormatDefinitionString.h"
 #include "korvelrules/formats/IFormatDefinition.h"
 #include "korvelrules/runtime/CheckRunState.h"
+#include "korvelrules/runtime/Meldungstext.h"
 #include "korvelrules/runtime/ValueReference.h"
 
 namespace korvelrules_51_0 {
@@ -101,7 +103,7 @@ MainValidatorController::MainValidatorController(IErgebnis* ergebnis, CheckRunSt
                                                  ValidationLogger* logger, const ValidierungsModus* modus,
                                                  IMetaDataValidierung* meta, CheckCommand* command)
     : RuntimeController(ergebnis, laufzustand, logger, modus, meta), regelPfad_(&keinPfad()), regelFlag_(0),
-      regelTyp_(0), command_(command), meldungsKennung_(std::string(), std::vector<int>(), kKeineUsb),
+      regelTyp_(0), command_(command), meldungsFeld_(nullptr), meldungsKennung_(std::string(), std::vector<int>(), kKeineUsb),
       meldungsExtern_(std::string(), std::vector<long>(), kKeineUsb),
       platzhalterExtern_(std::string(), std::vector<long>(), kKeineUsb)
 {
@@ -121,23 +123,72 @@ void MainValidatorController::setAktuelleRegel(const std::string& regelPfad, con
     regelFlag_ = regelFlag;
 }
 
+namespace {
+
+// Names the field of the finding being rendered for as long as the rendering lasts, also
+// when a placeholder throws.
+class FeldDerMeldung {
+public:
+    FeldDerMeldung(const std::string*& ziel, const std::string& feld) : ziel_(ziel) { ziel_ = &feld; }
+    FeldDerMeldung(const FeldDerMeldung&) = delete;
+    FeldDerMeldung& operator=(const FeldDerMeldung&) = delete;
+    ~FeldDerMeldung() { ziel_ = nullptr; }
+
+private:
+    const std::string*& ziel_;
+};
+
+} // namespace
+
 void MainValidatorController::addMeldung(const std::string& feldName, const IterationState& state,
                                          const std::string& regelId, const std::string& text)
 {
     // A text without placeholders is reported as it stands, without a copy.
-    const bool mitPlatzhaltern = text.find('$') != std::string::npos;
+    if (text.find('$') == std::string::npos) {
+        melde(feldName, state, regelId, text);
+        return;
+    }
     std::string ausgefuellt;
-    meldungsFeld_ = feldName;
-    if (mitPlatzhaltern) {
+    {
+        const FeldDerMeldung feld(meldungsFeld_, feldName);
         ausgefuellt = renderText(state, text);
     }
-    meldungsFeld_.clear();
-    const std::string& gerendert = mitPlatzhaltern ? ausgefuellt : text;
-    occurrenceInState(feldName, state, SemanticIndexSpec(), std::string(), meldungsKennung_);
+    melde(feldName, state, regelId, ausgefuellt);
+}
+
+void MainValidatorController::addMeldung(const std::string& feldName, const IterationState& state,
+                                         const std::string& regelId, const Meldungstext& text)
+{
+    if (!text.hatPlatzhalter()) {
+        melde(feldName, state, regelId, text.getText());
+        return;
+    }
+    {
+        const FeldDerMeldung feld(meldungsFeld_, feldName);
+        ausgefuellt_.clear();
+        rendere(state, text, ausgefuellt_);
+    }
+    melde(feldName, state, regelId, ausgefuellt_);
+}
+
+void MainValidatorController::melde(const std::string& feldName, const IterationState& state,
+                                    const std::string& regelId, const std::string& gerendert)
+{
     RtExternalIdentifier& ext = meldungsExtern_;
-    getCheckRunState()->toExternalIdentifier(meldungsKennung_, ext);
-    if (regelFlag_ == 0 && !state.getIndices().empty()) {
-        ext.setUsb(state.getIndices().front());
+    const std::vector<int>& lagen = state.getIndices();
+    if (regelFlag_ == 0 && !lagen.empty() &&
+        std::find(lagen.begin() + 1, lagen.end(), kIndexSemantischerPlatzhalter) == lagen.end()) {
+        // The occurrence has no semantic index to resolve and takes the state's USB number:
+        // its external form is the field's path name with the state's indices, without the
+        // detour over the internal identifier and the USB numbering.
+        ext.setze(getCheckRunState()->getMetaDaten()->getPfadName(feldName), lagen.data() + 1, lagen.size() - 1,
+                  lagen.front());
+    } else {
+        occurrenceInState(feldName, state, SemanticIndexSpec(), std::string(), meldungsKennung_);
+        getCheckRunState()->toExternalIdentifier(meldungsKennung_, ext);
+        if (regelFlag_ == 0 && !lagen.empty()) {
+            ext.setUsb(lagen.front());
+        }
     }
     ValidationLogger* logger = getLogger();
     const char* art = regelTyp_ == 0 ? "Fuege Fehler ein" : regelTyp_ == 1 ? "Fuege Hinweis ein" : "Fuege Info ein";
@@ -191,6 +242,55 @@ std::string MainValidatorController::renderText(const IterationState& state, con
     }
 }
 
+std::string MainValidatorController::renderText(const IterationState& state, const Meldungstext& text) const
+{
+    if (!text.hatPlatzhalter()) {
+        return text.getText();
+    }
+    std::string ergebnis;
+    rendere(state, text, ergebnis);
+    return ergebnis;
+}
+
+void MainValidatorController::rendere(const IterationState& state, const Meldungstext& text, std::string& out) const
+{
+    const std::string& ganz = text.getText();
+    out.reserve(ganz.size());
+    std::string roh;
+    for (const Meldungstext::Stueck& stueck : text.getStuecke()) {
+        switch (stueck.art) {
+        case Meldungstext::Stueck::kText:
+            out.append(ganz, stueck.anfang, stueck.laenge);
+            break;
+        case Meldungstext::Stueck::kFeldstelle:
+            feldstelle(stueck.kennung, out);
+            break;
+        case Meldungstext::Stueck::kPlatzhalter:
+            roh.assign(ganz, stueck.anfang, stueck.laenge);
+            out += platzhalter(state, roh);
+            break;
+        }
+    }
+}
+
+void MainValidatorController::feldstelle(const RtInternalIdentifier& id, std::string& out) const
+{
+    CheckRunState* laufzustand = getCheckRunState();
+    RtExternalIdentifier& ext = platzhalterExtern_;
+    laufzustand->toExternalIdentifier(id, ext);
+    if (regelFlag_ == 0) {
+        ext.setUsb(id.getUsb());
+    }
+    IDaten* daten = laufzustand->getDaten();
+    out += '$';
+    if (daten != nullptr) {
+        out += daten->getPfad(&ext);
+    } else {
+        out += ext.getName();
+    }
+    out += '$';
+}
+
 std::string MainValidatorController::platzhalter(const IterationState& state, const std::string& roh) const
 {
     if (roh.empty()) {
@@ -215,10 +315,10 @@ std::string MainValidatorController::platzhalter(const IterationState& state, co
             return "0";
         }
         // The numbering is kept per entity of a field; the field being reported names it.
-        if (meldungsFeld_.empty()) {
+        if (meldungsFeld_ == nullptr || meldungsFeld_->empty()) {
             return intToString(state.getIndices().front());
         }
-        const RtInternalIdentifier feld(meldungsFeld_, std::vector<int>(state.getIndices().begin() + 1,
+        const RtInternalIdentifier feld(*meldungsFeld_, std::vector<int>(state.getIndices().begin() + 1,
                                                                         state.getIndices().end()),
                                         state.getIndices().front());
         return intToString(getCheckRunState()->getUsbNumbering().toExternal(feld));
@@ -287,13 +387,9 @@ std::string MainValidatorController::feldPlatzhalter(const IterationState& state
     if (p.find(meldung::Attribut) != std::string::npos) {
         return laufzustand->getWert(id);
     }
-    RtExternalIdentifier& ext = platzhalterExtern_;
-    laufzustand->toExternalIdentifier(id, ext);
-    if (regelFlag_ == 0) {
-        ext.setUsb(id.getUsb());
-    }
-    IDaten* daten = laufzustand->getDaten();
-    return "$" + (daten != nullptr ? daten->getPfad(&ext) : ext.getName()) + "$";
+    std::string out;
+    feldstelle(id, out);
+    return out;
 }
 
 std::string MainValidatorController::indexFunktion(const IterationState& state, const std::string& p,

@@ -1,5 +1,7 @@
 #include "korvelrules/runtime/RuntimeController.h"
 
+#include <algorithm>
+
 #include <boost/date_time/posix_time/posix_time.hpp>
 
 #include "korvelrules/engine/IMetaDataValidierung.h"
@@ -95,6 +97,12 @@ RuntimeController::RuntimeController(IErgebnis* ergebnis, CheckRunState* laufzus
 }
 
 RuntimeController::~RuntimeController() = default;
+
+void RuntimeController::addMeldung(const std::string& feldName, const IterationState& state,
+                                   const std::string& regelId, const Meldungstext& text)
+{
+    addMeldung(feldName, state, regelId, text.getText());
+}
 
 // ---- accessors and forwarders ------------------------------------------------------
 
@@ -454,11 +462,9 @@ OXADate RuntimeController::datumBereichTeil(const RtInternalIdentifier& id, bool
         const DarstellungsOptionen optionen(meta_->getDezimaltrenner(), modus_->darstellungsInformation, jahr);
         punktTagMonat = optionen.isPunktTagMonatFormat(muster);
     }
-    const auto teile = parseDateRange(text.getText(), bereich->getBereichTrenner(), muster, punktTagMonat, jahr,
-                                      bereich->getBereichsArt());
-    const DatumGrenze& grenze = DatumGrenze::of(anfang);
-    const TeilbekanntesDatum& teil = anfang ? teile.first : teile.second;
-    return OXADate(teil.parsePartialDate(grenze, jahr), false, false);
+    return OXADate(datumBereichGrenze(text.getText(), bereich->getBereichTrenner(), muster, punktTagMonat, jahr,
+                                      bereich->getBereichsArt(), anfang),
+                   false, false);
 }
 
 OXADate RuntimeController::getDatumBereichBeginn(const RtInternalIdentifier& id) const
@@ -474,10 +480,20 @@ OXADate RuntimeController::getDatumBereichEnde(const RtInternalIdentifier& id) c
 OXAString RuntimeController::getTeilString(const RtInternalIdentifier& id, int von, int bis) const
 {
     const OXAString text = getString(id);
+    const std::string& ganz = text.getText();
     std::string teil;
-    if (von >= 0 && bis >= von && !text.getText().empty() &&
-        utf8Length(text.getText()) >= static_cast<unsigned>(bis)) {
-        teil = utf8Substring(text.getText(), static_cast<unsigned>(von), static_cast<unsigned>(bis - von));
+    if (von >= 0 && bis >= von && !ganz.empty()) {
+        // In a text of one byte per character (periods, tax numbers) every byte is one code
+        // point, read and written back as it stands: the part is cut by bytes.
+        const bool einByteJeZeichen =
+            std::all_of(ganz.begin(), ganz.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        if (einByteJeZeichen) {
+            if (ganz.size() >= static_cast<std::size_t>(bis)) {
+                teil.assign(ganz, static_cast<std::size_t>(von), static_cast<std::size_t>(bis - von));
+            }
+        } else if (utf8Length(ganz) >= static_cast<unsigned>(bis)) {
+            teil = utf8Substring(ganz, static_cast<unsigned>(von), static_cast<unsigned>(bis - von));
+        }
     }
     return OXAString(teil, text.isUnbekannt(), text.isFehlerhaft());
 }

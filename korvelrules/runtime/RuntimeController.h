@@ -20,6 +20,7 @@
 #include "korvelrules/runtime/FieldReference.h"
 #include "korvelrules/runtime/IterationDomain.h"
 #include "korvelrules/runtime/IterationState.h"
+#include "korvelrules/runtime/Meldungstext.h"
 #include "korvelrules/runtime/OXADate.h"
 #include "korvelrules/runtime/OXARationalNumber.h"
 #include "korvelrules/runtime/OXAString.h"
@@ -63,6 +64,10 @@ public:
     // text's "$...$" placeholders are expanded.
     virtual void addMeldung(const std::string& feldName, const IterationState& state, const std::string& regelId,
                             const std::string& text) = 0;
+    // The same for a text cut into its pieces beforehand (the generated rules' texts); by
+    // default reported from its whole text.
+    virtual void addMeldung(const std::string& feldName, const IterationState& state, const std::string& regelId,
+                            const Meldungstext& text);
     // The finding "Es trat ein Fehler beim Auswerten der Datenprüfung auf: " + e.what().
     virtual void addAusnahmeMeldung(const std::string& feldName, const IterationState& state,
                                     const std::string& regelId, const std::exception& e) = 0;

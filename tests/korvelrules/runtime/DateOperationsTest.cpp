@@ -10,6 +10,8 @@
 #include <boost/date_time/posix_time/posix_time.hpp>
 
 #include "korvelrules/engine/KorvelRulesException.h"
+#include "korvelrules/formats/DatumBereich.h"
+#include "korvelrules/formats/TeilbekanntesDatum.h"
 #include "korvelrules/runtime/DatumsOperationen.h"
 
 namespace korvelrules_51_0 {
@@ -213,3 +215,63 @@ TEST(DatumsBauTest, DateOnlyCombinationAndConstruction)
 
 } // namespace
 } // namespace korvelrules_51_0
+
+namespace korvelrules_51_0 {
+namespace {
+
+// The sides of a range read as ever: the range parsed, its half completed toward its side.
+std::string direktGelesen(const std::string& text, const std::string& muster, int jahr, int art, bool anfang)
+{
+    try {
+        const auto teile = parseDateRange(text, "-", muster, false, jahr, art);
+        const TeilbekanntesDatum& teil = anfang ? teile.first : teile.second;
+        return boost::posix_time::to_simple_string(teil.parsePartialDate(DatumGrenze::of(anfang), jahr));
+    } catch (const std::exception& e) {
+        return std::string("! ") + e.what();
+    }
+}
+
+std::string grenze(const std::string& text, const std::string& muster, int jahr, int art, bool anfang)
+{
+    try {
+        return boost::posix_time::to_simple_string(datumBereichGrenze(text, "-", muster, false, jahr, art, anfang));
+    } catch (const std::exception& e) {
+        return std::string("! ") + e.what();
+    }
+}
+
+// Ranges read once are kept: every side of every range, asked in any order and again
+// after many other ranges, is what reading it afresh gives, for each pattern, year and
+// range kind; long texts too.
+TEST(DatumBereichGrenzeTest, KeptRangesGiveWhatReadingAfreshGives)
+{
+    const std::vector<std::pair<std::string, std::string>> bereiche = {
+        {"01.01-31.12", "dd.MM"},       {"01.07-30.06", "dd.MM"},      {"29.02-28.02", "dd.MM"},
+        {"00.00-00.00", "dd.MM"},       {"15.03-", "dd.MM"},           {"-15.03", "dd.MM"},
+        {"", "dd.MM"},                  {"x-y", "dd.MM"},              {"01.01.2023-31.12.2023", "dd.MM.yyyy"},
+        {"01.02.2024-29.02.2024", "dd.MM.yyyy"}, {"00.00.2023-00.00.0000", "dd.MM.yyyy"}, {"01.2023-12.2023", "MM.yyyy"},
+        {"13.2023-00.2023", "MM.yyyy"}, {"31.12-01.01", "dd.MM"},      {"01.01" + std::string(100, ' ') + "-31.12", "dd.MM"},
+    };
+    for (int runde = 0; runde < 2; ++runde) {
+        for (const auto& [text, muster] : bereiche) {
+            for (int jahr : {2023, 2024, 2000}) {
+                for (int art : {0, 1, 2}) {
+                    // The end first in the first round, the start first in the second.
+                    for (bool anfang : {runde == 1, runde == 0}) {
+                        EXPECT_EQ(grenze(text, muster, jahr, art, anfang), direktGelesen(text, muster, jahr, art, anfang))
+                            << text << " " << muster << " " << jahr << " " << art << " " << anfang;
+                    }
+                }
+            }
+        }
+    }
+    // What the range is read with counts, not only its text.
+    EXPECT_NE(grenze("01.02-03.04", "dd.MM", 2023, 0, true), grenze("01.02-03.04", "MM.dd", 2023, 0, true));
+    EXPECT_EQ(boost::posix_time::to_simple_string(datumBereichGrenze("01.02/03.04", "/", "dd.MM", false, 2023, 0, false)),
+              "2023-Apr-03 00:00:00");
+    EXPECT_EQ(boost::posix_time::to_simple_string(datumBereichGrenze("01.02/03.04", "-", "dd.MM", false, 2023, 0, false)),
+              direktGelesen("01.02/03.04", "dd.MM", 2023, 0, false));
+}
+
+}  // namespace
+}  // namespace korvelrules_51_0

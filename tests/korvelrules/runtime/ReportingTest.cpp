@@ -16,6 +16,7 @@
 #include "korvelrules/runtime/MetaDataValidierungIntern.h"
 #include "korvelrules/runtime/ValidationCommand.h"
 #include "korvelrules/runtime/MainValidatorController.h"
+#include "korvelrules/runtime/Meldungstext.h"
 #include "korvelrules/runtime/RepetitionNotUniqueErrorCache.h"
 
 namespace ctxtest {
@@ -172,6 +173,51 @@ TEST(ReportingTest, EachFindingCarriesItsOwnRulePathAndIdentifier)
     EXPECT_EQ(lauf.befunde.alle[1].feld, RtExternalIdentifier("/Vorsatz/AbsName", {1, 1}, -2));
 }
 
+// A finding names its field's occurrence in the state as the run state's external form of
+// it, with the state's USB number under flag 0: whether or not the state holds a semantic
+// placeholder, is empty or numbers the USB.
+TEST(ReportingTest, FindingsNameTheOccurrenceAsTheRunStateDoes)
+{
+    const std::vector<IterationState> zustaende = {
+        IterationState({-2, 1, 1}, ""),        IterationState({3, 1, 7}, ""), IterationState({0, 2}, ""),
+        IterationState({-2, 1, -6, 1}, "Wert"), IterationState({-6, 1, 1}, ""), IterationState(),
+        IterationState({-2}, "")};
+    const std::vector<std::pair<const char*, const IterationState*>> faelle = {
+        {"E3000801", &zustaende[0]}, {"E3000801", &zustaende[1]}, {"AbsName", &zustaende[2]},
+        {"E3300201", &zustaende[3]}, {"E3000801", &zustaende[4]}, {"E3000801", &zustaende[5]},
+        {"E4000101", &zustaende[6]}};
+    for (int flag : {0, 1}) {
+        Lauf lauf({{"/FV/Liste/E3300201", {1, 1, 1}, "12,50"}});
+        std::vector<RtExternalIdentifier> soll;
+        lauf.pruefe({[&](RuntimeController& ctx) {
+            const std::string pfad("/R");
+            ctx.setAktuelleRegel(pfad, 0, flag);
+            for (const auto& [feld, state] : faelle) {
+                RtExternalIdentifier ext = ctx.getCheckRunState()->toExternalIdentifier(
+                    occurrenceInState(feld, *state, SemanticIndexSpec(), std::string()));
+                if (flag == 0 && !state->getIndices().empty()) {
+                    ext.setUsb(state->getIndices().front());
+                }
+                soll.push_back(ext);
+                ctx.addMeldung(feld, *state, "1", Meldungstext("t"));
+                ctx.addMeldung(feld, *state, "2", "t");
+            }
+        }});
+        const auto text = [](const RtExternalIdentifier& id) {
+            std::string t = id.getName() + "@" + std::to_string(id.getUsb());
+            for (long i : id.getIndices()) {
+                t += "@" + std::to_string(i);
+            }
+            return t;
+        };
+        ASSERT_EQ(lauf.befunde.alle.size(), 2 * faelle.size());
+        for (std::size_t i = 0; i < faelle.size(); ++i) {
+            EXPECT_EQ(text(lauf.befunde.alle[2 * i].feld), text(soll[i])) << flag << " " << i;
+            EXPECT_EQ(text(lauf.befunde.alle[2 * i + 1].feld), text(soll[i])) << flag << " " << i;
+        }
+    }
+}
+
 TEST(ReportingTest, DebugLinesNameTheKindOfFinding)
 {
     Lauf lauf({});
@@ -292,6 +338,74 @@ TEST(PlaceholderTest, HostileMessageTextsStayBounded)
     const std::string langerText(10 * 1024 * 1024, 'x');
     EXPECT_EQ(gerendert(lauf, zustand(3), langerText).size(), langerText.size());
     EXPECT_EQ(gerendert(lauf, zustand(3), std::string("a\0b$#0+1$", 9)), std::string("a\0b2", 4));
+}
+
+// A text cut into its pieces beforehand renders as the whole text does, placeholder by
+// placeholder, or fails with the same exception; and a finding reports the same.
+TEST(PlaceholderTest, TextsCutBeforehandRenderAsTheWholeText)
+{
+    Lauf lauf({{"/USt2A/Allg/E3000601", {1, 1, 1}, "12,50"}, {"/FV/Liste/E3300201", {1, 2, 1}, "7,00"}});
+    const std::vector<IterationState> zustaende = {IterationState({-2, 1, 2}, ""), IterationState({3, 4, 7}, ""),
+                                                   IterationState({-2, 1, 5, 1}, ""), IterationState()};
+    const std::vector<std::string> texte = {
+        "", "ohne Platzhalter", "$", "$$", "a$$b", "$$$", "Rest $#0+1", "$#3-5$ $#0+1$ $#1$ $#9$",
+        "$#LfdNr.AnlageNBez$", "$ #Usb $ und $#Usb$", "$#E3000601@-2@1@e$",
+        // Fixed occurrences, plain and with blanks, beside ones that follow the state.
+        "Feld $E3000601@-2@1@1@1$.", "$ E3000601@-2@1@1@1 $", "$E3300201@-2@1@2@1$ $E3300201@-2@1@e@1$",
+        "$E3300201@3@1@2@1$", "$E3300201@-2@1@1-3@1$", "$E3000601@-2@1@1@1.Wert$ $E3300201@-2@1@e@1.Wert$",
+        "$E3000602@-2@1@1@1.Wert$", "$E3000601@-2@1@1@1->art$", "$index(E3000601).Wert$", "$ $",
+        // Malformed references fail when the finding is reported.
+        "vorher $E3300201@-2@x$", "$E3000601@-2@1@1@1$ $@@$", std::string("a\0b$#0+1$", 9),
+        // Hostile shapes: many '$', a huge placeholder, a byte-order mark and four-byte characters.
+        std::string(1001, '$'), "$" + std::string(100000, '9') + "$",
+        "\xEF\xBB\xBF$E3000601@-2@1@1@1$ \xF0\x9F\x98\x80 $#0+1$\xF0\x9F\x98\x80"};
+    const auto ergebnis = [](const std::function<std::string()>& f) {
+        try {
+            return "= " + f();
+        } catch (const std::exception& e) {
+            return std::string("! ") + e.what();
+        }
+    };
+    for (const std::string& text : texte) {
+        const Meldungstext geschnitten(text);
+        EXPECT_EQ(geschnitten.getText(), text);
+        for (const IterationState& state : zustaende) {
+            const auto [ganz, stuecke] = lauf.berechne<std::pair<std::string, std::string>>([&](RuntimeController& c) {
+                auto& ctx = static_cast<MainValidatorController&>(c);
+                return std::make_pair(ergebnis([&] { return ctx.renderText(state, text); }),
+                                      ergebnis([&] { return ctx.renderText(state, geschnitten); }));
+            });
+            EXPECT_EQ(stuecke, ganz) << text;
+        }
+    }
+    // As findings, the USB placeholder taking the reported field's numbering included.
+    const auto befunde = [&](bool vorab) {
+        Lauf l({{"/USt2A/Allg/E3000601", {1, 1, 1}, "12,50"}});
+        l.logger.debugAn = true;
+        l.pruefe({[&](RuntimeController& ctx) {
+            const std::string pfad("/R");
+            ctx.setAktuelleRegel(pfad, 0, 0);
+            for (const std::string& text : texte) {
+                try {
+                    if (vorab) {
+                        ctx.addMeldung("E3000601", IterationState({3, 1, 1}, ""), "1", Meldungstext(text));
+                    } else {
+                        ctx.addMeldung("E3000601", IterationState({3, 1, 1}, ""), "1", text);
+                    }
+                } catch (const std::runtime_error& e) {
+                    ctx.addAusnahmeMeldung("E3000601", IterationState({3, 1, 1}, ""), "1", e);
+                }
+            }
+        }});
+        std::vector<std::string> result = l.logger.zeilen;
+        for (const Befund& b : l.befunde.alle) {
+            result.push_back(b.text + " @" + std::to_string(b.feld.getUsb()));
+        }
+        return result;
+    };
+    const std::vector<std::string> mitText = befunde(false);
+    EXPECT_EQ(befunde(true), mitText);
+    EXPECT_GT(mitText.size(), texte.size());
 }
 
 TEST(RepetitionCacheTest, BothMembersOfAPairAreKnown)

@@ -9,6 +9,7 @@
 #include <boost/date_time/posix_time/posix_time.hpp>
 
 #include "RuleContextFixture.h"
+#include "korvelrules/formats/Utf8Text.h"
 #include "korvelrules/formats/TeilbekanntesDatum.h"
 #include "korvelrules/runtime/KonstantesDatum.h"
 
@@ -95,6 +96,37 @@ TEST(ValueReaderTest, PartsOfTextsCountCodePoints)
         "12[]",              "0[]",   "0[g]",  "0[]",   "5[]",    "0[g]",
     };
     EXPECT_EQ(ergebnisse, erwartet);
+}
+
+// A part of a text is what reading code point by code point gives, whether the text is
+// of single bytes or holds characters of several bytes.
+TEST(ValueReaderTest, PartsOfTextsOfSingleBytesAsOfAnyOther)
+{
+    const std::vector<std::string> texte = {"2023", "DE1234X", "a b~", "\xC3\x84" "B12X", "12\xF0\x9F\x98\x80",
+                                            "M\xC3\xBCller \xE2\x82\xAC 5"};
+    for (const std::string& wert : texte) {
+        Lauf lauf({{"/USt2A/Allg/E3000801", {1, 1, 1}, wert}});
+        const auto [ist, soll] = lauf.berechne<std::pair<std::vector<std::string>, std::vector<std::string>>>(
+            [&](RuntimeController& ctx) {
+                std::vector<std::string> a;
+                std::vector<std::string> b;
+                const OXAString ganz = ctx.getString(allg("E3000801"));
+                for (int von = -1; von <= 8; ++von) {
+                    for (int bis = -1; bis <= 9; ++bis) {
+                        a.push_back(text(ctx.getTeilString(allg("E3000801"), von, bis)));
+                        std::string teil;
+                        if (von >= 0 && bis >= von && !ganz.getText().empty() &&
+                            utf8Length(ganz.getText()) >= static_cast<unsigned>(bis)) {
+                            teil = utf8Substring(ganz.getText(), static_cast<unsigned>(von),
+                                                 static_cast<unsigned>(bis - von));
+                        }
+                        b.push_back(text(OXAString(teil, ganz.isUnbekannt(), ganz.isFehlerhaft())));
+                    }
+                }
+                return std::make_pair(a, b);
+            });
+        EXPECT_EQ(ist, soll) << wert;
+    }
 }
 
 TEST(ValueReaderTest, LongValuesOfThreeAndFourByteCharacters)

@@ -223,7 +223,7 @@ class RuleWriter:
         out.append("const std::string pfad(%s);" % literal(rule.pfad))
         out.append("const std::string feld(%s);" % literal(field.name))
         out.append("const std::string id(%s);" % literal(rule.ident))
-        out.append("const std::string meldung(%s);" % literal(rule.message))
+        out.append("const Meldungstext meldung(%s);" % literal(rule.message))
         if single:
             out.append("const IterationState state(std::vector<int>{%s}, std::string());" % vector)
         else:
@@ -308,7 +308,7 @@ def list_names(form):
 def _prologue(header_include):
     return [HEADER_NOTE, '#include "%s"\n\n' % header_include,
             "#include <stdexcept>\n#include <string>\n#include <vector>\n\n",
-            '#include "korvelrules/runtime/KonstantesDatum.h"\n\n',
+            '#include "korvelrules/runtime/KonstantesDatum.h"\n#include "korvelrules/runtime/Meldungstext.h"\n\n',
             "namespace tavo_q71_2023 {\n\nusing namespace korvelrules_51_0;\n\n"]
 
 
