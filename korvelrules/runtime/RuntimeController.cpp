@@ -142,10 +142,13 @@ bool RuntimeController::isVerwendbar(const RtInternalIdentifier& id, bool mitCon
 
 int RuntimeController::getFeldStatus(const RtInternalIdentifier& id, bool mitContainern) const
 {
-    if (!isVerwendbar(id, mitContainern)) {
-        return kNichtVerwendbar;
+    static_assert(kMitWert == CheckRunState::kVerwendbarMitWert && kOhneWert == CheckRunState::kVerwendbarOhneWert &&
+                      kNichtVerwendbar == CheckRunState::kNichtVerwendbar,
+                  "the run state answers with the field states of the rule context");
+    if (mitContainern && mitContainerMarken_ < 0) {
+        mitContainerMarken_ = meta_->istOhneA12DV() ? 0 : 1;
     }
-    return laufzustand_->hasWert(id) ? kMitWert : kOhneWert;
+    return laufzustand_->getFeldStatus(id, mitContainern && mitContainerMarken_ == 1);
 }
 
 bool RuntimeController::bindeAnLaufzustand(ValueReference& ref) const

@@ -64,6 +64,7 @@ void ValueReferenceIterator::next(RtInternalIdentifier& out)
     iterator_.next(schritt_);
     occurrenceInState(referenz_->getName(), schritt_, referenz_->getTemplate().instantiate(&referenz_->getState()),
                       referenz_->getAttribute(), out);
+    out.setFeldNummer(referenz_->getFeldNummer());
 }
 
 // ---- ValueReference --------------------------------------------------------------
@@ -71,14 +72,15 @@ void ValueReferenceIterator::next(RtInternalIdentifier& out)
 ValueReference::ValueReference(const FieldReference& ref, const IterationState& state)
     : name_(ref.getName()), domain_(domainFuer(ref, gebundenerZustand(ref, state))), isFeld_(ref.isFeld()),
       template_(ref.getTemplate()), attribute_(ref.getAttribute()), state_(gebundenerZustand(ref, state)),
-      useParent_(ref.isUseParent())
+      useParent_(ref.isUseParent()), feldNummer_(ref.getFeldNummer())
 {
     domain_.setParent(&state_);
 }
 
 ValueReference::ValueReference(const ValueReference& other)
     : name_(other.name_), domain_(other.domain_), isFeld_(other.isFeld_), template_(other.template_),
-      attribute_(other.attribute_), state_(other.state_), useParent_(other.useParent_)
+      attribute_(other.attribute_), state_(other.state_), useParent_(other.useParent_),
+      feldNummer_(other.feldNummer_)
 {
     domain_.setParent(&state_);
 }
@@ -93,6 +95,7 @@ ValueReference& ValueReference::operator=(const ValueReference& other)
         attribute_ = other.attribute_;
         state_ = other.state_;
         useParent_ = other.useParent_;
+        feldNummer_ = other.feldNummer_;
         domain_.setParent(&state_);
     }
     return *this;
@@ -104,6 +107,7 @@ void ValueReference::first(RtInternalIdentifier& out) const
     domain_.getIterationState(s);
     const IterationState* fuerVorlage = useParent_ && state_.getParent() != nullptr ? state_.getParent() : &state_;
     out = occurrenceInState(name_, s, template_.instantiate(fuerVorlage), attribute_);
+    out.setFeldNummer(feldNummer_);
 }
 
 bool ValueReference::isBereich(std::size_t position) const
