@@ -224,20 +224,7 @@ const MetaFeld* CheckRunState::nummernFeld(const std::string& name, const MetaFe
     return eindeutigesFeld(name);
 }
 
-const CheckRunState::Feldslot* CheckRunState::slotVon(const RtInternalIdentifier& id) const
-{
-    const std::string& name = id.getName();
-    const int nummer = id.getFeldNummer();
-    // The hint counts only when the field of that number has the identifier's name.
-    if (nummer >= 0 && static_cast<std::size_t>(nummer) < nummernSlots_.size() && !name.empty() &&
-        name.front() != '/' && gleicherName((*nummern_)[static_cast<std::size_t>(nummer)]->getUniqueName(), name)) {
-        const std::uint32_t slot = nummernSlots_[static_cast<std::size_t>(nummer)];
-        return slot == 0 ? nullptr : &slots_[slot - 1];
-    }
-    return slotNachName(name);
-}
-
-const CheckRunState::Feldslot* CheckRunState::slotNachName(const std::string& name) const
+[[gnu::noinline]] const CheckRunState::Feldslot* CheckRunState::slotNachName(const std::string& name) const
 {
     if (const MetaFeld* feld = nummernFeld(name, nullptr)) {
         const std::uint32_t slot = nummernSlots_[static_cast<std::size_t>(feld->getNummer())];
@@ -256,6 +243,32 @@ const CheckRunState::Feldslot* CheckRunState::slotNachName(const std::string& na
     }
     const auto it = namensSlots_.find(name);
     return it == namensSlots_.end() ? nullptr : &slots_[it->second];
+}
+
+inline const MetaFeld* CheckRunState::nummerntreffer(int nummer, const std::string& name) const
+{
+    // The number counts only when the field of that number has the name.
+    if (nummer < 0 || static_cast<std::size_t>(nummer) >= nummernSlots_.size() || name.empty() || name.front() == '/') {
+        return nullptr;
+    }
+    const MetaFeld* feld = (*nummern_)[static_cast<std::size_t>(nummer)];
+    return gleicherName(feld->getUniqueName(), name) ? feld : nullptr;
+}
+
+const MetaFeld* CheckRunState::feldMitNummer(int nummer, const std::string& name) const
+{
+    return nummerntreffer(nummer, name);
+}
+
+// The hot path of every lookup, inlined into them; the lookup by name stays apart.
+inline const CheckRunState::Feldslot* CheckRunState::slotVon(const RtInternalIdentifier& id) const
+{
+    const int nummer = id.getFeldNummer();
+    if (nummerntreffer(nummer, id.getName()) != nullptr) {
+        const std::uint32_t slot = nummernSlots_[static_cast<std::size_t>(nummer)];
+        return slot == 0 ? nullptr : &slots_[slot - 1];
+    }
+    return slotNachName(id.getName());
 }
 
 const MetaContainer* CheckRunState::containerVon(const std::string& name, const MetaContainer* container) const
@@ -389,17 +402,44 @@ std::uint32_t CheckRunState::trageEin(RtInternalIdentifier&& id, std::string&& r
     return position;
 }
 
-std::uint32_t CheckRunState::findeImSlot(const Feldslot& slot, const RtInternalIdentifier& id) const
+inline bool CheckRunState::gleich(const Schluessel& schluessel, const RtInternalIdentifier& id) const
+{
+    const auto& indices = id.getIndices();
+    if (schluessel.usb != id.getUsb() || schluessel.anzahl != indices.size()) {
+        return false;
+    }
+    const std::size_t kurz = std::min<std::size_t>(schluessel.anzahl, kKurz);
+    for (std::size_t i = 0; i < kurz; ++i) {
+        if (schluessel.indices[i] != indices[i]) {
+            return false;
+        }
+    }
+    return schluessel.anzahl <= kKurz || vergleiche(schluessel, id) == 0;
+}
+
+inline std::uint32_t CheckRunState::findeImSlot(const Feldslot& slot, const RtInternalIdentifier& id) const
 {
     const std::vector<Schluessel>& mehrere = slot.mehrere;
     if (mehrere.empty()) {
         // An empty slot's key has no entry: equal or not, the answer is its entry.
-        return vergleiche(slot.einzel, id) == 0 ? slot.einzel.eintrag : kKeinEintrag;
+        return gleich(slot.einzel, id) ? slot.einzel.eintrag : kKeinEintrag;
+    }
+    const std::size_t zuletzt = slot.zuletzt;
+    if (zuletzt < mehrere.size() && gleich(mehrere[zuletzt], id)) {
+        return mehrere[zuletzt].eintrag;
+    }
+    if (zuletzt + 1 < mehrere.size() && gleich(mehrere[zuletzt + 1], id)) {
+        slot.zuletzt = static_cast<std::uint32_t>(zuletzt + 1);
+        return mehrere[zuletzt + 1].eintrag;
     }
     const auto stelle = std::lower_bound(
         mehrere.begin(), mehrere.end(), id,
         [this](const Schluessel& schluessel, const RtInternalIdentifier& k) { return vergleiche(schluessel, k) < 0; });
-    return stelle != mehrere.end() && vergleiche(*stelle, id) == 0 ? stelle->eintrag : kKeinEintrag;
+    if (stelle == mehrere.end() || !gleich(*stelle, id)) {
+        return kKeinEintrag;
+    }
+    slot.zuletzt = static_cast<std::uint32_t>(stelle - mehrere.begin());
+    return stelle->eintrag;
 }
 
 std::uint32_t CheckRunState::findePosition(const RtInternalIdentifier& id) const
@@ -576,7 +616,8 @@ const std::string& CheckRunState::getWert(const RtInternalIdentifier& id) const
     return gespeichert;
 }
 
-bool CheckRunState::markiertImSlot(const Feldslot& slot, const RtInternalIdentifier& id, bool withContainers) const
+inline bool CheckRunState::markiertImSlot(const Feldslot& slot, const RtInternalIdentifier& id,
+                                          bool withContainers) const
 {
     if (slot.feldMarke && fehlerhafteFelder_.count(id) != 0) {
         return true;
@@ -663,8 +704,11 @@ void CheckRunState::toExternalIdentifier(const RtInternalIdentifier& id, RtExter
 {
     // Every finding asks for this; most occurrences have no semantic index and need no
     // resolved copy.
+    // The path by the field number when it names the field, so without a lookup of the name.
     const auto extern_ = [this, &id, &out](const RtInternalIdentifier& aufgeloest) {
-        out.setze(metaDaten_->getPfadName(id.getName()), aufgeloest.getIndices(), usbNumbering_.toExternal(aufgeloest));
+        const MetaFeld* feld = nummerntreffer(id.getFeldNummer(), id.getName());
+        out.setze(feld != nullptr ? feld->getPfadName() : metaDaten_->getPfadName(id.getName()),
+                  aufgeloest.getIndices(), usbNumbering_.toExternal(aufgeloest));
     };
     if (id.getSemanticIndex().isNone()) {
         extern_(id);

@@ -88,6 +88,13 @@ public:
     bool isMarkiert(const RtInternalIdentifier& id, bool withContainers) const;
     // Whether the rules may use the occurrence.
     bool isVerwendbar(const RtInternalIdentifier& id, bool withContainers) const;
+    // The metadata's field that a field number stands for, when it is the field of that
+    // name; null otherwise (then the name has to be looked up).
+    const MetaFeld* feldMitNummer(int nummer, const std::string& name) const;
+    const MetaFeld* feldMitNummer(const RtInternalIdentifier& id) const
+    {
+        return feldMitNummer(id.getFeldNummer(), id.getName());
+    }
     // kVerwendbarMitWert, kVerwendbarOhneWert or kNichtVerwendbar: isVerwendbar, then hasWert,
     // in one lookup.
     static constexpr int kVerwendbarMitWert = 0;
@@ -165,6 +172,9 @@ private:
         Schluessel einzel;
         bool feldMarke = false;      // some marked occurrence has this name
         bool containerMarke = false; // some marked container has this name
+        // Where in mehrere the last lookup found its key: rules mostly walk repetitions in
+        // order, so the next lookup often asks for that key or the next one.
+        mutable std::uint32_t zuletzt = 0;
         std::vector<Schluessel> mehrere;
     };
     // The field whose slot a name has by number: feld when it has that name, else the
@@ -172,6 +182,7 @@ private:
     const MetaFeld* nummernFeld(const std::string& name, const MetaFeld* feld) const;
     // The metadata's container of a path: container when it has that path.
     const MetaContainer* containerVon(const std::string& name, const MetaContainer* container) const;
+    const MetaFeld* nummerntreffer(int nummer, const std::string& name) const;
     // The slot of the identifier's name, null when the run has none for it.
     const Feldslot* slotVon(const RtInternalIdentifier& id) const;
     const Feldslot* slotNachName(const std::string& name) const;
@@ -182,6 +193,7 @@ private:
     Schluessel schluesselVon(const RtInternalIdentifier& id, std::uint32_t eintrag) const;
     // Negative, zero or positive as the key is before, equal to or after the identifier's.
     int vergleiche(const Schluessel& schluessel, const RtInternalIdentifier& id) const;
+    bool gleich(const Schluessel& schluessel, const RtInternalIdentifier& id) const;
     // The position of the occurrence's entry, kKeinEintrag when it has no value.
     std::uint32_t findePosition(const RtInternalIdentifier& id) const;
     std::uint32_t findeImSlot(const Feldslot& slot, const RtInternalIdentifier& id) const;
