@@ -374,7 +374,20 @@ std::uint32_t CheckRunState::trageEin(RtInternalIdentifier&& id, std::string&& r
     }
     Feldslot& slot = slotFuer(id.getName(), feld, container);
     std::vector<Schluessel>& mehrere = slot.mehrere;
-    if (mehrere.empty()) {
+    if (slot.gross == nullptr && mehrere.size() >= kGrossAb && vergleiche(mehrere.back(), id) > 0) {
+        slot.gross = std::make_unique<std::map<std::pair<int, std::vector<int>>, std::uint32_t>>();
+        for (const Schluessel& schluessel : mehrere) {
+            const RtInternalIdentifier& vorhanden = eintraege_[schluessel.eintrag].id;
+            slot.gross->emplace(std::make_pair(vorhanden.getUsb(), vorhanden.getIndices()), schluessel.eintrag);
+        }
+        std::vector<Schluessel>().swap(mehrere);
+    }
+    if (slot.gross != nullptr) {
+        const auto eintrag = slot.gross->try_emplace(std::make_pair(id.getUsb(), id.getIndices()), position);
+        if (!eintrag.second) {
+            return eintrag.first->second;
+        }
+    } else if (mehrere.empty()) {
         if (slot.einzel.eintrag == kKeinEintrag) {
             slot.einzel = schluesselVon(id, position);
         } else {
@@ -420,6 +433,10 @@ inline bool CheckRunState::gleich(const Schluessel& schluessel, const RtInternal
 inline std::uint32_t CheckRunState::findeImSlot(const Feldslot& slot, const RtInternalIdentifier& id) const
 {
     const std::vector<Schluessel>& mehrere = slot.mehrere;
+    if (slot.gross != nullptr) {
+        const auto it = slot.gross->find(std::make_pair(id.getUsb(), id.getIndices()));
+        return it == slot.gross->end() ? kKeinEintrag : it->second;
+    }
     if (mehrere.empty()) {
         // An empty slot's key has no entry: equal or not, the answer is its entry.
         return gleich(slot.einzel, id) ? slot.einzel.eintrag : kKeinEintrag;

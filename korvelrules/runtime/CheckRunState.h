@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -176,7 +177,13 @@ private:
         // order, so the next lookup often asks for that key or the next one.
         mutable std::uint32_t zuletzt = 0;
         std::vector<Schluessel> mehrere;
+        // Instead of mehrere once a name with many occurrences got one out of key order:
+        // inserting into the middle of a long vector would make a sender's reversed
+        // repetitions cost quadratic time. Key: USB number and indices.
+        std::unique_ptr<std::map<std::pair<int, std::vector<int>>, std::uint32_t>> gross;
     };
+    // mehrere with this many keys turns into gross at an insertion out of key order.
+    static constexpr std::size_t kGrossAb = 64;
     // The field whose slot a name has by number: feld when it has that name, else the
     // metadata's field of that name; null when the name's slot is kept by name.
     const MetaFeld* nummernFeld(const std::string& name, const MetaFeld* feld) const;
