@@ -430,14 +430,28 @@ inline bool CheckRunState::gleich(const Schluessel& schluessel, const RtInternal
     return schluessel.anzahl <= kKurz || vergleiche(schluessel, id) == 0;
 }
 
-inline std::uint32_t CheckRunState::findeImSlot(const Feldslot& slot, const RtInternalIdentifier& id) const
+[[gnu::noinline]] std::uint32_t CheckRunState::sucheImSlot(const Feldslot& slot, const RtInternalIdentifier& id) const
 {
-    const std::vector<Schluessel>& mehrere = slot.mehrere;
     if (slot.gross != nullptr) {
         const auto it = slot.gross->find(std::make_pair(id.getUsb(), id.getIndices()));
         return it == slot.gross->end() ? kKeinEintrag : it->second;
     }
-    if (mehrere.empty()) {
+    const std::vector<Schluessel>& mehrere = slot.mehrere;
+    const auto stelle = std::lower_bound(
+        mehrere.begin(), mehrere.end(), id,
+        [this](const Schluessel& schluessel, const RtInternalIdentifier& k) { return vergleiche(schluessel, k) < 0; });
+    if (stelle == mehrere.end() || !gleich(*stelle, id)) {
+        return kKeinEintrag;
+    }
+    slot.zuletzt = static_cast<std::uint32_t>(stelle - mehrere.begin());
+    return stelle->eintrag;
+}
+
+// The common cases inline: the one occurrence, or the last one found or the next.
+inline std::uint32_t CheckRunState::findeImSlot(const Feldslot& slot, const RtInternalIdentifier& id) const
+{
+    const std::vector<Schluessel>& mehrere = slot.mehrere;
+    if (mehrere.empty() && slot.gross == nullptr) {
         // An empty slot's key has no entry: equal or not, the answer is its entry.
         return gleich(slot.einzel, id) ? slot.einzel.eintrag : kKeinEintrag;
     }
@@ -449,14 +463,7 @@ inline std::uint32_t CheckRunState::findeImSlot(const Feldslot& slot, const RtIn
         slot.zuletzt = static_cast<std::uint32_t>(zuletzt + 1);
         return mehrere[zuletzt + 1].eintrag;
     }
-    const auto stelle = std::lower_bound(
-        mehrere.begin(), mehrere.end(), id,
-        [this](const Schluessel& schluessel, const RtInternalIdentifier& k) { return vergleiche(schluessel, k) < 0; });
-    if (stelle == mehrere.end() || !gleich(*stelle, id)) {
-        return kKeinEintrag;
-    }
-    slot.zuletzt = static_cast<std::uint32_t>(stelle - mehrere.begin());
-    return stelle->eintrag;
+    return sucheImSlot(slot, id);
 }
 
 std::uint32_t CheckRunState::findePosition(const RtInternalIdentifier& id) const
@@ -785,12 +792,15 @@ int CheckRunState::getHoechsteUsb(const std::vector<std::string>& entityNamen) c
 {
     int hoechste = 0;
     for (const auto& name : entityNamen) {
-        const VorkommenProUsb* vorkommen = getVorkommen(name);
-        if (vorkommen != nullptr && !vorkommen->empty()) {
-            hoechste = std::max(hoechste, vorkommen->rbegin()->first);
-        }
+        hoechste = std::max(hoechste, getHoechsteUsbVon(name));
     }
     return hoechste;
+}
+
+int CheckRunState::getHoechsteUsbVon(const std::string& entityName) const
+{
+    const VorkommenProUsb* vorkommen = getVorkommen(entityName);
+    return vorkommen != nullptr && !vorkommen->empty() ? std::max(0, vorkommen->rbegin()->first) : 0;
 }
 
 int CheckRunState::resolveGroupIndex(const std::string& groupName, const std::string& indexWert) const

@@ -118,6 +118,7 @@ public:
     bool hasVorkommen(const std::string& entityName) const;
     int countVorkommen(const std::string& entityName, int usb) const;
     int getHoechsteUsb(const std::vector<std::string>& entityNamen) const;
+    int getHoechsteUsbVon(const std::string& entityName) const;
     // The repetition of the top-level group "/" + groupName whose index field has the value, -5 when none.
     int resolveGroupIndex(const std::string& groupName, const std::string& indexWert) const;
     OccurrenceIndex* getOccurrenceIndex() { return &occurrenceIndex_; }
@@ -204,6 +205,7 @@ private:
     // The position of the occurrence's entry, kKeinEintrag when it has no value.
     std::uint32_t findePosition(const RtInternalIdentifier& id) const;
     std::uint32_t findeImSlot(const Feldslot& slot, const RtInternalIdentifier& id) const;
+    std::uint32_t sucheImSlot(const Feldslot& slot, const RtInternalIdentifier& id) const;
     // The same for an identifier without a semantic index, as an entry (null when none).
     const Eintrag* finde(const RtInternalIdentifier& id) const;
     bool markiertImSlot(const Feldslot& slot, const RtInternalIdentifier& id, bool withContainers) const;

@@ -159,8 +159,11 @@ bool RuntimeController::bindeAnLaufzustand(ValueReference& ref) const
         return false;
     }
     const std::string& name = ref.getName();
-    const std::string pfad = !name.empty() && name.front() == '/' ? name : meta_->getPfadName(name);
-    bool geaendert = ref.restrictBis(0, laufzustand_->getHoechsteUsb({entityAusPfad(pfad)}));
+    const MetaFeld* feld = feldMitNummer(ref.getFeldNummer(), name);
+    const std::string& pfad = !name.empty() && name.front() == '/' ? name
+                              : feld != nullptr                     ? feld->getPfadName()
+                                                                    : meta_->getPfadName(name);
+    bool geaendert = ref.restrictBis(0, laufzustand_->getHoechsteUsbVon(entityAusPfad(pfad)));
     const std::size_t ende = ref.isFeld() ? positionen - 1 : positionen;
     for (std::size_t i = 1; i < ende; ++i) {
         geaendert = ref.restrictBis(i, laufzustand_->getMaxIndexOderUsb(static_cast<int>(i))) || geaendert;
