@@ -170,7 +170,7 @@ private:
     };
     struct Feldslot {
         // The one occurrence while the name has only one; with more, all are in mehrere,
-        // in key order (USB number, index count, indices).
+        // in key order (USB number, index count, indices), or in gross.
         Schluessel einzel;
         bool feldMarke = false;      // some marked occurrence has this name
         bool containerMarke = false; // some marked container has this name
@@ -190,6 +190,7 @@ private:
     const MetaFeld* nummernFeld(const std::string& name, const MetaFeld* feld) const;
     // The metadata's container of a path: container when it has that path.
     const MetaContainer* containerVon(const std::string& name, const MetaContainer* container) const;
+    // The metadata's field of that number when it has that name, else null.
     const MetaFeld* nummerntreffer(int nummer, const std::string& name) const;
     // The slot of the identifier's name, null when the run has none for it.
     const Feldslot* slotVon(const RtInternalIdentifier& id) const;
