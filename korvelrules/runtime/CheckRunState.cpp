@@ -285,7 +285,8 @@ const MetaContainer* CheckRunState::containerVon(const std::string& name, const 
 std::uint32_t CheckRunState::neuerSlot()
 {
     if (slots_.empty()) {
-        slots_.reserve(64);
+        // Room for every field of the form and a few containers: growing moves every slot.
+        slots_.reserve(nummernSlots_.size() + 32);
     }
     slots_.emplace_back();
     return static_cast<std::uint32_t>(slots_.size() - 1);
