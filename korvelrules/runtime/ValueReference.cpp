@@ -22,28 +22,27 @@ const IterationState& gebundenerZustand(const FieldReference& ref, const Iterati
 // state's value for both bounds.
 IterationDomain domainFuer(const FieldReference& ref, const IterationState& state)
 {
-    std::vector<IndexIntervall> intervalle;
-    intervalle.reserve(ref.getIndices().size() + 1);
-    intervalle.push_back(ref.getUsb());
-    intervalle.insert(intervalle.end(), ref.getIndices().begin(), ref.getIndices().end());
+    const std::vector<IndexIntervall>& indices = ref.getIndices();
+    const std::size_t anzahl = indices.size() + 1;
     const std::vector<int>& lagen = state.getIndices();
     std::vector<int> von;
     std::vector<int> bis;
-    von.reserve(intervalle.size());
-    bis.reserve(intervalle.size());
-    for (std::size_t i = 0; i < intervalle.size(); ++i) {
-        if (intervalle[i].von == kIndexAktuell) {
+    von.reserve(anzahl);
+    bis.reserve(anzahl);
+    for (std::size_t i = 0; i < anzahl; ++i) {
+        const IndexIntervall& intervall = i == 0 ? ref.getUsb() : indices[i - 1];
+        if (intervall.von == kIndexAktuell) {
             if (i >= lagen.size()) {
                 zustandZuKurz();
             }
             von.push_back(lagen[i]);
             bis.push_back(lagen[i]);
         } else {
-            von.push_back(intervalle[i].von);
-            bis.push_back(intervalle[i].bis);
+            von.push_back(intervall.von);
+            bis.push_back(intervall.bis);
         }
     }
-    IterationDomain domain(von, bis, ref.getFilterKennung(), nullptr);
+    IterationDomain domain(std::move(von), std::move(bis), ref.getFilterKennung(), nullptr);
     if (!state.isEmpty()) {
         domain.setSemanticFest(state.getSemanticWert());
     }
