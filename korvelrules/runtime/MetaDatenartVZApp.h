@@ -75,6 +75,9 @@ public:
     const std::vector<MetaContainer*>& getWurzelContainer() const { return wurzelContainer_; }
     // Every field, in table order.
     const std::vector<const MetaFeld*>& getAlleFelder() const { return alleFelder_; }
+    // The fields by number when the numbers run from 0 in table order and every field has a
+    // unique name of its own, so that a number stands for one name; else empty.
+    const std::vector<const MetaFeld*>& getFelderNachLaufnummer() const { return felderNachLaufnummer_; }
 
 private:
     std::string name_;
@@ -90,6 +93,7 @@ private:
     std::unordered_map<std::string, MetaFeld*> felderNachName_;
     std::unordered_map<std::string, std::string> pfadNachName_;
     std::vector<const MetaFeld*> alleFelder_;
+    std::vector<const MetaFeld*> felderNachLaufnummer_;
     std::unique_ptr<MetaDataValidierungIntern> regelmengenMeta_;
     boost::posix_time::ptime jahresbeginn_;
     std::unordered_map<std::string, int> maxUsb_;
