@@ -126,6 +126,7 @@ void RtInternalIdentifier::withIndex(RtInternalIdentifier& out, int position, in
     std::vector<int> indices = indices_;
     indices.at(static_cast<std::size_t>(position)) = value;
     out = RtInternalIdentifier(name_, std::move(indices), usb_, SemanticIndexSpec(), attribute_);
+    out.feldNummer_ = feldNummer_;
 }
 
 void RtInternalIdentifier::setze(const std::string& name, const int* indices, std::size_t anzahl, int usb,
@@ -149,6 +150,7 @@ void RtInternalIdentifier::setze(const std::string& name, const int* indices, st
         attribute_.assign(attribute);
     }
     hashBekannt_ = false;
+    feldNummer_ = -1;
 }
 
 std::vector<int> RtInternalIdentifier::toLayerIndices() const {

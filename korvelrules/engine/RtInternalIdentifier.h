@@ -85,6 +85,11 @@ public:
         usb_ = usb;
         hashBekannt_ = false;
     }
+    // The number of the field in the form's metadata, when the maker knew it (-1 otherwise).
+    // Only a hint for the run state's lookups, which check it against the name: it takes
+    // no part in comparing or hashing, and setze drops it with the old name.
+    int getFeldNummer() const { return feldNummer_; }
+    void setFeldNummer(int nummer) { feldNummer_ = nummer; }
     const std::vector<int>& getIndices() const { return indices_; }
     const std::string& getName() const { return name_; }
     const SemanticIndexSpec& getSemanticIndex() const { return semanticIndex_; }
@@ -113,6 +118,7 @@ private:
     mutable std::uint32_t hash_ = 0;
     mutable bool hashBekannt_ = false;
     int usb_;
+    int feldNummer_ = -1;
     std::vector<int> indices_;
     std::string name_;
     SemanticIndexSpec semanticIndex_;

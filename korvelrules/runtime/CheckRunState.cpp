@@ -31,29 +31,20 @@ const std::string& leererText()
     return leer;
 }
 
-// The filter bit of an occurrence for the marks: from the name's last eight bytes, its
-// length, the USB number and the indices' count and last value, all that equal identifiers
-// share.
-std::uint64_t markenBit(const RtInternalIdentifier& id)
+// Equal names; field names have eight characters, compared as one word without a call.
+bool gleicherName(const std::string& a, const std::string& b)
 {
-    const std::string& name = id.getName();
-    std::uint64_t wort = 0;
-    if (name.size() >= 8) {
-        std::memcpy(&wort, name.data() + name.size() - 8, 8);
-    } else {
-        for (std::size_t k = 0; k < name.size(); ++k) {
-            wort |= static_cast<std::uint64_t>(static_cast<unsigned char>(name[k])) << (8 * k);
-        }
+    if (a.size() != b.size()) {
+        return false;
     }
-    const auto& indices = id.getIndices();
-    std::uint64_t h = wort ^ (static_cast<std::uint64_t>(name.size()) << 56) ^
-                      (static_cast<std::uint64_t>(indices.size()) << 48) ^
-                      static_cast<std::uint64_t>(static_cast<unsigned>(id.getUsb()));
-    if (!indices.empty()) {
-        h ^= static_cast<std::uint64_t>(static_cast<unsigned>(indices.back())) << 20;
+    if (a.size() == 8) {
+        std::uint64_t x;
+        std::uint64_t y;
+        std::memcpy(&x, a.data(), 8);
+        std::memcpy(&y, b.data(), 8);
+        return x == y;
     }
-    h *= 0x9E3779B97F4A7C15ull;
-    return std::uint64_t{1} << (h >> 58);
+    return std::memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
 std::size_t positionOffen(const std::vector<int>& indices)
@@ -111,9 +102,13 @@ CheckRunState::CheckRunState(IMetaDataValidierung* metaDaten, const Validierungs
     : metaDaten_(metaDaten), intern_(dynamic_cast<const MetaDataValidierungIntern*>(metaDaten)), modus_(modus),
       darstellung_(darstellung), usbNumbering_(metaDaten), semanticTable_(metaDaten)
 {
-    // The rules look up many occurrences that have no value; with at most one value per two
-    // buckets such a miss mostly ends at an empty bucket instead of walking a chain.
-    werte_.max_load_factor(0.5f);
+    if (intern_ != nullptr) {
+        const std::vector<const MetaFeld*>& felder = intern_->getApp().getFelderNachLaufnummer();
+        if (!felder.empty()) {
+            nummern_ = &felder;
+            nummernSlots_.resize(felder.size());
+        }
+    }
 }
 
 void CheckRunState::setApplikationsBedingungen(const ApplikationsBedingungen& bedingungen)
@@ -171,7 +166,7 @@ void CheckRunState::addWert(RtInternalIdentifier&& id, std::string&& rohwert, st
 
 void CheckRunState::reserveWerte(std::size_t anzahl)
 {
-    werte_.reserve(werte_.size() + anzahl);
+    eintraege_.reserve(eintraege_.size() + anzahl);
     zeilenQuellen_.reserve(zeilenQuellen_.size() + anzahl);
 }
 
@@ -211,10 +206,284 @@ void CheckRunState::eintragen(RtInternalIdentifier&& id, std::string&& rohwert, 
         merkeVorkommen(pfad, eigener != nullptr ? eigener->getWurzel() : nullptr, id.getUsb(), indices.front());
     }
     occurrenceIndex_.add(id);
-    const auto eintrag = werte_.try_emplace(std::move(id), std::move(rohwert), std::move(wert)).first;
+    const std::uint32_t position = trageEin(std::move(id), std::move(rohwert), std::move(wert), feld, container);
     if (mitZeile) {
-        zeilenQuellen_.push_back(&eintrag->first);
+        zeilenQuellen_.push_back(position);
     }
+}
+
+const MetaFeld* CheckRunState::nummernFeld(const std::string& name, const MetaFeld* feld) const
+{
+    // Paths name containers: their slots are kept by name.
+    if (nummern_ == nullptr || name.empty() || name.front() == '/') {
+        return nullptr;
+    }
+    if (feld != nullptr && feld->getUniqueName() == name) {
+        return feld;
+    }
+    return eindeutigesFeld(name);
+}
+
+[[gnu::noinline]] const CheckRunState::Feldslot* CheckRunState::slotNachName(const std::string& name) const
+{
+    if (const MetaFeld* feld = nummernFeld(name, nullptr)) {
+        const std::uint32_t slot = nummernSlots_[static_cast<std::size_t>(feld->getNummer())];
+        return slot == 0 ? nullptr : &slots_[slot - 1];
+    }
+    if (const MetaContainer* container = containerVon(name, nullptr)) {
+        for (const auto& eintrag : containerSlots_) {
+            if (eintrag.first == container) {
+                return &slots_[eintrag.second];
+            }
+        }
+        return nullptr;
+    }
+    if (namensSlots_.empty()) {
+        return nullptr;
+    }
+    const auto it = namensSlots_.find(name);
+    return it == namensSlots_.end() ? nullptr : &slots_[it->second];
+}
+
+inline const MetaFeld* CheckRunState::nummerntreffer(int nummer, const std::string& name) const
+{
+    // The number counts only when the field of that number has the name.
+    if (nummer < 0 || static_cast<std::size_t>(nummer) >= nummernSlots_.size() || name.empty() || name.front() == '/') {
+        return nullptr;
+    }
+    const MetaFeld* feld = (*nummern_)[static_cast<std::size_t>(nummer)];
+    return gleicherName(feld->getUniqueName(), name) ? feld : nullptr;
+}
+
+const MetaFeld* CheckRunState::feldMitNummer(int nummer, const std::string& name) const
+{
+    return nummerntreffer(nummer, name);
+}
+
+// The hot path of every lookup, inlined into them; the lookup by name stays apart.
+inline const CheckRunState::Feldslot* CheckRunState::slotVon(const RtInternalIdentifier& id) const
+{
+    const int nummer = id.getFeldNummer();
+    if (nummerntreffer(nummer, id.getName()) != nullptr) {
+        const std::uint32_t slot = nummernSlots_[static_cast<std::size_t>(nummer)];
+        return slot == 0 ? nullptr : &slots_[slot - 1];
+    }
+    return slotNachName(id.getName());
+}
+
+const MetaContainer* CheckRunState::containerVon(const std::string& name, const MetaContainer* container) const
+{
+    if (intern_ == nullptr || name.empty() || name.front() != '/') {
+        return nullptr;
+    }
+    if (container != nullptr && gleicherName(container->getPfadName(), name)) {
+        return container;
+    }
+    return intern_->getApp().getContainerNachPfad(name);
+}
+
+std::uint32_t CheckRunState::neuerSlot()
+{
+    if (slots_.empty()) {
+        // Room for every field of the form and a few containers: growing moves every slot.
+        slots_.reserve(nummernSlots_.size() + 32);
+    }
+    slots_.emplace_back();
+    return static_cast<std::uint32_t>(slots_.size() - 1);
+}
+
+CheckRunState::Feldslot& CheckRunState::slotFuer(const std::string& name, const MetaFeld* feld,
+                                                 const MetaContainer* container)
+{
+    if (const MetaFeld* nummernfeld = nummernFeld(name, feld)) {
+        std::uint32_t& slot = nummernSlots_[static_cast<std::size_t>(nummernfeld->getNummer())];
+        if (slot == 0) {
+            slot = neuerSlot() + 1;
+        }
+        return slots_[slot - 1];
+    }
+    // A container of the metadata: its slot by the metadata, which the formal check hands
+    // over with the value (a form has few containers; the last one first, the values of a
+    // container mostly come together).
+    if (const MetaContainer* metaContainer = containerVon(name, container)) {
+        for (auto it = containerSlots_.rbegin(); it != containerSlots_.rend(); ++it) {
+            if (it->first == metaContainer) {
+                return slots_[it->second];
+            }
+        }
+        if (containerSlots_.empty()) {
+            containerSlots_.reserve(16);
+        }
+        containerSlots_.emplace_back(metaContainer, neuerSlot());
+        return slots_[containerSlots_.back().second];
+    }
+    const auto eintrag = namensSlots_.try_emplace(name, 0);
+    if (eintrag.second) {
+        eintrag.first->second = neuerSlot();
+    }
+    return slots_[eintrag.first->second];
+}
+
+CheckRunState::Schluessel CheckRunState::schluesselVon(const RtInternalIdentifier& id, std::uint32_t eintrag) const
+{
+    Schluessel schluessel;
+    schluessel.eintrag = eintrag;
+    schluessel.usb = id.getUsb();
+    const auto& indices = id.getIndices();
+    schluessel.anzahl = static_cast<std::uint32_t>(indices.size());
+    std::copy_n(indices.begin(), std::min(indices.size(), kKurz), schluessel.indices);
+    return schluessel;
+}
+
+int CheckRunState::vergleiche(const Schluessel& schluessel, const RtInternalIdentifier& id) const
+{
+    if (schluessel.usb != id.getUsb()) {
+        return schluessel.usb < id.getUsb() ? -1 : 1;
+    }
+    const auto& indices = id.getIndices();
+    if (schluessel.anzahl != indices.size()) {
+        return schluessel.anzahl < indices.size() ? -1 : 1;
+    }
+    const std::size_t kurz = std::min<std::size_t>(schluessel.anzahl, kKurz);
+    for (std::size_t i = 0; i < kurz; ++i) {
+        if (schluessel.indices[i] != indices[i]) {
+            return schluessel.indices[i] < indices[i] ? -1 : 1;
+        }
+    }
+    if (schluessel.anzahl > kKurz) {
+        const auto& lang = eintraege_[schluessel.eintrag].id.getIndices();
+        for (std::size_t i = kKurz; i < lang.size(); ++i) {
+            if (lang[i] != indices[i]) {
+                return lang[i] < indices[i] ? -1 : 1;
+            }
+        }
+    }
+    return 0;
+}
+
+std::uint32_t CheckRunState::trageEin(RtInternalIdentifier&& id, std::string&& rohwert, std::string&& wert,
+                                      const MetaFeld* feld, const MetaContainer* container)
+{
+    const auto position = static_cast<std::uint32_t>(eintraege_.size());
+    if (!id.getSemanticIndex().isNone()) {
+        const auto eintrag = mitSemantik_.try_emplace(id, position);
+        if (!eintrag.second) {
+            return eintrag.first->second;
+        }
+        eintraege_.emplace_back(std::move(id), std::move(rohwert), std::move(wert));
+        return position;
+    }
+    Feldslot& slot = slotFuer(id.getName(), feld, container);
+    std::vector<Schluessel>& mehrere = slot.mehrere;
+    if (slot.gross == nullptr && mehrere.size() >= kGrossAb && vergleiche(mehrere.back(), id) > 0) {
+        slot.gross = std::make_unique<std::map<std::pair<int, std::vector<int>>, std::uint32_t>>();
+        for (const Schluessel& schluessel : mehrere) {
+            const RtInternalIdentifier& vorhanden = eintraege_[schluessel.eintrag].id;
+            slot.gross->emplace(std::make_pair(vorhanden.getUsb(), vorhanden.getIndices()), schluessel.eintrag);
+        }
+        std::vector<Schluessel>().swap(mehrere);
+    }
+    if (slot.gross != nullptr) {
+        const auto eintrag = slot.gross->try_emplace(std::make_pair(id.getUsb(), id.getIndices()), position);
+        if (!eintrag.second) {
+            return eintrag.first->second;
+        }
+    } else if (mehrere.empty()) {
+        if (slot.einzel.eintrag == kKeinEintrag) {
+            slot.einzel = schluesselVon(id, position);
+        } else {
+            const int vergleich = vergleiche(slot.einzel, id);
+            if (vergleich == 0) {
+                return slot.einzel.eintrag;
+            }
+            mehrere.reserve(4);
+            mehrere.push_back(slot.einzel);
+            mehrere.insert(vergleich > 0 ? mehrere.begin() : mehrere.end(), schluesselVon(id, position));
+        }
+    } else if (vergleiche(mehrere.back(), id) < 0) {
+        // Values come mostly in key order.
+        mehrere.push_back(schluesselVon(id, position));
+    } else {
+        const auto stelle = std::lower_bound(
+            mehrere.begin(), mehrere.end(), id,
+            [this](const Schluessel& schluessel, const RtInternalIdentifier& k) { return vergleiche(schluessel, k) < 0; });
+        if (stelle != mehrere.end() && vergleiche(*stelle, id) == 0) {
+            return stelle->eintrag;
+        }
+        mehrere.insert(stelle, schluesselVon(id, position));
+    }
+    eintraege_.emplace_back(std::move(id), std::move(rohwert), std::move(wert));
+    return position;
+}
+
+inline bool CheckRunState::gleich(const Schluessel& schluessel, const RtInternalIdentifier& id) const
+{
+    const auto& indices = id.getIndices();
+    if (schluessel.usb != id.getUsb() || schluessel.anzahl != indices.size()) {
+        return false;
+    }
+    const std::size_t kurz = std::min<std::size_t>(schluessel.anzahl, kKurz);
+    for (std::size_t i = 0; i < kurz; ++i) {
+        if (schluessel.indices[i] != indices[i]) {
+            return false;
+        }
+    }
+    return schluessel.anzahl <= kKurz || vergleiche(schluessel, id) == 0;
+}
+
+[[gnu::noinline]] std::uint32_t CheckRunState::sucheImSlot(const Feldslot& slot, const RtInternalIdentifier& id) const
+{
+    if (slot.gross != nullptr) {
+        const auto it = slot.gross->find(std::make_pair(id.getUsb(), id.getIndices()));
+        return it == slot.gross->end() ? kKeinEintrag : it->second;
+    }
+    const std::vector<Schluessel>& mehrere = slot.mehrere;
+    const auto stelle = std::lower_bound(
+        mehrere.begin(), mehrere.end(), id,
+        [this](const Schluessel& schluessel, const RtInternalIdentifier& k) { return vergleiche(schluessel, k) < 0; });
+    if (stelle == mehrere.end() || !gleich(*stelle, id)) {
+        return kKeinEintrag;
+    }
+    slot.zuletzt = static_cast<std::uint32_t>(stelle - mehrere.begin());
+    return stelle->eintrag;
+}
+
+// The common cases inline: the one occurrence, or the last one found or the next.
+inline std::uint32_t CheckRunState::findeImSlot(const Feldslot& slot, const RtInternalIdentifier& id) const
+{
+    const std::vector<Schluessel>& mehrere = slot.mehrere;
+    if (mehrere.empty() && slot.gross == nullptr) {
+        // An empty slot's key has no entry: equal or not, the answer is its entry.
+        return gleich(slot.einzel, id) ? slot.einzel.eintrag : kKeinEintrag;
+    }
+    const std::size_t zuletzt = slot.zuletzt;
+    if (zuletzt < mehrere.size() && gleich(mehrere[zuletzt], id)) {
+        return mehrere[zuletzt].eintrag;
+    }
+    if (zuletzt + 1 < mehrere.size() && gleich(mehrere[zuletzt + 1], id)) {
+        slot.zuletzt = static_cast<std::uint32_t>(zuletzt + 1);
+        return mehrere[zuletzt + 1].eintrag;
+    }
+    return sucheImSlot(slot, id);
+}
+
+std::uint32_t CheckRunState::findePosition(const RtInternalIdentifier& id) const
+{
+    if (!id.getSemanticIndex().isNone()) {
+        if (mitSemantik_.empty()) {
+            return kKeinEintrag;
+        }
+        const auto it = mitSemantik_.find(id);
+        return it == mitSemantik_.end() ? kKeinEintrag : it->second;
+    }
+    const Feldslot* slot = slotVon(id);
+    return slot == nullptr ? kKeinEintrag : findeImSlot(*slot, id);
+}
+
+const CheckRunState::Eintrag* CheckRunState::finde(const RtInternalIdentifier& id) const
+{
+    const std::uint32_t position = findePosition(id);
+    return position == kKeinEintrag ? nullptr : &eintraege_[position];
 }
 
 void CheckRunState::merkeVorkommen(const std::string& pfad, const MetaContainer* wurzel, int usb, int wiederholung)
@@ -254,7 +523,7 @@ const std::map<std::string, std::map<std::vector<int>, int>>& CheckRunState::get
 {
     std::vector<int> schicht;
     for (; zeilenVerarbeitet_ < zeilenQuellen_.size(); ++zeilenVerarbeitet_) {
-        const RtInternalIdentifier& id = *zeilenQuellen_[zeilenVerarbeitet_];
+        const RtInternalIdentifier& id = eintraege_[zeilenQuellen_[zeilenVerarbeitet_]].id;
         schicht.clear();
         containerLayerIndices(id, schicht);
         int& zeile = zeilenMaxima_[id.getName()][schicht];
@@ -281,6 +550,7 @@ void CheckRunState::markiereContainer(const RtInternalIdentifier& id, const std:
 {
     auto container = containerOf(id, pfad);
     while (container && fehlerhafteContainer_.insert(*container).second) {
+        slotFuer(container->getName(), nullptr, nullptr).containerMarke = true;
         const std::string containerPfad = container->getName();
         container = containerOf(*container, containerPfad);
     }
@@ -295,6 +565,7 @@ void CheckRunState::uebernehmeFormalFehler()
         id.setUsb(usbNumbering_.toInternal(id));
         fehlerhafteFelder_.insert(id);
         const MetaFeld* feld = eindeutigesFeld(name);
+        slotFuer(name, feld, nullptr).feldMarke = true;
         markiereContainer(id, metaPfad(name, feld));
         if (feld != nullptr ? feld->isIndexFeld() : metaDaten_->istIndexFeld(name)) {
             semanticTable_.markiereFehlerhaft(id);
@@ -342,57 +613,70 @@ RtInternalIdentifier CheckRunState::resolve(const RtInternalIdentifier& id) cons
 bool CheckRunState::hasWert(const RtInternalIdentifier& id) const
 {
     if (id.getSemanticIndex().isNone()) {
-        return werte_.count(id) != 0;
+        return findePosition(id) != kKeinEintrag;
     }
-    return werte_.count(resolve(id)) != 0;
+    return findePosition(resolve(id)) != kKeinEintrag;
 }
 
 const std::string& CheckRunState::getRohwert(const RtInternalIdentifier& id) const
 {
-    const auto it = id.getSemanticIndex().isNone() ? werte_.find(id) : werte_.find(resolve(id));
-    return it == werte_.end() ? leererText() : it->second.first;
+    const Eintrag* eintrag = id.getSemanticIndex().isNone() ? finde(id) : finde(resolve(id));
+    return eintrag == nullptr ? leererText() : eintrag->rohwert;
 }
 
 const std::string& CheckRunState::getWert(const RtInternalIdentifier& id) const
 {
-    const auto it = id.getSemanticIndex().isNone() ? werte_.find(id) : werte_.find(resolve(id));
-    if (it == werte_.end()) {
+    const Eintrag* eintrag = id.getSemanticIndex().isNone() ? finde(id) : finde(resolve(id));
+    if (eintrag == nullptr) {
         return leererText();
     }
     if (id.getAttribute().empty()) {
-        return it->second.second;
+        return eintrag->wert;
     }
     const auto* format = dynamic_cast<const FormatDefinitionString*>(metaDaten_->getFormatDefinition(id.getName()));
-    std::string attribut = format != nullptr ? format->getEnumerationAttribut(it->second.second, id.getAttribute())
-                                             : std::string();
-    auto& gespeichert = attributWerte_[std::make_pair(it->first, id.getAttribute())];
+    std::string attribut =
+        format != nullptr ? format->getEnumerationAttribut(eintrag->wert, id.getAttribute()) : std::string();
+    auto& gespeichert = attributWerte_[std::make_pair(eintrag->id, id.getAttribute())];
     gespeichert = std::move(attribut);
     return gespeichert;
 }
 
-void CheckRunState::aktualisiereMarkenFilter() const
+inline bool CheckRunState::markiertImSlot(const Feldslot& slot, const RtInternalIdentifier& id,
+                                          bool withContainers) const
 {
-    feldMarken_ = 0;
-    containerMarken_ = 0;
-    for (const RtInternalIdentifier& id : fehlerhafteFelder_) {
-        feldMarken_ |= markenBit(id);
+    if (slot.feldMarke && fehlerhafteFelder_.count(id) != 0) {
+        return true;
     }
-    for (const RtInternalIdentifier& id : fehlerhafteContainer_) {
-        containerMarken_ |= markenBit(id);
-    }
-    markenStand_ = fehlerhafteFelder_.size() + fehlerhafteContainer_.size();
+    return withContainers && slot.containerMarke && fehlerhafteContainer_.count(id) != 0;
 }
 
 bool CheckRunState::isMarkiert(const RtInternalIdentifier& id, bool withContainers) const
 {
-    if (markenStand_ != fehlerhafteFelder_.size() + fehlerhafteContainer_.size()) {
-        aktualisiereMarkenFilter();
+    if (fehlerhafteFelder_.empty() && fehlerhafteContainer_.empty()) {
+        return false;
     }
-    const std::uint64_t bit = markenBit(id);
-    if ((feldMarken_ & bit) != 0 && fehlerhafteFelder_.count(id) != 0) {
-        return true;
+    // Most occurrences the rules ask about have a name without any mark: the slot tells.
+    const Feldslot* slot = slotVon(id);
+    return slot != nullptr && markiertImSlot(*slot, id, withContainers);
+}
+
+int CheckRunState::getFeldStatus(const RtInternalIdentifier& id, bool withContainers) const
+{
+    if (!id.getSemanticIndex().isNone()) {
+        if (!isVerwendbar(id, withContainers)) {
+            return kNichtVerwendbar;
+        }
+        return hasWert(id) ? kVerwendbarMitWert : kVerwendbarOhneWert;
     }
-    return withContainers && (containerMarken_ & bit) != 0 && fehlerhafteContainer_.count(id) != 0;
+    // Every name with a value or a mark has a slot.
+    const Feldslot* slot = slotVon(id);
+    if (slot == nullptr) {
+        return kVerwendbarOhneWert;
+    }
+    if (markiertImSlot(*slot, id, withContainers)) {
+        return kNichtVerwendbar;
+    }
+    return findeImSlot(*slot, id) != kKeinEintrag ? kVerwendbarMitWert : kVerwendbarOhneWert;
 }
 
 bool CheckRunState::isVerwendbar(const RtInternalIdentifier& id, bool withContainers) const
@@ -445,8 +729,11 @@ void CheckRunState::toExternalIdentifier(const RtInternalIdentifier& id, RtExter
 {
     // Every finding asks for this; most occurrences have no semantic index and need no
     // resolved copy.
+    // The path by the field number when it names the field, so without a lookup of the name.
     const auto extern_ = [this, &id, &out](const RtInternalIdentifier& aufgeloest) {
-        out.setze(metaDaten_->getPfadName(id.getName()), aufgeloest.getIndices(), usbNumbering_.toExternal(aufgeloest));
+        const MetaFeld* feld = nummerntreffer(id.getFeldNummer(), id.getName());
+        out.setze(feld != nullptr ? feld->getPfadName() : metaDaten_->getPfadName(id.getName()),
+                  aufgeloest.getIndices(), usbNumbering_.toExternal(aufgeloest));
     };
     if (id.getSemanticIndex().isNone()) {
         extern_(id);
@@ -506,12 +793,15 @@ int CheckRunState::getHoechsteUsb(const std::vector<std::string>& entityNamen) c
 {
     int hoechste = 0;
     for (const auto& name : entityNamen) {
-        const VorkommenProUsb* vorkommen = getVorkommen(name);
-        if (vorkommen != nullptr && !vorkommen->empty()) {
-            hoechste = std::max(hoechste, vorkommen->rbegin()->first);
-        }
+        hoechste = std::max(hoechste, getHoechsteUsbVon(name));
     }
     return hoechste;
+}
+
+int CheckRunState::getHoechsteUsbVon(const std::string& entityName) const
+{
+    const VorkommenProUsb* vorkommen = getVorkommen(entityName);
+    return vorkommen != nullptr && !vorkommen->empty() ? std::max(0, vorkommen->rbegin()->first) : 0;
 }
 
 int CheckRunState::resolveGroupIndex(const std::string& groupName, const std::string& indexWert) const

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -32,11 +33,10 @@ class MetaDataValidierungIntern;
 class MetaFeld;
 class ValidierungsModus;
 
-// The run state's hash of its value keys: name, USB number and indices (the semantic index
+// The run state's hash of identifiers: name, USB number and indices (the semantic index
 // is left out, equal keys still hash alike). The identifiers' own hash walks the name byte
-// by byte; with several hundred lookups per declaration that was most of each lookup.
-// Not noexcept on purpose: the standard library then keeps each node's hash code, so that
-// lookups compare only keys of the same hash and growing the map does not hash again.
+// by byte. Not noexcept on purpose: the standard library then keeps each node's hash code,
+// so that lookups compare only keys of the same hash and growing the map does not hash again.
 struct WertSchluesselHash {
     std::size_t operator()(const RtInternalIdentifier& id) const;
 };
@@ -89,6 +89,19 @@ public:
     bool isMarkiert(const RtInternalIdentifier& id, bool withContainers) const;
     // Whether the rules may use the occurrence.
     bool isVerwendbar(const RtInternalIdentifier& id, bool withContainers) const;
+    // The metadata's field that a field number stands for, when it is the field of that
+    // name; null otherwise (then the name has to be looked up).
+    const MetaFeld* feldMitNummer(int nummer, const std::string& name) const;
+    const MetaFeld* feldMitNummer(const RtInternalIdentifier& id) const
+    {
+        return feldMitNummer(id.getFeldNummer(), id.getName());
+    }
+    // kVerwendbarMitWert, kVerwendbarOhneWert or kNichtVerwendbar: isVerwendbar, then hasWert,
+    // in one lookup.
+    static constexpr int kVerwendbarMitWert = 0;
+    static constexpr int kVerwendbarOhneWert = 1;
+    static constexpr int kNichtVerwendbar = 2;
+    int getFeldStatus(const RtInternalIdentifier& id, bool withContainers) const;
     RtExternalIdentifier toExternalIdentifier(const RtInternalIdentifier& id) const;
     // The same into out, reusing out's storage (one per finding otherwise costs two allocations).
     void toExternalIdentifier(const RtInternalIdentifier& id, RtExternalIdentifier& out) const;
@@ -105,6 +118,7 @@ public:
     bool hasVorkommen(const std::string& entityName) const;
     int countVorkommen(const std::string& entityName, int usb) const;
     int getHoechsteUsb(const std::vector<std::string>& entityNamen) const;
+    int getHoechsteUsbVon(const std::string& entityName) const;
     // The repetition of the top-level group "/" + groupName whose index field has the value, -5 when none.
     int resolveGroupIndex(const std::string& groupName, const std::string& indexWert) const;
     OccurrenceIndex* getOccurrenceIndex() { return &occurrenceIndex_; }
@@ -128,12 +142,95 @@ private:
     void merkeVorkommen(const std::string& pfad, const MetaContainer* wurzel, int usb, int wiederholung);
     void markiereContainer(const RtInternalIdentifier& id, const std::string& pfad);
 
-    // Built on request from the field occurrences recorded in zeilenQuellen_ (keys of werte_,
-    // whose nodes do not move); zeilenVerarbeitet_ of them are in already.
+    // The values: every registered occurrence once, in order of registration, and per name
+    // (field or container) a slot with the positions of its occurrences in key order. The
+    // rules ask several hundred times per declaration for occurrences, mostly of a field with
+    // one occurrence or none: the slot of a field is found by its number in the metadata,
+    // which the occurrence carries as a hint, and the occurrence among few of the same name
+    // without hashing a text.
+    struct Eintrag {
+        Eintrag(RtInternalIdentifier&& id_, std::string&& rohwert_, std::string&& wert_)
+            : id(std::move(id_)), rohwert(std::move(rohwert_)), wert(std::move(wert_))
+        {
+        }
+        RtInternalIdentifier id;
+        std::string rohwert;
+        std::string wert;
+    };
+    static constexpr std::uint32_t kKeinEintrag = 0xFFFFFFFFu;
+    // An occurrence's key within its name, kept in the slot so that a lookup compares in
+    // place without reaching the entry: USB number, index count and the first kKurz indices
+    // (the form's deepest fields have six); indices beyond are compared through the entry.
+    static constexpr std::size_t kKurz = 6;
+    struct Schluessel {
+        std::uint32_t eintrag = kKeinEintrag;
+        int usb = 0;
+        std::uint32_t anzahl = 0;
+        int indices[kKurz] = {};
+    };
+    struct Feldslot {
+        // The one occurrence while the name has only one; with more, all are in mehrere,
+        // in key order (USB number, index count, indices), or in gross.
+        Schluessel einzel;
+        bool feldMarke = false;      // some marked occurrence has this name
+        bool containerMarke = false; // some marked container has this name
+        // Where in mehrere the last lookup found its key: rules mostly walk repetitions in
+        // order, so the next lookup often asks for that key or the next one.
+        mutable std::uint32_t zuletzt = 0;
+        std::vector<Schluessel> mehrere;
+        // Instead of mehrere once a name with many occurrences got one out of key order:
+        // inserting into the middle of a long vector would make a sender's reversed
+        // repetitions cost quadratic time. Key: USB number and indices.
+        std::unique_ptr<std::map<std::pair<int, std::vector<int>>, std::uint32_t>> gross;
+    };
+    // mehrere with this many keys turns into gross at an insertion out of key order.
+    static constexpr std::size_t kGrossAb = 64;
+    // The field whose slot a name has by number: feld when it has that name, else the
+    // metadata's field of that name; null when the name's slot is kept by name.
+    const MetaFeld* nummernFeld(const std::string& name, const MetaFeld* feld) const;
+    // The metadata's container of a path: container when it has that path.
+    const MetaContainer* containerVon(const std::string& name, const MetaContainer* container) const;
+    // The metadata's field of that number when it has that name, else null.
+    const MetaFeld* nummerntreffer(int nummer, const std::string& name) const;
+    // The slot of the identifier's name, null when the run has none for it.
+    const Feldslot* slotVon(const RtInternalIdentifier& id) const;
+    const Feldslot* slotNachName(const std::string& name) const;
+    // The slot of a name, created when missing; feld or container, when not null, is the
+    // field or the container of that name at hand.
+    Feldslot& slotFuer(const std::string& name, const MetaFeld* feld, const MetaContainer* container);
+    std::uint32_t neuerSlot();
+    Schluessel schluesselVon(const RtInternalIdentifier& id, std::uint32_t eintrag) const;
+    // Negative, zero or positive as the key is before, equal to or after the identifier's.
+    int vergleiche(const Schluessel& schluessel, const RtInternalIdentifier& id) const;
+    bool gleich(const Schluessel& schluessel, const RtInternalIdentifier& id) const;
+    // The position of the occurrence's entry, kKeinEintrag when it has no value.
+    std::uint32_t findePosition(const RtInternalIdentifier& id) const;
+    std::uint32_t findeImSlot(const Feldslot& slot, const RtInternalIdentifier& id) const;
+    std::uint32_t sucheImSlot(const Feldslot& slot, const RtInternalIdentifier& id) const;
+    // The same for an identifier without a semantic index, as an entry (null when none).
+    const Eintrag* finde(const RtInternalIdentifier& id) const;
+    bool markiertImSlot(const Feldslot& slot, const RtInternalIdentifier& id, bool withContainers) const;
+    // The entry's position; a new entry only for a new key (the first registration wins).
+    std::uint32_t trageEin(RtInternalIdentifier&& id, std::string&& rohwert, std::string&& wert,
+                           const MetaFeld* feld, const MetaContainer* container);
+
+    std::vector<Eintrag> eintraege_;
+    // The slots, found for the metadata's fields by number (when its numbering allows:
+    // position + 1, 0 for none yet), for its containers by their metadata, for every other
+    // name by the name.
+    std::vector<Feldslot> slots_;
+    const std::vector<const MetaFeld*>* nummern_ = nullptr;
+    std::vector<std::uint32_t> nummernSlots_;
+    std::unordered_map<std::string, std::uint32_t> namensSlots_;
+    std::vector<std::pair<const MetaContainer*, std::uint32_t>> containerSlots_;
+    // Occurrences registered with a semantic index (equal only to identifiers with the same
+    // one), to their entry.
+    std::unordered_map<RtInternalIdentifier, std::uint32_t, WertSchluesselHash> mitSemantik_;
+    // Built on request from the field occurrences recorded in zeilenQuellen_ (entry
+    // positions); zeilenVerarbeitet_ of them are in already.
     mutable std::map<std::string, std::map<std::vector<int>, int>> zeilenMaxima_;
-    std::vector<const RtInternalIdentifier*> zeilenQuellen_;
+    std::vector<std::uint32_t> zeilenQuellen_;
     mutable std::size_t zeilenVerarbeitet_ = 0;
-    std::unordered_map<RtInternalIdentifier, std::pair<std::string, std::string>, WertSchluesselHash> werte_;
     std::set<RtInternalIdentifier> fehlerhafteFelder_;
     std::set<RtExternalIdentifier> formalFehler_;
     std::map<std::string, RtExternalIdentifier> unbekannteFelder_;
@@ -163,14 +260,6 @@ private:
     std::set<RtInternalIdentifier> fehlerhafteContainer_;
     std::vector<int> maxIndex_{1};
     OccurrenceIndex occurrenceIndex_;
-    // One bit per marked field and per marked container, from a cheap print of the occurrence
-    // (equal identifiers give equal bits): most occurrences the rules ask about are not
-    // marked, and a clear bit answers that without a search of the sets. Brought up to date
-    // on the first query after the sets grew (they never shrink, so their sizes tell).
-    void aktualisiereMarkenFilter() const;
-    mutable std::uint64_t feldMarken_ = 0;
-    mutable std::uint64_t containerMarken_ = 0;
-    mutable std::size_t markenStand_ = 0;
     // Attribute texts handed out by reference; one run uses one thread.
     mutable std::map<std::pair<RtInternalIdentifier, std::string>, std::string> attributWerte_;
 };

@@ -51,8 +51,9 @@ std::shared_ptr<const RtInternalIdentifier> festeKennungVon(const FieldReference
         }
         indices.push_back(intervall.von);
     }
-    auto fest = std::make_shared<const RtInternalIdentifier>(ref.getName(), std::move(indices), ref.getUsb().von,
-                                                             SemanticIndexSpec(), ref.getAttribute());
+    auto fest = std::make_shared<RtInternalIdentifier>(ref.getName(), std::move(indices), ref.getUsb().von,
+                                                       SemanticIndexSpec(), ref.getAttribute());
+    fest->setFeldNummer(ref.getFeldNummer());
     // Hashed now, while only this thread sees it: a reference may be shared between runs.
     fest->hash();
     return fest;
@@ -125,7 +126,8 @@ FieldReference::FieldReference(const FieldReference& other)
     : name_(other.name_), usb_(other.usb_), indices_(other.indices_),
       template_(other.template_ ? std::make_unique<SemanticIndexTemplate>(*other.template_) : nullptr),
       attribute_(other.attribute_), repeatable_(other.repeatable_), filterKennung_(other.filterKennung_),
-      art_(other.art_), useParent_(other.useParent_), festeKennung_(other.festeKennung_)
+      art_(other.art_), useParent_(other.useParent_), feldNummer_(other.feldNummer_),
+      festeKennung_(other.festeKennung_)
 {
 }
 
@@ -298,6 +300,12 @@ FieldReferenceBuilder& FieldReferenceBuilder::setUseParent(bool useParent)
     return *this;
 }
 
+FieldReferenceBuilder& FieldReferenceBuilder::setFeldNummer(int nummer)
+{
+    feldNummer_ = nummer;
+    return *this;
+}
+
 void FieldReferenceBuilder::build(FieldReference& out) const
 {
     out.name_ = name_;
@@ -317,6 +325,7 @@ void FieldReferenceBuilder::build(FieldReference& out) const
     out.filterKennung_ = filterKennung_;
     out.art_ = istFeld_ == 1 ? FieldReference::kFeld : FieldReference::kContainer;
     out.useParent_ = useParent_;
+    out.feldNummer_ = feldNummer_;
     out.festeKennung_ = festeKennungVon(out);
 }
 
@@ -374,7 +383,8 @@ FieldReference fieldReferenceOf(const RtInternalIdentifier& id)
         .setIstFeld(startsWith(id.getName(), "/") ? 0 : 1)
         .setUsb(id.getUsb())
         .setAttribute(id.getAttribute())
-        .setTemplate(SemanticIndexTemplate::templateOf(id.getSemanticIndex()));
+        .setTemplate(SemanticIndexTemplate::templateOf(id.getSemanticIndex()))
+        .setFeldNummer(id.getFeldNummer());
     for (int index : id.getIndices()) {
         builder.addIndex(index);
     }
@@ -443,6 +453,7 @@ void resolveReference(const FieldReference& ref, const IterationState& zustand, 
         semantic = SemanticIndexSpec(state->getSemanticWert());
     }
     out.setze(ref.getName(), indices, intervalle.size(), usb, std::move(semantic), ref.getAttribute());
+    out.setFeldNummer(ref.getFeldNummer());
 }
 
 void zustandZuKurz()

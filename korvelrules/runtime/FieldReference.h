@@ -56,6 +56,9 @@ public:
     int getArt() const { return art_; }
     bool isFeld() const { return art_ == kFeld; }
     bool isUseParent() const { return useParent_; }
+    // The field's number in the form's metadata, -1 when not given; the occurrences the
+    // reference resolves to carry it (see RtInternalIdentifier::getFeldNummer).
+    int getFeldNummer() const { return feldNummer_; }
     // The one occurrence the reference names whatever the state, when it names one: no
     // range, no position taken from the state or a semantic index, no template and no
     // filter. Null otherwise. Resolving it in any state gives this identifier.
@@ -75,6 +78,7 @@ private:
     const IterationFilter* filterKennung_;
     int art_;
     bool useParent_;
+    int feldNummer_ = -1;
     // Built with the reference and never changed, so copies share it; most references
     // are built once and resolved on every rule call.
     std::shared_ptr<const RtInternalIdentifier> festeKennung_;
@@ -132,6 +136,9 @@ public:
     // The filter is not owned and must outlive every reference built with it.
     FieldReferenceBuilder& setFilterKennung(const IterationFilter* filter);
     FieldReferenceBuilder& setUseParent(bool useParent);
+    // The field's number in the form's metadata: a hint that spares the run state a
+    // lookup of the name; a wrong number costs that lookup, never a wrong answer.
+    FieldReferenceBuilder& setFeldNummer(int nummer);
 
     void build(FieldReference& out) const;
     FieldReference build() const;
@@ -152,6 +159,7 @@ private:
     std::string attribute_;
     const IterationFilter* filterKennung_;
     bool useParent_;
+    int feldNummer_ = -1;
 };
 
 // The reference text syntax: name "@" usb "@" index ..., each part "e", a number, a range

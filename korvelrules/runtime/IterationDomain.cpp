@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "korvelrules/engine/IndexConstants.h"
 #include "korvelrules/runtime/OccurrenceIndex.h"
@@ -137,10 +138,10 @@ IterationDomain::IterationDomain(const std::vector<int>& von, const std::vector<
     gleichLang(von_, bis_);
 }
 
-IterationDomain::IterationDomain(const std::vector<int>& von, const std::vector<int>& bis,
-                                 const IterationFilter* filter, const IterationState* parent)
-    : von_(von), bis_(bis), ebene_(-1), semanticPos_(semanticPosition(von)), occurrences_(nullptr),
-      filter_(filter), parent_(parent)
+IterationDomain::IterationDomain(std::vector<int> von, std::vector<int> bis, const IterationFilter* filter,
+                                 const IterationState* parent)
+    : von_(std::move(von)), bis_(std::move(bis)), ebene_(-1), semanticPos_(semanticPosition(von_)),
+      occurrences_(nullptr), filter_(filter), parent_(parent)
 {
     gleichLang(von_, bis_);
 }

@@ -48,8 +48,9 @@ public:
     // the position the index treats as a wildcard (-1 none).
     IterationDomain(const std::vector<int>& von, const std::vector<int>& bis, OccurrenceIndex* occurrences,
                     int ebene);
-    // For value references: the filter and the parent are not owned and may be null.
-    IterationDomain(const std::vector<int>& von, const std::vector<int>& bis, const IterationFilter* filter,
+    // For value references: the filter and the parent are not owned and may be null. The
+    // bounds are taken over (value references build them for each rule call).
+    IterationDomain(std::vector<int> von, std::vector<int> bis, const IterationFilter* filter,
                     const IterationState* parent);
 
     IterationStateIterator iterator() const { return IterationStateIterator(this); }

@@ -247,6 +247,14 @@ void MetaDatenartVZApp::init(const MetaAppDef& app, const MetaFeldDef* const* fe
         }
     }
 
+    bool laufend = felderNachName_.size() == alleFelder_.size();
+    for (std::size_t i = 0; laufend && i < alleFelder_.size(); ++i) {
+        laufend = alleFelder_[i]->getNummer() == static_cast<int>(i);
+    }
+    if (laufend) {
+        felderNachLaufnummer_ = alleFelder_;
+    }
+
     for (MetaContainer* wurzel : wurzelContainer_) {
         const std::string& usbPfad = wurzel->getUsbIndexFeldPfad();
         const MetaFeld* usbFeld = nullptr;

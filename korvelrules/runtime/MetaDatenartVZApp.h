@@ -79,6 +79,9 @@ public:
     bool isVZbasiert() const { return vzBasiert_; }
     // Every field, in table order.
     const std::vector<const MetaFeld*>& getAlleFelder() const { return alleFelder_; }
+    // The fields by number when the numbers run from 0 in table order and every field has a
+    // unique name of its own, so that a number stands for one name; else empty.
+    const std::vector<const MetaFeld*>& getFelderNachLaufnummer() const { return felderNachLaufnummer_; }
 
 private:
     std::string name_;
@@ -99,6 +102,7 @@ private:
     // Without A12DV: the field whose path is taken for a name (the last of the name).
     TextIndex<MetaFeld*> feldNachEindeutigemNamen_;
     std::vector<const MetaFeld*> alleFelder_;
+    std::vector<const MetaFeld*> felderNachLaufnummer_;
     std::unique_ptr<MetaDataValidierungIntern> regelmengenMeta_;
     boost::posix_time::ptime jahresbeginn_;
     std::unordered_map<std::string, int> maxUsb_;

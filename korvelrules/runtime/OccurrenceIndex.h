@@ -2,6 +2,7 @@
 // Every layer-vector prefix (USB number, then the first indices) of every occurrence of
 // a run, so that an iteration can skip repetitions the declaration does not have.
 
+#include <cstdint>
 #include <set>
 #include <unordered_set>
 #include <vector>
@@ -26,14 +27,27 @@ public:
     bool contains(const std::vector<int>& prefix, int level);
 
 private:
+    // Prefixes of up to kKurz values (the form's deepest occurrences have seven) live in
+    // one open-addressing table of fixed records, without an allocation per prefix; longer
+    // ones in a set of vectors.
+    static constexpr std::size_t kKurz = 8;
+    struct Kurz {
+        std::uint32_t laenge = 0; // 0: the place is free
+        int werte[kKurz] = {};
+    };
+
     bool enthaelt(const std::vector<int>& prefix) const;
+    bool enthaeltKurz(const Kurz& prefix) const;
+    void fuegeEin(const Kurz& prefix);
+    void fuegeEin(const std::vector<int>& prefix);
     void erweitere(std::size_t position);
 
-    std::vector<std::unordered_set<std::vector<int>, PrefixHash>> ebenen_;
+    std::vector<Kurz> tabelle_; // size a power of two, at most half full
+    std::size_t belegt_ = 0;
+    std::unordered_set<std::vector<int>, PrefixHash> lang_;
     std::set<std::size_t> erweitert_;
-    // The layer vector of the occurrence added last, and a buffer for prefixes.
+    // The layer vector of the occurrence added last.
     std::vector<int> letzte_;
-    std::vector<int> prefix_;
 };
 
 } // namespace korvelrules_51_0

@@ -15,6 +15,7 @@
 #include "korvelrules/runtime/CheckRunState.h"
 #include "korvelrules/runtime/DatumsOperationen.h"
 #include "korvelrules/runtime/KonstantesDatum.h"
+#include "korvelrules/runtime/MetaFeld.h"
 #include "korvelrules/runtime/ValueReference.h"
 #include "korvelrules/runtime/Vergleiche.h"
 
@@ -150,10 +151,13 @@ bool RuntimeController::isVerwendbar(const RtInternalIdentifier& id, bool mitCon
 
 int RuntimeController::getFeldStatus(const RtInternalIdentifier& id, bool mitContainern) const
 {
-    if (!isVerwendbar(id, mitContainern)) {
-        return kNichtVerwendbar;
+    static_assert(kMitWert == CheckRunState::kVerwendbarMitWert && kOhneWert == CheckRunState::kVerwendbarOhneWert &&
+                      kNichtVerwendbar == CheckRunState::kNichtVerwendbar,
+                  "the run state answers with the field states of the rule context");
+    if (mitContainern && mitContainerMarken_ < 0) {
+        mitContainerMarken_ = meta_->istOhneA12DV() ? 0 : 1;
     }
-    return laufzustand_->hasWert(id) ? kMitWert : kOhneWert;
+    return laufzustand_->getFeldStatus(id, mitContainern && mitContainerMarken_ == 1);
 }
 
 bool RuntimeController::bindeAnLaufzustand(ValueReference& ref) const
@@ -163,8 +167,11 @@ bool RuntimeController::bindeAnLaufzustand(ValueReference& ref) const
         return false;
     }
     const std::string& name = ref.getName();
-    const std::string pfad = !name.empty() && name.front() == '/' ? name : meta_->getPfadName(name);
-    bool geaendert = ref.restrictBis(0, laufzustand_->getHoechsteUsb({entityAusPfad(pfad)}));
+    const MetaFeld* feld = feldMitNummer(ref.getFeldNummer(), name);
+    const std::string& pfad = !name.empty() && name.front() == '/' ? name
+                              : feld != nullptr                     ? feld->getPfadName()
+                                                                    : meta_->getPfadName(name);
+    bool geaendert = ref.restrictBis(0, laufzustand_->getHoechsteUsbVon(entityAusPfad(pfad)));
     const std::size_t ende = ref.isFeld() ? positionen - 1 : positionen;
     for (std::size_t i = 1; i < ende; ++i) {
         geaendert = ref.restrictBis(i, laufzustand_->getMaxIndexOderUsb(static_cast<int>(i))) || geaendert;
@@ -348,6 +355,27 @@ const IFormatDefinition* RuntimeController::formatVon(const std::string& name) c
     return meta_->getFormatDefinition(name);
 }
 
+const MetaFeld* RuntimeController::feldMitNummer(int nummer, const std::string& name) const
+{
+    // The run state knows the fields by number of its own metadata only.
+    if (nummer < 0 || laufzustand_->getMetaDaten() != meta_) {
+        return nullptr;
+    }
+    return laufzustand_->feldMitNummer(nummer, name);
+}
+
+const IFormatDefinition* RuntimeController::formatVon(const RtInternalIdentifier& id) const
+{
+    const MetaFeld* feld = feldMitNummer(id.getFeldNummer(), id.getName());
+    return feld != nullptr ? feld->getFormatDefinition() : formatVon(id.getName());
+}
+
+const IFormatDefinition* RuntimeController::formatVon(const FieldReference& ref) const
+{
+    const MetaFeld* feld = feldMitNummer(ref.getFeldNummer(), ref.getName());
+    return feld != nullptr ? feld->getFormatDefinition() : formatVon(ref.getName());
+}
+
 std::string RuntimeController::getWertText(const RtInternalIdentifier& id) const
 {
     return isVerwendbar(id, false) ? laufzustand_->getWert(id) : std::string();
@@ -387,7 +415,7 @@ OXAString RuntimeController::alsText(const std::string& text) const
 
 OXARationalNumber RuntimeController::getZahl(const RtInternalIdentifier& id) const
 {
-    return OXARationalNumber(getString(id), formatVon(id.getName()));
+    return OXARationalNumber(getString(id), formatVon(id));
 }
 
 OXARationalNumber RuntimeController::getZahl(const IterationState& state, const FieldReference& ref) const
@@ -397,7 +425,7 @@ OXARationalNumber RuntimeController::getZahl(const IterationState& state, const 
 
 OXADate RuntimeController::getDatum(const RtInternalIdentifier& id) const
 {
-    const IFormatDefinition* format = formatVon(id.getName());
+    const IFormatDefinition* format = formatVon(id);
     if (format == nullptr || format->getFormatTyp() != IFormatDefinition::DATUM) {
         return OXADate::leeresDatum();
     }
@@ -447,7 +475,7 @@ OXADate RuntimeController::datumBereichTeil(const RtInternalIdentifier& id, bool
     if (!text.hasWert()) {
         return OXADate(ptime(not_a_date_time), text.isUnbekannt(), text.isFehlerhaft());
     }
-    const IFormatDefinition* format = formatVon(id.getName());
+    const IFormatDefinition* format = formatVon(id);
     if (format == nullptr || format->getFormatTyp() != IFormatDefinition::DATUM_BEREICH) {
         return OXADate::leeresDatum();
     }
@@ -525,7 +553,7 @@ OXARationalNumber RuntimeController::getZahlMitFormat(const RtInternalIdentifier
 {
     const std::string& wert = laufzustand_->getWert(id);
     const OXAString text = wert.empty() ? OXAString::unbekannterText() : OXAString(wert, false, false);
-    return OXARationalNumber(text, formatVon(id.getName()));
+    return OXARationalNumber(text, formatVon(id));
 }
 
 OXARationalNumber RuntimeController::getLaufendeNummer(const RtInternalIdentifier& id) const
@@ -806,8 +834,10 @@ R RuntimeController::aggregiere(const IterationState& state, const std::vector<F
             // One occurrence without ranges: binding it to the run state narrows nothing,
             // but still asks the metadata for the field's path, which fails for an
             // unknown name as the binding would.
-            const IFormatDefinition* format = formatVon(ref.getName());
-            if (ref.getName().empty() || ref.getName().front() != '/') {
+            const IFormatDefinition* format = formatVon(ref);
+            // A field that its number names is known: no need to ask.
+            if ((ref.getName().empty() || ref.getName().front() != '/') &&
+                feldMitNummer(ref.getFeldNummer(), ref.getName()) == nullptr) {
                 meta_->getPfadName(ref.getName());
             }
             if (!isVerwendbar(*fest, false)) {
@@ -818,7 +848,7 @@ R RuntimeController::aggregiere(const IterationState& state, const std::vector<F
         }
         ValueReference wert(ref, state);
         const std::int64_t anzahl = wert.getAnzahl();
-        const IFormatDefinition* format = formatVon(ref.getName());
+        const IFormatDefinition* format = formatVon(ref);
         if (wert.isUsbBereich() && wert.restrictUsb(*laufzustand_)) {
             combiner.markiereFehlend(format);
         }

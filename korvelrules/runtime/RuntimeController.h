@@ -34,6 +34,7 @@ class CheckRunState;
 class IErgebnis;
 class IFormatDefinition;
 class IMetaDataValidierung;
+class MetaFeld;
 class OccurrenceIndex;
 class ValidierungsModus;
 class ValueReference;
@@ -325,6 +326,11 @@ public:
 
 protected:
     const IFormatDefinition* formatVon(const std::string& name) const;
+    // The same by the field number the occurrence or reference carries, when it names the field.
+    const IFormatDefinition* formatVon(const RtInternalIdentifier& id) const;
+    const IFormatDefinition* formatVon(const FieldReference& ref) const;
+    // The run state's field of a field number (see CheckRunState::feldMitNummer).
+    const MetaFeld* feldMitNummer(int nummer, const std::string& name) const;
 
 private:
     template <typename V, typename R>

@@ -22,28 +22,27 @@ const IterationState& gebundenerZustand(const FieldReference& ref, const Iterati
 // state's value for both bounds.
 IterationDomain domainFuer(const FieldReference& ref, const IterationState& state)
 {
-    std::vector<IndexIntervall> intervalle;
-    intervalle.reserve(ref.getIndices().size() + 1);
-    intervalle.push_back(ref.getUsb());
-    intervalle.insert(intervalle.end(), ref.getIndices().begin(), ref.getIndices().end());
+    const std::vector<IndexIntervall>& indices = ref.getIndices();
+    const std::size_t anzahl = indices.size() + 1;
     const std::vector<int>& lagen = state.getIndices();
     std::vector<int> von;
     std::vector<int> bis;
-    von.reserve(intervalle.size());
-    bis.reserve(intervalle.size());
-    for (std::size_t i = 0; i < intervalle.size(); ++i) {
-        if (intervalle[i].von == kIndexAktuell) {
+    von.reserve(anzahl);
+    bis.reserve(anzahl);
+    for (std::size_t i = 0; i < anzahl; ++i) {
+        const IndexIntervall& intervall = i == 0 ? ref.getUsb() : indices[i - 1];
+        if (intervall.von == kIndexAktuell) {
             if (i >= lagen.size()) {
                 zustandZuKurz();
             }
             von.push_back(lagen[i]);
             bis.push_back(lagen[i]);
         } else {
-            von.push_back(intervalle[i].von);
-            bis.push_back(intervalle[i].bis);
+            von.push_back(intervall.von);
+            bis.push_back(intervall.bis);
         }
     }
-    IterationDomain domain(von, bis, ref.getFilterKennung(), nullptr);
+    IterationDomain domain(std::move(von), std::move(bis), ref.getFilterKennung(), nullptr);
     if (!state.isEmpty()) {
         domain.setSemanticFest(state.getSemanticWert());
     }
@@ -64,6 +63,7 @@ void ValueReferenceIterator::next(RtInternalIdentifier& out)
     iterator_.next(schritt_);
     occurrenceInState(referenz_->getName(), schritt_, referenz_->getTemplate().instantiate(&referenz_->getState()),
                       referenz_->getAttribute(), out);
+    out.setFeldNummer(referenz_->getFeldNummer());
 }
 
 // ---- ValueReference --------------------------------------------------------------
@@ -71,14 +71,15 @@ void ValueReferenceIterator::next(RtInternalIdentifier& out)
 ValueReference::ValueReference(const FieldReference& ref, const IterationState& state)
     : name_(ref.getName()), domain_(domainFuer(ref, gebundenerZustand(ref, state))), isFeld_(ref.isFeld()),
       template_(ref.getTemplate()), attribute_(ref.getAttribute()), state_(gebundenerZustand(ref, state)),
-      useParent_(ref.isUseParent())
+      useParent_(ref.isUseParent()), feldNummer_(ref.getFeldNummer())
 {
     domain_.setParent(&state_);
 }
 
 ValueReference::ValueReference(const ValueReference& other)
     : name_(other.name_), domain_(other.domain_), isFeld_(other.isFeld_), template_(other.template_),
-      attribute_(other.attribute_), state_(other.state_), useParent_(other.useParent_)
+      attribute_(other.attribute_), state_(other.state_), useParent_(other.useParent_),
+      feldNummer_(other.feldNummer_)
 {
     domain_.setParent(&state_);
 }
@@ -93,6 +94,7 @@ ValueReference& ValueReference::operator=(const ValueReference& other)
         attribute_ = other.attribute_;
         state_ = other.state_;
         useParent_ = other.useParent_;
+        feldNummer_ = other.feldNummer_;
         domain_.setParent(&state_);
     }
     return *this;
@@ -104,6 +106,7 @@ void ValueReference::first(RtInternalIdentifier& out) const
     domain_.getIterationState(s);
     const IterationState* fuerVorlage = useParent_ && state_.getParent() != nullptr ? state_.getParent() : &state_;
     out = occurrenceInState(name_, s, template_.instantiate(fuerVorlage), attribute_);
+    out.setFeldNummer(feldNummer_);
 }
 
 bool ValueReference::isBereich(std::size_t position) const

@@ -68,6 +68,7 @@ public:
     const std::string& getAttribute() const { return attribute_; }
     const IterationState& getState() const { return state_; }
     bool isUseParent() const { return useParent_; }
+    int getFeldNummer() const { return feldNummer_; }
 
 private:
     std::string name_;
@@ -77,6 +78,7 @@ private:
     std::string attribute_;
     IterationState state_;
     bool useParent_;
+    int feldNummer_;
 };
 
 class JointIteration {

@@ -394,6 +394,37 @@ TEST(ValueReferenceTest, BindsTheCurrentIndicesOfTheState)
     EXPECT_THROW(ValueReference(parseFieldReference("E@-2@e@e"), IterationState({-2, 1}, "")), std::runtime_error);
 }
 
+TEST(FieldReferenceTest, TheFieldNumberReachesEveryOccurrenceOfTheReference)
+{
+    const IterationState state({-2, 1, 4}, "");
+    const auto mitNummer = [](FieldReferenceBuilder builder) { return builder.setFeldNummer(17).build(); };
+    const FieldReference fest = mitNummer(FieldReferenceBuilder().setName("E1").setUsb(-2).addIndex(1).addIndex(2));
+    const FieldReference aktuell = mitNummer(FieldReferenceBuilder().setName("E1").setUsb(-2).addIndex(1).addIndex(-1));
+    const FieldReference bereich =
+        mitNummer(FieldReferenceBuilder().setName("E1").setUsb(-2).addIndex(1).addIndexBereich(1, 3));
+    ASSERT_NE(fest.getFesteKennung(), nullptr);
+    EXPECT_EQ(fest.getFesteKennung()->getFeldNummer(), 17);
+    EXPECT_EQ(FieldReference(fest).getFesteKennung()->getFeldNummer(), 17);
+    RtInternalIdentifier id("E2", {1}, -2);
+    resolveReference(aktuell, state, id);
+    EXPECT_EQ(id.getFeldNummer(), 17);
+    EXPECT_EQ(resolveReference(aktuell, state).getFeldNummer(), 17);
+    const ValueReference wert(bereich, state);
+    for (const RtInternalIdentifier& vorkommen : alleVorkommen(wert)) {
+        EXPECT_EQ(vorkommen.getFeldNummer(), 17);
+    }
+    wert.first(id);
+    EXPECT_EQ(id.getFeldNummer(), 17);
+    EXPECT_EQ(fieldReferenceOf(id).getFeldNummer(), 17);
+    // A number given with one name is dropped with it; it takes no part in comparing.
+    id.setze("E3", nullptr, 0, -2, SemanticIndexSpec(), "");
+    EXPECT_EQ(id.getFeldNummer(), -1);
+    RtInternalIdentifier ohne("E1", {1, 2}, -2);
+    EXPECT_EQ(ohne, *fest.getFesteKennung());
+    EXPECT_EQ(ohne.hash(), fest.getFesteKennung()->hash());
+    EXPECT_EQ(parseFieldReference("E1@-2@1@2").getFeldNummer(), -1);
+}
+
 TEST(JointIterationTest, WalksReferencesInStepPerOuterRepetition)
 {
     FieldReference aussen = parseFieldReference("/G@-2@1-2");

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <set>
+#include <vector>
+
 #include <boost/any.hpp>
 #include <boost/lexical_cast.hpp>
 
@@ -389,6 +393,81 @@ TEST(OccurrenceIndex, FindsPrefixesExactlyOrWithOneWildcard)
     EXPECT_TRUE(index.contains({-2, 3, 5}, 1));
     EXPECT_FALSE(index.contains({-2, 3, 5, 1, 1}, -1));
     EXPECT_FALSE(index.contains({}, -1));
+}
+
+// The index as it was built first, one set of vectors per prefix length: what the table of
+// fixed records has to answer alike.
+class PrefixSetsIndex {
+public:
+    void add(const RtInternalIdentifier& id)
+    {
+        const std::vector<int> layer = id.toLayerIndices();
+        if (ebenen_.size() < layer.size()) {
+            ebenen_.resize(layer.size());
+        }
+        for (std::size_t k = 0; k < layer.size(); ++k) {
+            ebenen_[k].insert(std::vector<int>(layer.begin(), layer.begin() + static_cast<std::ptrdiff_t>(k) + 1));
+        }
+    }
+    bool contains(const std::vector<int>& prefix, int level)
+    {
+        if (level < 0) {
+            return enthaelt(prefix);
+        }
+        const auto position = static_cast<std::size_t>(level) + 1;
+        if (erweitert_.insert(position).second) {
+            for (std::size_t k = position; k < ebenen_.size(); ++k) {
+                std::vector<std::vector<int>> platzhalter(ebenen_[k].begin(), ebenen_[k].end());
+                for (auto& p : platzhalter) {
+                    p[position] = kIndexSemantischOffen;
+                }
+                ebenen_[k].insert(platzhalter.begin(), platzhalter.end());
+            }
+        }
+        if (position + 1 >= prefix.size()) {
+            return enthaelt(prefix);
+        }
+        std::vector<int> muster = prefix;
+        muster[position] = kIndexSemantischOffen;
+        return enthaelt(muster);
+    }
+
+private:
+    bool enthaelt(const std::vector<int>& prefix) const
+    {
+        return !prefix.empty() && prefix.size() <= ebenen_.size() && ebenen_[prefix.size() - 1].count(prefix) != 0;
+    }
+    std::vector<std::set<std::vector<int>>> ebenen_;
+    std::set<std::size_t> erweitert_;
+};
+
+TEST(OccurrenceIndex, AnswersAsOneSetOfPrefixesPerLength)
+{
+    // Random runs of additions and queries: shallow and deep occurrences (beyond the fixed
+    // records), repeats, wildcard values in the data, queries before and after additions.
+    std::mt19937 zufall(7);
+    const auto zahl = [&zufall](int von, int bis) { return std::uniform_int_distribution<int>(von, bis)(zufall); };
+    for (int lauf = 0; lauf < 40; ++lauf) {
+        OccurrenceIndex index;
+        PrefixSetsIndex erwartet;
+        for (int schritt = 0; schritt < 400; ++schritt) {
+            std::vector<int> werte(static_cast<std::size_t>(zahl(0, lauf % 4 == 0 ? 11 : 6)));
+            for (int& w : werte) {
+                w = zahl(0, 9) == 0 ? kIndexSemantischOffen : zahl(1, 3);
+            }
+            const int usb = zahl(0, 3) == 0 ? 1 : -2;
+            if (zahl(0, 2) == 0) {
+                const RtInternalIdentifier id("F", werte, usb);
+                index.add(id);
+                erwartet.add(id);
+                continue;
+            }
+            werte.insert(werte.begin(), usb);
+            const int ebene = zahl(-1, 4);
+            ASSERT_EQ(erwartet.contains(werte, ebene), index.contains(werte, ebene))
+                << "lauf " << lauf << " schritt " << schritt << " ebene " << ebene << " laenge " << werte.size();
+        }
+    }
 }
 
 } // namespace

@@ -42,6 +42,8 @@ class RuleWriter:
                 parts.append(".addIndex(-1)")
             else:
                 parts.append(".addIndex(1)")
+        # The field's number in the metadata tables spares the run state a lookup by name.
+        parts.append(".setFeldNummer(%d)" % field.nummer)
         return "".join(parts) + ".build()"
 
     def named(self, ref):
