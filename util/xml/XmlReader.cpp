@@ -33,6 +33,7 @@
 #include "util/Number.h"
 #include "util/xml/Transcode.h"
 #include "util/xml/TransformationTable.h"
+#include "util/xml/WellFormednessReader.h"
 #include "util/xml/XPath.h"
 #include "util/xml/XmlEncodingHandler.h"
 
@@ -288,9 +289,9 @@ struct XmlReaderState
     // Lets the parser drop a scan that did not run to its end.
     void endScan()
     {
-        if (parser && started && more) {
+        if (hasParser() && started && more) {
             try {
-                parser->parseReset(token);
+                parseReset();
             } catch (...) {
                 // Nothing of the old scan is used again.
             }
@@ -336,8 +337,16 @@ struct XmlReaderState
     const char* sourceBytes = nullptr;
     std::size_t sourceLength = 0;
     std::size_t baseOffset = 0;
+    // The parser: the full SAX2 reader, or for a scan that only checks well-formedness the lean one.
     std::unique_ptr<xc::SAX2XMLReader> parser;
+    std::unique_ptr<WellFormednessReader> leanParser;
     xc::XMLPScanToken token;
+
+    bool hasParser() const { return parser || leanParser; }
+    bool parseFirst() { return leanParser ? leanParser->parseFirst(*source, token) : parser->parseFirst(*source, token); }
+    bool parseNext() { return leanParser ? leanParser->parseNext(token) : parser->parseNext(token); }
+    void parseReset() { leanParser ? leanParser->parseReset(token) : parser->parseReset(token); }
+    XMLFilePos getSrcOffset() const { return leanParser ? leanParser->getSrcOffset() : parser->getSrcOffset(); }
     std::size_t lastOffset = 0;
     SiblingCounterStack siblingCounters;
     std::vector<StartRecord> startRecords;
@@ -450,13 +459,13 @@ public:
         lastOffset_ = state_.lastOffset;
         if (!state_.started) {
             state_.started = true;
-            state_.more = state_.parser->parseFirst(*state_.source, state_.token);
+            state_.more = state_.parseFirst();
             state_.documentEncoding = encoding.getFoundEncoding();
         }
         bool more = state_.more;
         while (more) {
             state_.lastOffset = lastOffset_ = currentOffset();
-            more = state_.parser->parseNext(state_.token);
+            more = state_.parseNext();
             if (stop_) {
                 break;
             }
@@ -682,7 +691,7 @@ private:
     std::size_t currentOffset() const
     {
         try {
-            const XMLFilePos offset = state_.parser->getSrcOffset();
+            const XMLFilePos offset = state_.getSrcOffset();
             if (!state_.pieces.empty()) {
                 return sourceOffset(static_cast<std::size_t>(offset));
             }
@@ -942,12 +951,13 @@ DoctypeRefusingReader::~DoctypeRefusingReader() = default;
 
 void createParser(XmlReaderState& state, bool fast)
 {
-    state.parser.reset(new DoctypeRefusingReader(&state.memory));
-    xc::SAX2XMLReader& parser = *state.parser;
     if (fast) {
         // Only checks well-formedness, which is all a scan without validation needs.
-        parser.setProperty(xc::XMLUni::fgXercesScannerName, const_cast<XMLCh*>(xc::XMLUni::fgWFXMLScanner));
+        state.leanParser = std::make_unique<WellFormednessReader>(&state.memory, &state.securityManager);
+        return;
     }
+    state.parser.reset(new DoctypeRefusingReader(&state.memory));
+    xc::SAX2XMLReader& parser = *state.parser;
     parser.setFeature(xc::XMLUni::fgXercesCalculateSrcOfs, true);
     parser.setFeature(xc::XMLUni::fgXercesSchema, false);
     parser.setFeature(xc::XMLUni::fgSAX2CoreValidation, false);
@@ -963,9 +973,17 @@ void createParser(XmlReaderState& state, bool fast)
 class HandlerInstallation
 {
 public:
-    HandlerInstallation(xc::SAX2XMLReader& parser, ReaderHandler& handler, XmlEncodingHandler& encoding)
-        : parser_(parser), encoding_(encoding)
+    HandlerInstallation(XmlReaderState& state, ReaderHandler& handler, XmlEncodingHandler& encoding)
+        : state_(state), encoding_(encoding)
     {
+        if (state.leanParser) {
+            state.leanParser->setContentHandler(&handler);
+            state.leanParser->setErrorHandler(&handler);
+            state.leanParser->setLexicalHandler(&handler);
+            state.leanParser->setDeclarationHandler(&encoding);
+            return;
+        }
+        xc::SAX2XMLReader& parser = *state.parser;
         parser.setContentHandler(&handler);
         parser.setErrorHandler(&handler);
         // With a lexical handler the parser hands the scanner's document-type notices to the
@@ -975,16 +993,24 @@ public:
     }
     ~HandlerInstallation()
     {
-        parser_.removeAdvDocHandler(&encoding_);
-        parser_.setLexicalHandler(nullptr);
-        parser_.setErrorHandler(nullptr);
-        parser_.setContentHandler(nullptr);
+        if (state_.leanParser) {
+            state_.leanParser->setDeclarationHandler(nullptr);
+            state_.leanParser->setLexicalHandler(nullptr);
+            state_.leanParser->setErrorHandler(nullptr);
+            state_.leanParser->setContentHandler(nullptr);
+            return;
+        }
+        xc::SAX2XMLReader& parser = *state_.parser;
+        parser.removeAdvDocHandler(&encoding_);
+        parser.setLexicalHandler(nullptr);
+        parser.setErrorHandler(nullptr);
+        parser.setContentHandler(nullptr);
     }
     HandlerInstallation(const HandlerInstallation&) = delete;
     HandlerInstallation& operator=(const HandlerInstallation&) = delete;
 
 private:
-    xc::SAX2XMLReader& parser_;
+    XmlReaderState& state_;
     XmlEncodingHandler& encoding_;
 };
 
@@ -1140,7 +1166,7 @@ void scanXml(XmlResultSet& result, const char* source, std::size_t length, const
         ownState = std::make_unique<XmlReaderState>();
     }
     XmlReaderState& state = reader != nullptr ? reader->state() : *ownState;
-    if (!state.parser) {
+    if (!state.hasParser()) {
         createParser(state, options.fast);
     }
     if (!state.continues(source, length)) {
@@ -1180,7 +1206,7 @@ void scanXml(XmlResultSet& result, const char* source, std::size_t length, const
             hasDocumentType(source + state.baseOffset, length - state.baseOffset)) {
             handler.refuse(kDoctypeRefused);
         }
-        HandlerInstallation installation(*state.parser, handler, encoding);
+        HandlerInstallation installation(state, handler, encoding);
         handler.scan(encoding);
         result = XmlResultSet(handler.takeRootRow(), state.documentEncoding, encoding.isEncodingDeclared());
         return;
