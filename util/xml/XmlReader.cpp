@@ -266,6 +266,9 @@ struct ScanOptions
 {
     const std::vector<SourceRange>* skipped = nullptr;
     const std::vector<SourceRange>* forwarded = nullptr;
+    // Instead of ranges: the path of the elements to hand on, and where their contents go.
+    const std::vector<ContentPathStep>* forwardedPath = nullptr;
+    std::vector<SourceRange>* forwardedContents = nullptr;
     XmlContentForwarding* target = nullptr;
     bool fast = false;
 };
@@ -446,7 +449,8 @@ public:
         : state_(state), source_(source), length_(length), root_(query.root), stopPath_(XPath::parse(stopPath)),
           allLimited_(query.allLimited), hasAttributeQueries_(query.hasAttributeQueries),
           transformations_(transformations), output_(output), forwarded_(options.forwarded),
-          forwarding_(options.forwarded != nullptr ? options.target : nullptr)
+          forwardedPath_(options.forwardedPath), forwardedContents_(options.forwardedContents),
+          forwarding_(options.forwarded != nullptr || options.forwardedPath != nullptr ? options.target : nullptr)
     {
         rootEntry_.childPathTexts = root_.childTexts;
         for (std::size_t k = 0; k < transformations.size(); ++k) {
@@ -491,8 +495,7 @@ public:
         }
         startOwnElement(localName, attributes);
         // The element of the next handed-on content goes to the target with all it holds.
-        if (forwarding_ != nullptr && nextForwarded_ < forwarded_->size() && !state_.startRecords.empty() &&
-            state_.startRecords.back().contentStart == (*forwarded_)[nextForwarded_].offset) {
+        if (forwarding_ != nullptr && isForwarded()) {
             target_ = &forwarding_->beginContent(nextForwarded_);
             target_->setDocumentLocator(locator_);
             forwardedDepth_ = 0;
@@ -570,6 +573,11 @@ public:
             }
             target_->endElement(uri, localName, qualifiedName);
             target_ = nullptr;
+            if (forwardedContents_ != nullptr && !state_.startRecords.empty()) {
+                // The content as the element's value spans it.
+                const std::size_t start = state_.startRecords.back().contentStart;
+                forwardedContents_->push_back(SourceRange{start, lastOffset_ > start ? lastOffset_ - start : 0});
+            }
             forwarding_->endContent(nextForwarded_++);
         }
         if (state_.startRecords.empty()) {
@@ -620,10 +628,37 @@ public:
     void fatalError(const xc::SAXParseException& exception) override { throw xc::SAXParseException(exception); }
 
 private:
+    // Whether the element just started is the next to hand on: by its content's offset, or by its path.
+    bool isForwarded() const
+    {
+        if (state_.startRecords.empty()) {
+            return false;
+        }
+        if (forwardedPath_ == nullptr) {
+            return nextForwarded_ < forwarded_->size() &&
+                   state_.startRecords.back().contentStart == (*forwarded_)[nextForwarded_].offset;
+        }
+        const std::vector<XPathStep>& steps = state_.documentPath.steps();
+        if (steps.size() != forwardedPath_->size()) {
+            return false;
+        }
+        for (std::size_t k = 0; k < steps.size(); ++k) {
+            const ContentPathStep& step = (*forwardedPath_)[k];
+            if ((step.first && steps[k].index != 1) || steps[k].name != step.name) {
+                return false;
+            }
+        }
+        return true;
+    }
+
     void forwardStart(const XMLCh* const uri, const XMLCh* const localName, const XMLCh* const qName,
                       const xc::Attributes& attributes)
     {
         ++forwardedDepth_;
+        // The handed-on elements count towards the depth the scan accepts.
+        if (state_.startRecords.size() + forwardedDepth_ > kMaxDepth) {
+            refuse("Die XML-Daten sind tiefer als " + std::to_string(kMaxDepth) + " Ebenen verschachtelt");
+        }
         checkPrefix(qName);
         bool declarations = false;
         for (XMLSize_t k = 0; k < attributes.getLength(); ++k) {
@@ -918,6 +953,8 @@ private:
     // The contents handed on, the next of them, and while one is open its target, the depth
     // inside it and the prefixes declared inside it with the depth of their element.
     const std::vector<SourceRange>* forwarded_;
+    const std::vector<ContentPathStep>* forwardedPath_;
+    std::vector<SourceRange>* forwardedContents_;
     XmlContentForwarding* forwarding_;
     std::size_t nextForwarded_ = 0;
     xc::ContentHandler* target_ = nullptr;
@@ -1270,6 +1307,20 @@ void queryXmlForwarding(XmlResultSet& result, const char* source, std::size_t le
     options.forwarded = &forwarded;
     options.target = &target;
     options.fast = fast;
+    scanXml(result, source, length, plan.compiled(), none, nullptr, std::string(), nullptr, expectedEncoding, options);
+}
+
+void queryXmlForwarding(XmlResultSet& result, const char* source, std::size_t length, const XmlQueryPlan& plan,
+                        const std::vector<ContentPathStep>& path, XmlContentForwarding& target,
+                        std::vector<SourceRange>& contents, const std::string& expectedEncoding, bool fast)
+{
+    TransformationTable none;
+    ScanOptions options;
+    options.forwardedPath = &path;
+    options.forwardedContents = &contents;
+    options.target = &target;
+    options.fast = fast;
+    contents.clear();
     scanXml(result, source, length, plan.compiled(), none, nullptr, std::string(), nullptr, expectedEncoding, options);
 }
 
