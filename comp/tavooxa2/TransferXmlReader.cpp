@@ -376,17 +376,13 @@ bool leseMitEinemParsen(plugin2::iface::IHostContext* hostContext, plugin2::ifac
     }
     const auto& formReader = static_cast<const korvelrules_51_0::KXMLReader&>(*reader);
     const std::string& text = daten.getXml();
-    std::vector<xml::SourceRange> nutzdaten;
-    if (!xml::findElementContents(text.data(), text.size(), nutzdatenPfad(), xml::kMaxElementDepth, nutzdaten)) {
+    // The parser passes over a byte-order mark at the start of its text, which is the one after a
+    // first mark here: its offsets would then stand that much short of the bytes.
+    constexpr char kMarke[] = "\xEF\xBB\xBF";
+    if (text.compare(text.compare(0, 3, kMarke) == 0 ? 3 : 0, 3, kMarke) == 0) {
         return false;
     }
-    for (const xml::SourceRange& inhalt : nutzdaten) {
-        // The payload reader takes such a start for a text of its own, which inside the delivery is
-        // not well-formed.
-        if (text.compare(inhalt.offset, 5, "<?xml") == 0 || text.compare(inhalt.offset, 3, "\xEF\xBB\xBF") == 0) {
-            return false;
-        }
-    }
+    std::vector<xml::SourceRange> nutzdaten;
     const Query& q = query();
     Zurueckgehalten zurueckgehalten;
     auto liste = std::make_unique<OXANutzdatenListe>();
@@ -400,9 +396,20 @@ bool leseMitEinemParsen(plugin2::iface::IHostContext* hostContext, plugin2::ifac
         }
         Vorleser vorleser(hostContext, formReader, createErklDaten);
         xml::XmlResultSet result;
-        xml::queryXmlForwarding(result, text.data(), text.size(), queryPlan(), nutzdaten, vorleser, "UTF-8", true);
+        xml::queryXmlForwarding(result, text.data(), text.size(), queryPlan(), nutzdatenPfad(), vorleser, nutzdaten,
+                                "UTF-8", true);
         if (result.hasError() || !result.getRawValue(q.datenTeil, datenTeil, datenTeilLength)) {
             return false;
+        }
+        for (const xml::SourceRange& inhalt : nutzdaten) {
+            // Each content stands between the end of its start tag and its end tag, or the parser's
+            // offsets are not the bytes' ones. The payload reader refuses an empty payload, and
+            // takes such a start for a text of its own, which inside the delivery is not well-formed.
+            if (inhalt.length == 0 || inhalt.offset == 0 || text[inhalt.offset - 1] != '>' ||
+                text.compare(inhalt.offset + inhalt.length, 2, "</") != 0 ||
+                text.compare(inhalt.offset, 5, "<?xml") == 0 || text.compare(inhalt.offset, 3, kMarke) == 0) {
+                return false;
+            }
         }
         std::vector<xml::XmlResultSet> bloecke = result.takeResultSets(q.block);
         std::vector<std::unique_ptr<VorgelesenerBlock>>& gelesen = vorleser.bloecke();

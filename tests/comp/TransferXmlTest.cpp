@@ -249,6 +249,12 @@ TEST(TransferXmlReadOneParse, ReadsEveryDeliveryAsTheFullScanDoes)
         {"TextBesideTheRoot", delivery(block(kHeader, "<Nutzdaten>\n x" + gut + "</Nutzdaten>"))},
         {"TooDeepForTheDelivery", delivery(block(kHeader, "<Nutzdaten>" + q71 + tief + "</Q71></Nutzdaten>"))},
         {"EmptyPayload", delivery(block(kHeader, "<Nutzdaten></Nutzdaten>"))},
+        {"SelfClosedPayload", delivery(block(kHeader, nutzdaten) + block(kHeader, "<Nutzdaten/>"))},
+        {"TwoPayloadsInABlock", delivery(block(kHeader, nutzdaten + nutzdaten))},
+        {"PayloadOffThePath", delivery(block(kHeader, "<X>" + nutzdaten + "</X>" + nutzdaten))},
+        {"SecondDatenTeil", "<Korvel><DatenTeil>" + block(kHeader, nutzdaten) + "</DatenTeil><DatenTeil>" +
+                                block(kHeader, nutzdaten) + "</DatenTeil></Korvel>"},
+        {"BlockInsideABlock", delivery(block(kHeader, block(kHeader, nutzdaten)))},
         {"BlankPayload", delivery(block(kHeader, "<Nutzdaten> \n </Nutzdaten>"))},
         {"NoVersion", delivery(block(kHeader, "<Nutzdaten><Q71><E1>1</E1></Q71></Nutzdaten>"))},
         {"NoPayload", delivery(block(kHeader, "") + block(kHeader, nutzdaten))},

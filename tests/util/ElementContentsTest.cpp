@@ -374,3 +374,51 @@ TEST(XmlResultSetTake, MovesTheRowsThatGetCopies)
     EXPECT_TRUE(result.takeResultSets(-1).empty());
     EXPECT_TRUE(result.takeResultSets(99).empty());
 }
+
+TEST(QueryXmlForwarding, ChoosesByPathTheElementsTheLightScanFinds)
+{
+    const std::string inner = "<Nutzdaten><Q a=\"1\">x<E/></Q></Nutzdaten>";
+    const Query q;
+    const XmlQueryPlan plan(q.root);
+    for (const std::string& xml : {
+             delivery(block(inner) + block("<k:Nutzdaten xmlns:k=\"urn:k\"><R/></k:Nutzdaten>")),
+             // only the first DatenTeil counts, and only payloads on the path; a block may hold two
+             "<Korvel><DatenTeil>" + block(inner) + "</DatenTeil><DatenTeil>" + block(inner) + "</DatenTeil></Korvel>",
+             delivery(block("<X>" + inner + "</X>" + inner + inner)),
+         }) {
+        Recorder byRange;
+        XmlResultSet rangeResult;
+        const std::vector<SourceRange> ranges = payloadRanges(xml);
+        queryXmlForwarding(rangeResult, xml.data(), xml.size(), plan, ranges, byRange, "UTF-8", true);
+        Recorder byPath;
+        XmlResultSet pathResult;
+        std::vector<SourceRange> contents{{1, 1}};
+        queryXmlForwarding(pathResult, xml.data(), xml.size(), plan, kPayloadPath, byPath, contents, "UTF-8", true);
+        ASSERT_FALSE(pathResult.hasError()) << pathResult.getErrorMessage();
+        EXPECT_EQ(byPath.events, byRange.events) << xml;
+        EXPECT_EQ(contents, ranges) << xml;
+        EXPECT_TRUE(q71support::sameRows(rangeResult.getEntries(), pathResult.getEntries())) << xml;
+    }
+}
+
+TEST(QueryXmlForwarding, CountsTheHandedOnElementsTowardsTheDepth)
+{
+    const Query q;
+    const XmlQueryPlan plan(q.root);
+    // The payload element is the fourth level.
+    for (const int levels : {252, 253}) {
+        std::string inner = "<E/>";
+        for (int k = 1; k < levels; ++k) {
+            inner = "<T>" + inner + "</T>";
+        }
+        const std::string xml = delivery(block("<Nutzdaten>" + inner + "</Nutzdaten>"));
+        Recorder recorder;
+        XmlResultSet result;
+        std::vector<SourceRange> contents;
+        queryXmlForwarding(result, xml.data(), xml.size(), plan, kPayloadPath, recorder, contents, "UTF-8", true);
+        XmlResultSet plain;
+        queryXml(plain, xml.data(), xml.size(), q.root, "", nullptr, "UTF-8");
+        EXPECT_EQ(result.hasError(), levels > 252);
+        EXPECT_EQ(result.hasError(), plain.hasError());
+    }
+}

@@ -33,6 +33,7 @@
 #include "util/Number.h"
 #include "util/xml/Transcode.h"
 #include "util/xml/TransformationTable.h"
+#include "util/xml/WellFormednessReader.h"
 #include "util/xml/XPath.h"
 #include "util/xml/XmlEncodingHandler.h"
 
@@ -265,6 +266,9 @@ struct ScanOptions
 {
     const std::vector<SourceRange>* skipped = nullptr;
     const std::vector<SourceRange>* forwarded = nullptr;
+    // Instead of ranges: the path of the elements to hand on, and where their contents go.
+    const std::vector<ContentPathStep>* forwardedPath = nullptr;
+    std::vector<SourceRange>* forwardedContents = nullptr;
     XmlContentForwarding* target = nullptr;
     bool fast = false;
 };
@@ -288,9 +292,9 @@ struct XmlReaderState
     // Lets the parser drop a scan that did not run to its end.
     void endScan()
     {
-        if (parser && started && more) {
+        if (hasParser() && started && more) {
             try {
-                parser->parseReset(token);
+                parseReset();
             } catch (...) {
                 // Nothing of the old scan is used again.
             }
@@ -336,8 +340,16 @@ struct XmlReaderState
     const char* sourceBytes = nullptr;
     std::size_t sourceLength = 0;
     std::size_t baseOffset = 0;
+    // The parser: the full SAX2 reader, or for a scan that only checks well-formedness the lean one.
     std::unique_ptr<xc::SAX2XMLReader> parser;
+    std::unique_ptr<WellFormednessReader> leanParser;
     xc::XMLPScanToken token;
+
+    bool hasParser() const { return parser || leanParser; }
+    bool parseFirst() { return leanParser ? leanParser->parseFirst(*source, token) : parser->parseFirst(*source, token); }
+    bool parseNext() { return leanParser ? leanParser->parseNext(token) : parser->parseNext(token); }
+    void parseReset() { leanParser ? leanParser->parseReset(token) : parser->parseReset(token); }
+    XMLFilePos getSrcOffset() const { return leanParser ? leanParser->getSrcOffset() : parser->getSrcOffset(); }
     std::size_t lastOffset = 0;
     SiblingCounterStack siblingCounters;
     std::vector<StartRecord> startRecords;
@@ -437,7 +449,8 @@ public:
         : state_(state), source_(source), length_(length), root_(query.root), stopPath_(XPath::parse(stopPath)),
           allLimited_(query.allLimited), hasAttributeQueries_(query.hasAttributeQueries),
           transformations_(transformations), output_(output), forwarded_(options.forwarded),
-          forwarding_(options.forwarded != nullptr ? options.target : nullptr)
+          forwardedPath_(options.forwardedPath), forwardedContents_(options.forwardedContents),
+          forwarding_(options.forwarded != nullptr || options.forwardedPath != nullptr ? options.target : nullptr)
     {
         rootEntry_.childPathTexts = root_.childTexts;
         for (std::size_t k = 0; k < transformations.size(); ++k) {
@@ -450,13 +463,13 @@ public:
         lastOffset_ = state_.lastOffset;
         if (!state_.started) {
             state_.started = true;
-            state_.more = state_.parser->parseFirst(*state_.source, state_.token);
+            state_.more = state_.parseFirst();
             state_.documentEncoding = encoding.getFoundEncoding();
         }
         bool more = state_.more;
         while (more) {
             state_.lastOffset = lastOffset_ = currentOffset();
-            more = state_.parser->parseNext(state_.token);
+            more = state_.parseNext();
             if (stop_) {
                 break;
             }
@@ -482,8 +495,7 @@ public:
         }
         startOwnElement(localName, attributes);
         // The element of the next handed-on content goes to the target with all it holds.
-        if (forwarding_ != nullptr && nextForwarded_ < forwarded_->size() && !state_.startRecords.empty() &&
-            state_.startRecords.back().contentStart == (*forwarded_)[nextForwarded_].offset) {
+        if (forwarding_ != nullptr && isForwarded()) {
             target_ = &forwarding_->beginContent(nextForwarded_);
             target_->setDocumentLocator(locator_);
             forwardedDepth_ = 0;
@@ -561,6 +573,11 @@ public:
             }
             target_->endElement(uri, localName, qualifiedName);
             target_ = nullptr;
+            if (forwardedContents_ != nullptr && !state_.startRecords.empty()) {
+                // The content as the element's value spans it.
+                const std::size_t start = state_.startRecords.back().contentStart;
+                forwardedContents_->push_back(SourceRange{start, lastOffset_ > start ? lastOffset_ - start : 0});
+            }
             forwarding_->endContent(nextForwarded_++);
         }
         if (state_.startRecords.empty()) {
@@ -611,10 +628,37 @@ public:
     void fatalError(const xc::SAXParseException& exception) override { throw xc::SAXParseException(exception); }
 
 private:
+    // Whether the element just started is the next to hand on: by its content's offset, or by its path.
+    bool isForwarded() const
+    {
+        if (state_.startRecords.empty()) {
+            return false;
+        }
+        if (forwardedPath_ == nullptr) {
+            return nextForwarded_ < forwarded_->size() &&
+                   state_.startRecords.back().contentStart == (*forwarded_)[nextForwarded_].offset;
+        }
+        const std::vector<XPathStep>& steps = state_.documentPath.steps();
+        if (steps.size() != forwardedPath_->size()) {
+            return false;
+        }
+        for (std::size_t k = 0; k < steps.size(); ++k) {
+            const ContentPathStep& step = (*forwardedPath_)[k];
+            if ((step.first && steps[k].index != 1) || steps[k].name != step.name) {
+                return false;
+            }
+        }
+        return true;
+    }
+
     void forwardStart(const XMLCh* const uri, const XMLCh* const localName, const XMLCh* const qName,
                       const xc::Attributes& attributes)
     {
         ++forwardedDepth_;
+        // The handed-on elements count towards the depth the scan accepts.
+        if (state_.startRecords.size() + forwardedDepth_ > kMaxDepth) {
+            refuse("Die XML-Daten sind tiefer als " + std::to_string(kMaxDepth) + " Ebenen verschachtelt");
+        }
         checkPrefix(qName);
         bool declarations = false;
         for (XMLSize_t k = 0; k < attributes.getLength(); ++k) {
@@ -682,7 +726,7 @@ private:
     std::size_t currentOffset() const
     {
         try {
-            const XMLFilePos offset = state_.parser->getSrcOffset();
+            const XMLFilePos offset = state_.getSrcOffset();
             if (!state_.pieces.empty()) {
                 return sourceOffset(static_cast<std::size_t>(offset));
             }
@@ -909,6 +953,8 @@ private:
     // The contents handed on, the next of them, and while one is open its target, the depth
     // inside it and the prefixes declared inside it with the depth of their element.
     const std::vector<SourceRange>* forwarded_;
+    const std::vector<ContentPathStep>* forwardedPath_;
+    std::vector<SourceRange>* forwardedContents_;
     XmlContentForwarding* forwarding_;
     std::size_t nextForwarded_ = 0;
     xc::ContentHandler* target_ = nullptr;
@@ -942,12 +988,13 @@ DoctypeRefusingReader::~DoctypeRefusingReader() = default;
 
 void createParser(XmlReaderState& state, bool fast)
 {
-    state.parser.reset(new DoctypeRefusingReader(&state.memory));
-    xc::SAX2XMLReader& parser = *state.parser;
     if (fast) {
         // Only checks well-formedness, which is all a scan without validation needs.
-        parser.setProperty(xc::XMLUni::fgXercesScannerName, const_cast<XMLCh*>(xc::XMLUni::fgWFXMLScanner));
+        state.leanParser = std::make_unique<WellFormednessReader>(&state.memory, &state.securityManager);
+        return;
     }
+    state.parser.reset(new DoctypeRefusingReader(&state.memory));
+    xc::SAX2XMLReader& parser = *state.parser;
     parser.setFeature(xc::XMLUni::fgXercesCalculateSrcOfs, true);
     parser.setFeature(xc::XMLUni::fgXercesSchema, false);
     parser.setFeature(xc::XMLUni::fgSAX2CoreValidation, false);
@@ -963,9 +1010,17 @@ void createParser(XmlReaderState& state, bool fast)
 class HandlerInstallation
 {
 public:
-    HandlerInstallation(xc::SAX2XMLReader& parser, ReaderHandler& handler, XmlEncodingHandler& encoding)
-        : parser_(parser), encoding_(encoding)
+    HandlerInstallation(XmlReaderState& state, ReaderHandler& handler, XmlEncodingHandler& encoding)
+        : state_(state), encoding_(encoding)
     {
+        if (state.leanParser) {
+            state.leanParser->setContentHandler(&handler);
+            state.leanParser->setErrorHandler(&handler);
+            state.leanParser->setLexicalHandler(&handler);
+            state.leanParser->setDeclarationHandler(&encoding);
+            return;
+        }
+        xc::SAX2XMLReader& parser = *state.parser;
         parser.setContentHandler(&handler);
         parser.setErrorHandler(&handler);
         // With a lexical handler the parser hands the scanner's document-type notices to the
@@ -975,16 +1030,24 @@ public:
     }
     ~HandlerInstallation()
     {
-        parser_.removeAdvDocHandler(&encoding_);
-        parser_.setLexicalHandler(nullptr);
-        parser_.setErrorHandler(nullptr);
-        parser_.setContentHandler(nullptr);
+        if (state_.leanParser) {
+            state_.leanParser->setDeclarationHandler(nullptr);
+            state_.leanParser->setLexicalHandler(nullptr);
+            state_.leanParser->setErrorHandler(nullptr);
+            state_.leanParser->setContentHandler(nullptr);
+            return;
+        }
+        xc::SAX2XMLReader& parser = *state_.parser;
+        parser.removeAdvDocHandler(&encoding_);
+        parser.setLexicalHandler(nullptr);
+        parser.setErrorHandler(nullptr);
+        parser.setContentHandler(nullptr);
     }
     HandlerInstallation(const HandlerInstallation&) = delete;
     HandlerInstallation& operator=(const HandlerInstallation&) = delete;
 
 private:
-    xc::SAX2XMLReader& parser_;
+    XmlReaderState& state_;
     XmlEncodingHandler& encoding_;
 };
 
@@ -1140,7 +1203,7 @@ void scanXml(XmlResultSet& result, const char* source, std::size_t length, const
         ownState = std::make_unique<XmlReaderState>();
     }
     XmlReaderState& state = reader != nullptr ? reader->state() : *ownState;
-    if (!state.parser) {
+    if (!state.hasParser()) {
         createParser(state, options.fast);
     }
     if (!state.continues(source, length)) {
@@ -1180,7 +1243,7 @@ void scanXml(XmlResultSet& result, const char* source, std::size_t length, const
             hasDocumentType(source + state.baseOffset, length - state.baseOffset)) {
             handler.refuse(kDoctypeRefused);
         }
-        HandlerInstallation installation(*state.parser, handler, encoding);
+        HandlerInstallation installation(state, handler, encoding);
         handler.scan(encoding);
         result = XmlResultSet(handler.takeRootRow(), state.documentEncoding, encoding.isEncodingDeclared());
         return;
@@ -1244,6 +1307,20 @@ void queryXmlForwarding(XmlResultSet& result, const char* source, std::size_t le
     options.forwarded = &forwarded;
     options.target = &target;
     options.fast = fast;
+    scanXml(result, source, length, plan.compiled(), none, nullptr, std::string(), nullptr, expectedEncoding, options);
+}
+
+void queryXmlForwarding(XmlResultSet& result, const char* source, std::size_t length, const XmlQueryPlan& plan,
+                        const std::vector<ContentPathStep>& path, XmlContentForwarding& target,
+                        std::vector<SourceRange>& contents, const std::string& expectedEncoding, bool fast)
+{
+    TransformationTable none;
+    ScanOptions options;
+    options.forwardedPath = &path;
+    options.forwardedContents = &contents;
+    options.target = &target;
+    options.fast = fast;
+    contents.clear();
     scanXml(result, source, length, plan.compiled(), none, nullptr, std::string(), nullptr, expectedEncoding, options);
 }
 

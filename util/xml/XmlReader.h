@@ -109,6 +109,15 @@ void queryXmlForwarding(XmlResultSet& result, const char* source, std::size_t le
                         const std::vector<SourceRange>& forwarded, XmlContentForwarding& target,
                         const std::string& expectedEncoding, bool fast);
 
+/// The same with the elements to hand on chosen in the pass: every element at path, by local names,
+/// the root element first; a step marked first takes only the first child of its name. contents
+/// receives the content of each handed-on element, as its value spans it, in document order; an
+/// element that holds nothing gets an empty range. The handed-on elements count towards the
+/// nesting limit.
+void queryXmlForwarding(XmlResultSet& result, const char* source, std::size_t length, const XmlQueryPlan& plan,
+                        const std::vector<ContentPathStep>& path, XmlContentForwarding& target,
+                        std::vector<SourceRange>& contents, const std::string& expectedEncoding, bool fast);
+
 /// The decoded first match of path; std::runtime_error when the text cannot be read or decoded.
 std::string readXmlValue(const std::string& xml, const std::string& path);
 std::string readXmlValue(const char* xml, std::size_t length, const std::string& path);
