@@ -105,6 +105,13 @@ void RuntimeController::addMeldung(const std::string& feldName, const IterationS
     addMeldung(feldName, state, regelId, text.getText());
 }
 
+void RuntimeController::addMeldung(const std::string& feldName, int feldNummer, const IterationState& state,
+                                   const std::string& regelId, const Meldungstext& text)
+{
+    (void)feldNummer;
+    addMeldung(feldName, state, regelId, text);
+}
+
 // ---- accessors and forwarders ------------------------------------------------------
 
 int RuntimeController::getMaxWiederholung(int ebene) const

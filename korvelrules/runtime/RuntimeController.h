@@ -69,6 +69,11 @@ public:
     // default reported from its whole text.
     virtual void addMeldung(const std::string& feldName, const IterationState& state, const std::string& regelId,
                             const Meldungstext& text);
+    // The same with the field's number in the metadata tables (the generated rules know
+    // it), which spares the lookup of the field by name; a number whose field has another
+    // name counts for nothing. By default reported without the number.
+    virtual void addMeldung(const std::string& feldName, int feldNummer, const IterationState& state,
+                            const std::string& regelId, const Meldungstext& text);
     // The finding "Es trat ein Fehler beim Auswerten der Datenprüfung auf: " + e.what().
     virtual void addAusnahmeMeldung(const std::string& feldName, const IterationState& state,
                                     const std::string& regelId, const std::exception& e) = 0;
