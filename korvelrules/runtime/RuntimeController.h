@@ -345,6 +345,9 @@ private:
     template <typename V>
     V lies(const RtInternalIdentifier& id, const IFormatDefinition* format) const;
     OXAString gespeicherterText(const RtInternalIdentifier& id) const;
+    // The number of the stored text, as OXARationalNumber(gespeicherterText(id), format)
+    // gives it, without copying the text.
+    OXARationalNumber gespeicherteZahl(const RtInternalIdentifier& id, const IFormatDefinition* format) const;
     OXADate datumAusText(const OXAString& text, const IFormatDefinition* format) const;
 
     int resolveContainerIndex(const std::string& name, int index, const IterationState& state,
