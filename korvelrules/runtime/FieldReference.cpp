@@ -472,7 +472,12 @@ RtInternalIdentifier occurrenceInState(const std::string& name, const IterationS
 void occurrenceInState(const std::string& name, const IterationState& state, SemanticIndexSpec semantic,
                        const std::string& attribute, RtInternalIdentifier& out)
 {
-    const std::vector<int>& lagen = state.getIndices();
+    occurrenceInState(name, state.getIndices(), state.getSemanticWert(), std::move(semantic), attribute, out);
+}
+
+void occurrenceInState(const std::string& name, const std::vector<int>& lagen, const std::string& semanticWert,
+                       SemanticIndexSpec semantic, const std::string& attribute, RtInternalIdentifier& out)
+{
     const std::size_t anzahl = lagen.empty() ? 0 : lagen.size() - 1;
     // Gathered without an allocation up to sixteen levels, in lang beyond.
     std::array<int, 16> kurz;
@@ -492,7 +497,7 @@ void occurrenceInState(const std::string& name, const IterationState& state, Sem
         }
     }
     if (semantisch && semantic.isNone()) {
-        semantic = SemanticIndexSpec(state.getSemanticWert());
+        semantic = SemanticIndexSpec(semanticWert);
     }
     const int usb = lagen.empty() ? kKeineUsb : lagen.front();
     out.setze(name, indices, anzahl, usb, std::move(semantic), attribute);

@@ -188,5 +188,8 @@ RtInternalIdentifier occurrenceInState(const std::string& name, const IterationS
 // The same into out, reusing its storage.
 void occurrenceInState(const std::string& name, const IterationState& state, SemanticIndexSpec semantic,
                        const std::string& attribute, RtInternalIdentifier& out);
+// The same for a state given by its indices and semantic value.
+void occurrenceInState(const std::string& name, const std::vector<int>& lagen, const std::string& semanticWert,
+                       SemanticIndexSpec semantic, const std::string& attribute, RtInternalIdentifier& out);
 
 } // namespace korvelrules_51_0

@@ -34,10 +34,15 @@ IterationStateIterator::IterationStateIterator(const IterationDomain* domain)
     hasNext_ = advance(0, true);
 }
 
+void IterationStateIterator::keinSchrittMehr()
+{
+    throw std::runtime_error("NoSuchElement");
+}
+
 void IterationStateIterator::next(IterationState& out)
 {
     if (!hasNext_) {
-        throw std::runtime_error("NoSuchElement");
+        keinSchrittMehr();
     }
     out.setze(current_, currentWert_, nullptr);
     hasNext_ = advance(0, false);

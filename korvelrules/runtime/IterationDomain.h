@@ -24,8 +24,20 @@ public:
     // out becomes the current state (without parent), then the iterator moves on.
     // Throws std::runtime_error "NoSuchElement" when no state is left.
     void next(IterationState& out);
+    // The same without copying the state: nimm gets the current state's indices and
+    // semantic value (valid only during the call), then the iterator moves on.
+    template <typename Nimm>
+    void next(Nimm&& nimm)
+    {
+        if (!hasNext_) {
+            keinSchrittMehr();
+        }
+        nimm(static_cast<const std::vector<int>&>(current_), static_cast<const std::string&>(currentWert_));
+        hasNext_ = advance(0, false);
+    }
 
 private:
+    [[noreturn]] static void keinSchrittMehr();
     bool advance(std::size_t pos, bool first);
     bool zahlSchritt(std::size_t pos, bool first);
     bool semantikSchritt(std::size_t pos, bool first);

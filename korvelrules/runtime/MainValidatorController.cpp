@@ -26,6 +26,7 @@
 #include "korvelrules/formats/IFormatDefinition.h"
 #include "korvelrules/runtime/CheckRunState.h"
 #include "korvelrules/runtime/Meldungstext.h"
+#include "korvelrules/runtime/MetaFeld.h"
 #include "korvelrules/runtime/ValueReference.h"
 
 namespace korvelrules_51_0 {
@@ -145,7 +146,7 @@ void MainValidatorController::addMeldung(const std::string& feldName, const Iter
 {
     // A text without placeholders is reported as it stands, without a copy.
     if (text.find('$') == std::string::npos) {
-        melde(feldName, state, regelId, text);
+        melde(feldName, -1, state, regelId, text);
         return;
     }
     std::string ausgefuellt;
@@ -153,14 +154,20 @@ void MainValidatorController::addMeldung(const std::string& feldName, const Iter
         const FeldDerMeldung feld(meldungsFeld_, feldName);
         ausgefuellt = renderText(state, text);
     }
-    melde(feldName, state, regelId, ausgefuellt);
+    melde(feldName, -1, state, regelId, ausgefuellt);
 }
 
 void MainValidatorController::addMeldung(const std::string& feldName, const IterationState& state,
                                          const std::string& regelId, const Meldungstext& text)
 {
+    addMeldung(feldName, -1, state, regelId, text);
+}
+
+void MainValidatorController::addMeldung(const std::string& feldName, int feldNummer, const IterationState& state,
+                                         const std::string& regelId, const Meldungstext& text)
+{
     if (!text.hatPlatzhalter()) {
-        melde(feldName, state, regelId, text.getText());
+        melde(feldName, feldNummer, state, regelId, text.getText());
         return;
     }
     {
@@ -168,12 +175,13 @@ void MainValidatorController::addMeldung(const std::string& feldName, const Iter
         ausgefuellt_.clear();
         rendere(state, text, ausgefuellt_);
     }
-    melde(feldName, state, regelId, ausgefuellt_);
+    melde(feldName, feldNummer, state, regelId, ausgefuellt_);
 }
 
-void MainValidatorController::melde(const std::string& feldName, const IterationState& state,
+void MainValidatorController::melde(const std::string& feldName, int feldNummer, const IterationState& state,
                                     const std::string& regelId, const std::string& gerendert)
 {
+    CheckRunState* laufzustand = getCheckRunState();
     RtExternalIdentifier& ext = meldungsExtern_;
     const std::vector<int>& lagen = state.getIndices();
     if (regelFlag_ == 0 && !lagen.empty() &&
@@ -181,11 +189,14 @@ void MainValidatorController::melde(const std::string& feldName, const Iteration
         // The occurrence has no semantic index to resolve and takes the state's USB number:
         // its external form is the field's path name with the state's indices, without the
         // detour over the internal identifier and the USB numbering.
-        ext.setze(getCheckRunState()->getMetaDaten()->getPfadName(feldName), lagen.data() + 1, lagen.size() - 1,
-                  lagen.front());
+        // The field of a trusted number is the one its name would find.
+        const MetaFeld* feld = laufzustand->feldMitNummer(feldNummer, feldName);
+        ext.setze(feld != nullptr ? feld->getPfadName() : laufzustand->getMetaDaten()->getPfadName(feldName),
+                  lagen.data() + 1, lagen.size() - 1, lagen.front());
     } else {
         occurrenceInState(feldName, state, SemanticIndexSpec(), std::string(), meldungsKennung_);
-        getCheckRunState()->toExternalIdentifier(meldungsKennung_, ext);
+        meldungsKennung_.setFeldNummer(feldNummer);
+        laufzustand->toExternalIdentifier(meldungsKennung_, ext);
         if (regelFlag_ == 0 && !lagen.empty()) {
             ext.setUsb(lagen.front());
         }

@@ -27,6 +27,8 @@ public:
                     const std::string& text) override;
     void addMeldung(const std::string& feldName, const IterationState& state, const std::string& regelId,
                     const Meldungstext& text) override;
+    void addMeldung(const std::string& feldName, int feldNummer, const IterationState& state,
+                    const std::string& regelId, const Meldungstext& text) override;
     void addAusnahmeMeldung(const std::string& feldName, const IterationState& state, const std::string& regelId,
                             const std::exception& e) override;
 
@@ -46,8 +48,9 @@ public:
 
 private:
     // Reports the rendered text of a finding of the current rule.
-    void melde(const std::string& feldName, const IterationState& state, const std::string& regelId,
-               const std::string& gerendert);
+    // feldNummer is the field's number in the metadata tables, or -1 when not known.
+    void melde(const std::string& feldName, int feldNummer, const IterationState& state,
+               const std::string& regelId, const std::string& gerendert);
     // Appends the expansion of the text's pieces to out.
     void rendere(const IterationState& state, const Meldungstext& text, std::string& out) const;
     // Appends "$<printable path of the occurrence>$" to out.

@@ -105,6 +105,13 @@ void RuntimeController::addMeldung(const std::string& feldName, const IterationS
     addMeldung(feldName, state, regelId, text.getText());
 }
 
+void RuntimeController::addMeldung(const std::string& feldName, int feldNummer, const IterationState& state,
+                                   const std::string& regelId, const Meldungstext& text)
+{
+    (void)feldNummer;
+    addMeldung(feldName, state, regelId, text);
+}
+
 // ---- accessors and forwarders ------------------------------------------------------
 
 int RuntimeController::getMaxWiederholung(int ebene) const
@@ -390,6 +397,17 @@ OXAString RuntimeController::gespeicherterText(const RtInternalIdentifier& id) c
     return OXAString(wert, false, false);
 }
 
+OXARationalNumber RuntimeController::gespeicherteZahl(const RtInternalIdentifier& id,
+                                                       const IFormatDefinition* format) const
+{
+    const std::string& wert = laufzustand_->getWert(id);
+    if (wert.empty()) {
+        return OXARationalNumber(OXAString::unbekannterText(), format);
+    }
+    // A known text without fault: its number alone, no flag set.
+    return OXARationalNumber(RationalNumber(wert), false, false, false, false);
+}
+
 OXAString RuntimeController::getString(const RtInternalIdentifier& id) const
 {
     if (!isVerwendbar(id, false)) {
@@ -415,7 +433,11 @@ OXAString RuntimeController::alsText(const std::string& text) const
 
 OXARationalNumber RuntimeController::getZahl(const RtInternalIdentifier& id) const
 {
-    return OXARationalNumber(getString(id), formatVon(id));
+    const IFormatDefinition* format = formatVon(id);
+    if (!isVerwendbar(id, false)) {
+        return OXARationalNumber(OXAString::fehlerhafterText(), format);
+    }
+    return gespeicherteZahl(id, format);
 }
 
 OXARationalNumber RuntimeController::getZahl(const IterationState& state, const FieldReference& ref) const
@@ -808,7 +830,7 @@ template <>
 OXARationalNumber RuntimeController::lies<OXARationalNumber>(const RtInternalIdentifier& id,
                                                              const IFormatDefinition* format) const
 {
-    return OXARationalNumber(gespeicherterText(id), format);
+    return gespeicherteZahl(id, format);
 }
 
 template <>

@@ -69,6 +69,11 @@ public:
     // default reported from its whole text.
     virtual void addMeldung(const std::string& feldName, const IterationState& state, const std::string& regelId,
                             const Meldungstext& text);
+    // The same with the field's number in the metadata tables (the generated rules know
+    // it), which spares the lookup of the field by name; a number whose field has another
+    // name counts for nothing. By default reported without the number.
+    virtual void addMeldung(const std::string& feldName, int feldNummer, const IterationState& state,
+                            const std::string& regelId, const Meldungstext& text);
     // The finding "Es trat ein Fehler beim Auswerten der Datenprüfung auf: " + e.what().
     virtual void addAusnahmeMeldung(const std::string& feldName, const IterationState& state,
                                     const std::string& regelId, const std::exception& e) = 0;
@@ -340,6 +345,9 @@ private:
     template <typename V>
     V lies(const RtInternalIdentifier& id, const IFormatDefinition* format) const;
     OXAString gespeicherterText(const RtInternalIdentifier& id) const;
+    // The number of the stored text, as OXARationalNumber(gespeicherterText(id), format)
+    // gives it, without copying the text.
+    OXARationalNumber gespeicherteZahl(const RtInternalIdentifier& id, const IFormatDefinition* format) const;
     OXADate datumAusText(const OXAString& text, const IFormatDefinition* format) const;
 
     int resolveContainerIndex(const std::string& name, int index, const IterationState& state,

@@ -60,9 +60,13 @@ ValueReferenceIterator::ValueReferenceIterator(const ValueReference* referenz)
 
 void ValueReferenceIterator::next(RtInternalIdentifier& out)
 {
-    iterator_.next(schritt_);
-    occurrenceInState(referenz_->getName(), schritt_, referenz_->getTemplate().instantiate(&referenz_->getState()),
-                      referenz_->getAttribute(), out);
+    // The occurrence is built from the iterator's state in place: a copy of the state at
+    // every step cost more than the rest of the step.
+    iterator_.next([&](const std::vector<int>& lagen, const std::string& semanticWert) {
+        occurrenceInState(referenz_->getName(), lagen, semanticWert,
+                          referenz_->getTemplate().instantiate(&referenz_->getState()), referenz_->getAttribute(),
+                          out);
+    });
     out.setFeldNummer(referenz_->getFeldNummer());
 }
 

@@ -29,7 +29,6 @@ public:
 private:
     const ValueReference* referenz_;
     IterationStateIterator iterator_;
-    IterationState schritt_;
 };
 
 class ValueReference {

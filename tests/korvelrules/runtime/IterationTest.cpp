@@ -394,6 +394,41 @@ TEST(ValueReferenceTest, BindsTheCurrentIndicesOfTheState)
     EXPECT_THROW(ValueReference(parseFieldReference("E@-2@e@e"), IterationState({-2, 1}, "")), std::runtime_error);
 }
 
+// The occurrences of a value reference are those of its domain's states, each with the
+// reference's name, semantic index and attribute: with ranges of rows and of USB numbers,
+// a semantic position, and a state deeper than the reference.
+TEST(ValueReferenceTest, OccurrencesAreThoseOfTheDomainsStates)
+{
+    const std::vector<std::pair<const char*, IterationState>> faelle = {
+        {"E@-2@1@1-3@1", IterationState({-2, 1, 1, 1}, "")},
+        {"E@1-3@1-2@2", IterationState({-2, 1, 1, 1}, "")},
+        {"E@-2@1@-6@1-2", IterationState({-2, 1, -6, 1}, "Wert")},
+        {"E@-2@e@1-4", IterationState({5, 7, 2, 9, 9}, "x")},
+    };
+    bool semantisch = false;
+    for (const auto& [text, state] : faelle) {
+        const ValueReference referenz(parseFieldReference(text), state);
+        std::vector<RtInternalIdentifier> soll;
+        IterationState schritt;
+        for (IterationStateIterator it = referenz.getDomain().iterator(); it.hasNext();) {
+            it.next(schritt);
+            soll.push_back(occurrenceInState(referenz.getName(), schritt,
+                                             referenz.getTemplate().instantiate(&referenz.getState()),
+                                             referenz.getAttribute()));
+        }
+        const std::vector<RtInternalIdentifier> ist = alleVorkommen(referenz);
+        ASSERT_FALSE(soll.empty()) << text;
+        ASSERT_EQ(ist.size(), soll.size()) << text;
+        for (std::size_t i = 0; i < ist.size(); ++i) {
+            EXPECT_EQ(ist[i], soll[i]) << text << " " << i;
+            EXPECT_TRUE(ist[i].getSemanticIndex() == soll[i].getSemanticIndex()) << text << " " << i;
+            EXPECT_EQ(ist[i].getSemanticIndex().getText(), soll[i].getSemanticIndex().getText()) << text << " " << i;
+            semantisch = semantisch || !ist[i].getSemanticIndex().getText().empty();
+        }
+    }
+    EXPECT_TRUE(semantisch);
+}
+
 TEST(FieldReferenceTest, TheFieldNumberReachesEveryOccurrenceOfTheReference)
 {
     const IterationState state({-2, 1, 4}, "");

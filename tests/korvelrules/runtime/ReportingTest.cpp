@@ -14,6 +14,8 @@
 #include "korvelrules/engine/IApplikationsBed.h"
 #include "korvelrules/engine/KorvelRulesException.h"
 #include "korvelrules/runtime/MetaDataValidierungIntern.h"
+#include "korvelrules/runtime/MetaDatenartVZApp.h"
+#include "korvelrules/runtime/MetaFeld.h"
 #include "korvelrules/runtime/ValidationCommand.h"
 #include "korvelrules/runtime/MainValidatorController.h"
 #include "korvelrules/runtime/Meldungstext.h"
@@ -175,7 +177,8 @@ TEST(ReportingTest, EachFindingCarriesItsOwnRulePathAndIdentifier)
 
 // A finding names its field's occurrence in the state as the run state's external form of
 // it, with the state's USB number under flag 0: whether or not the state holds a semantic
-// placeholder, is empty or numbers the USB.
+// placeholder, is empty or numbers the USB. A field number handed along changes nothing:
+// neither the field's own, nor another field's, nor one outside the tables.
 TEST(ReportingTest, FindingsNameTheOccurrenceAsTheRunStateDoes)
 {
     const std::vector<IterationState> zustaende = {
@@ -201,6 +204,12 @@ TEST(ReportingTest, FindingsNameTheOccurrenceAsTheRunStateDoes)
                 soll.push_back(ext);
                 ctx.addMeldung(feld, *state, "1", Meldungstext("t"));
                 ctx.addMeldung(feld, *state, "2", "t");
+                const auto* meta = dynamic_cast<const MetaDataValidierungIntern*>(ctx.getCheckRunState()->getMetaDaten());
+                ASSERT_NE(meta, nullptr);
+                const int eigene = meta->getApp().getFeldNachName(feld)->getNummer();
+                for (int nummer : {eigene, eigene + 1, eigene - 1, -1, 1 << 20}) {
+                    ctx.addMeldung(feld, nummer, *state, "3", Meldungstext("t"));
+                }
             }
         }});
         const auto text = [](const RtExternalIdentifier& id) {
@@ -210,10 +219,12 @@ TEST(ReportingTest, FindingsNameTheOccurrenceAsTheRunStateDoes)
             }
             return t;
         };
-        ASSERT_EQ(lauf.befunde.alle.size(), 2 * faelle.size());
+        constexpr std::size_t je = 7;
+        ASSERT_EQ(lauf.befunde.alle.size(), je * faelle.size());
         for (std::size_t i = 0; i < faelle.size(); ++i) {
-            EXPECT_EQ(text(lauf.befunde.alle[2 * i].feld), text(soll[i])) << flag << " " << i;
-            EXPECT_EQ(text(lauf.befunde.alle[2 * i + 1].feld), text(soll[i])) << flag << " " << i;
+            for (std::size_t k = 0; k < je; ++k) {
+                EXPECT_EQ(text(lauf.befunde.alle[je * i + k].feld), text(soll[i])) << flag << " " << i << " " << k;
+            }
         }
     }
 }

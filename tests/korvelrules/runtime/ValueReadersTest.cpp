@@ -75,6 +75,26 @@ TEST(ValueReaderTest, TextsAndNumbersCarryTheStateOfTheirOccurrence)
     EXPECT_EQ(ergebnisse, erwartet);
 }
 
+// A number read straight from the stored text is the number of that text as a value,
+// whatever the text holds, also past 64 bits or with a NUL byte.
+TEST(ValueReaderTest, NumbersReadFromTheStoreEqualTheNumbersOfTheirTexts)
+{
+    const std::vector<std::string> texte = {"1234,50", "-0,5", "0", "007", "1.000,25", "abc", "-",
+                                            "99999999999999999999999", "0,00000000000000000000000000001",
+                                            std::string(5000, '9'), std::string("1\0" "2", 3)};
+    for (const std::string& wert : texte) {
+        Lauf lauf({{"/USt2A/Allg/E3000601", {1, 1, 1}, wert}});
+        const auto [ist, soll] = lauf.berechne<std::pair<std::string, std::string>>([](RuntimeController& ctx) {
+            const auto beide = [](const OXARationalNumber& z) {
+                return zahl(z) + (z.getZahl().isUngueltig() ? "!" : "");
+            };
+            const RtInternalIdentifier id = allg("E3000601");
+            return std::make_pair(beide(ctx.getZahl(id)), beide(OXARationalNumber(ctx.getString(id), nullptr)));
+        });
+        EXPECT_EQ(ist, soll) << wert.substr(0, 40);
+    }
+}
+
 TEST(ValueReaderTest, PartsOfTextsCountCodePoints)
 {
     Lauf lauf({{"/USt2A/Allg/E3000801", {1, 1, 1}, "\xC3\x84" "B12X"}, {"/UN/E4000101", {1, 1}, "DE1234X"}});

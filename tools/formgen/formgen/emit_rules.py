@@ -224,6 +224,7 @@ class RuleWriter:
         out.append("namespace %s {" % data)
         out.append("const std::string pfad(%s);" % literal(rule.pfad))
         out.append("const std::string feld(%s);" % literal(field.name))
+        out.append("const int feldNummer = %d;" % field.nummer)
         out.append("const std::string id(%s);" % literal(rule.ident))
         out.append("const Meldungstext meldung(%s);" % literal(rule.message))
         if single:
@@ -257,7 +258,7 @@ class RuleWriter:
             out.append("        return;")
             out.append("    }")
         out.extend(self.declarations())
-        report = "ctx->addMeldung(%s::feld, state, %s::id, %s::meldung);" % (data, data, data)
+        report = "ctx->addMeldung(%s::feld, %s::feldNummer, state, %s::id, %s::meldung);" % (data, data, data, data)
         failure = "ctx->addAusnahmeMeldung(%s::feld, %%s, %s::id, e);" % (data, data)
         out.append("    try {")
         if single:
