@@ -4,6 +4,7 @@
 #include <locale>
 #include <sstream>
 #include <tuple>
+#include <typeinfo>
 #include <utility>
 
 #include "util/LogText.h"
@@ -71,7 +72,11 @@ std::string OXADaten::getWert(const korvelrules_51_0::IIdentifier* id) const
         return std::string();
     }
     requireIndices(*id);
-    const auto it = werte_.find(*id);
+    // Most lookups bring the block's own identifiers (the formal check asks for the value of each
+    // identifier its iterator hands out); those are compared part by part without virtual calls.
+    // OXAIdentifier is final, so the type test is exact.
+    const auto it = typeid(*id) == typeid(OXAIdentifier) ? werte_.find(static_cast<const OXAIdentifier&>(*id))
+                                                         : werte_.find(*id);
     return it == werte_.end() ? std::string() : it->second;
 }
 

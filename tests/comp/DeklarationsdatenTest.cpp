@@ -202,6 +202,23 @@ TEST(OXADatenTest, CopyIsDeep)
     EXPECT_EQ(copy.getZusatzInfos(), std::vector<std::string>{"Info"});
 }
 
+// An identifier of another type than the block's own, as the payload reader hands them in.
+class FremderIdentifier final : public korvelrules_51_0::IIdentifier {
+public:
+    explicit FremderIdentifier(const OXAIdentifier& id) : name_(id.getName()), indices_(id.getIndices()), usb_(id.getUsb())
+    {
+    }
+    const std::string& getName() const override { return name_; }
+    const std::vector<long>& getIndices() const override { return indices_; }
+    int getUsb() const override { return usb_; }
+    IIdentifier* clone() const override { return new FremderIdentifier(*this); }
+
+private:
+    std::string name_;
+    std::vector<long> indices_;
+    int usb_;
+};
+
 // Many values, far more than a first buffer holds, in a scrambled order with repeats and
 // identifiers that differ only in their USB number or in one index: the block answers as an
 // ordered map of the same identifiers does (the last addWert wins, the first insertWert stays),
@@ -238,6 +255,17 @@ TEST(OXADatenTest, ManyScrambledValuesAnswerAsAnOrderedMap)
         ASSERT_TRUE(*static_cast<const OXAIdentifier*>(it->getIdentifier()) == soll->first);
         EXPECT_EQ(it->getWert(), soll->second);
         EXPECT_EQ(copy.getWert(&soll->first), soll->second);
+        const FremderIdentifier fremd(soll->first);
+        EXPECT_EQ(copy.getWert(&fremd), soll->second);
+    }
+    // Neighbours of stored occurrences that are not stored themselves, in both identifier types.
+    for (const OXAIdentifier& fehlt : {OXAIdentifier("/Feld1/Unterfeld", Indices{9, 1}),
+                                       OXAIdentifier("/Feld1/Unterfeld", Indices{1, 1}, 7),
+                                       OXAIdentifier("/Feld1/Unterfeld", Indices{1, 1, 1}),
+                                       OXAIdentifier("/Feld1/Unterfel", Indices{1, 1})}) {
+        EXPECT_EQ(copy.getWert(&fehlt), "");
+        const FremderIdentifier fremd(fehlt);
+        EXPECT_EQ(copy.getWert(&fremd), "");
     }
 }
 
