@@ -255,6 +255,7 @@ TEST(OXADatenTest, ManyScrambledValuesAnswerAsAnOrderedMap)
         ASSERT_TRUE(*static_cast<const OXAIdentifier*>(it->getIdentifier()) == soll->first);
         EXPECT_EQ(it->getWert(), soll->second);
         EXPECT_EQ(copy.getWert(&soll->first), soll->second);
+        EXPECT_EQ(copy.getWert(it->getIdentifier()), soll->second);  // the block's own identifier
         const FremderIdentifier fremd(soll->first);
         EXPECT_EQ(copy.getWert(&fremd), soll->second);
     }
