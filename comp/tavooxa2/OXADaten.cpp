@@ -31,8 +31,9 @@ void log(int level, const std::string& text)
 
 namespace {
 
-// Room for the values of a typical declaration (a few dozen map nodes) in the first buffer.
-constexpr std::size_t kErsterPuffer = 4096;
+// Room for the values of a typical declaration (a few dozen map nodes of about 150 bytes) in the
+// first buffer, so that one allocation serves them all.
+constexpr std::size_t kErsterPuffer = 8192;
 
 }  // namespace
 
