@@ -1,7 +1,10 @@
 #include "comp/tavooxa2/OXADaten.h"
 
+#include <iterator>
 #include <locale>
 #include <sstream>
+#include <tuple>
+#include <typeinfo>
 #include <utility>
 
 #include "util/LogText.h"
@@ -26,9 +29,41 @@ void log(int level, const std::string& text)
 
 }  // namespace
 
-OXADaten::OXADaten(std::string blockPfad) : blockPfad_(std::move(blockPfad)) {}
+namespace {
 
-OXADaten::OXADaten(const OXADaten& other) = default;
+// Room for the values of a typical declaration (a few dozen map nodes of about 150 bytes) in the
+// first buffer, so that one allocation serves them all.
+constexpr std::size_t kErsterPuffer = 8192;
+
+}  // namespace
+
+OXADaten::OXADaten(std::string blockPfad)
+    : blockPfad_(std::move(blockPfad)), speicher_(kErsterPuffer), werte_(&speicher_), letzte_(werte_.end())
+{
+}
+
+// The copy's values live in its own buffer: a buffer is never shared between blocks.
+OXADaten::OXADaten(const OXADaten& other)
+    : korvelrules_51_0::IDaten(other),
+      plugin2::iface::INutzdatenblock(other),
+      blockPfad_(other.blockPfad_),
+      nutzdatenTicket_(other.nutzdatenTicket_),
+      headerVersion_(other.headerVersion_),
+      version_(other.version_),
+      art_(other.art_),
+      empfaengerId_(other.empfaengerId_),
+      empfaenger_(other.empfaenger_),
+      produktName_(other.produktName_),
+      produktVersion_(other.produktVersion_),
+      datenLieferant_(other.datenLieferant_),
+      zusatzInfos_(other.zusatzInfos_),
+      anhaengeVersion_(other.anhaengeVersion_),
+      speicher_(kErsterPuffer),
+      werte_(other.werte_, &speicher_),
+      letzte_(werte_.end()),
+      murnDaten_(other.murnDaten_)
+{
+}
 
 OXADaten::~OXADaten() = default;
 
@@ -38,7 +73,11 @@ std::string OXADaten::getWert(const korvelrules_51_0::IIdentifier* id) const
         return std::string();
     }
     requireIndices(*id);
-    const auto it = werte_.find(*id);
+    // Most lookups bring the block's own identifiers (the formal check asks for the value of each
+    // identifier its iterator hands out); those are compared part by part without virtual calls.
+    // OXAIdentifier is final, so the type test is exact.
+    const auto it = typeid(*id) == typeid(OXAIdentifier) ? werte_.find(static_cast<const OXAIdentifier&>(*id))
+                                                         : werte_.find(*id);
     return it == werte_.end() ? std::string() : it->second;
 }
 
@@ -55,24 +94,39 @@ korvelrules_51_0::IDatenIterator* OXADaten::createIterator() const
     return new OXADatenIterator(werte_);
 }
 
+// The identifier is copied straight into its node, without a temporary.
+BlockWerte::iterator OXADaten::speichere(BlockWerte::const_iterator hint, const korvelrules_51_0::IIdentifier& id,
+                                         std::string&& wert)
+{
+    return werte_.emplace_hint(hint, std::piecewise_construct, std::forward_as_tuple(id),
+                               std::forward_as_tuple(std::move(wert)));
+}
+
 void OXADaten::addWert(const korvelrules_51_0::IIdentifier* id, std::string wert)
 {
     if (id == nullptr) {
         return;
     }
     requireIndices(*id);
-    // A payload brings its values mostly in the map's order, so the last place is tried first; else
-    // one search serves both the update and the insertion.
-    if (werte_.empty() || werte_.key_comp()(werte_.rbegin()->first, *id)) {
-        werte_.emplace_hint(werte_.end(), OXAIdentifier(*id), std::move(wert));
-        return;
+    // A payload brings its values group by group, mostly each after the one before it (and then
+    // often at the end), so the place right behind the last stored value is tried first; else one
+    // search serves both the update and the insertion. Map iterators stay valid while values are
+    // added, and a block never removes one.
+    const IdentifierLess less = werte_.key_comp();
+    if (letzte_ != werte_.end() && less(letzte_->first, *id)) {
+        const auto danach = std::next(letzte_);
+        if (danach == werte_.end() || less(*id, danach->first)) {
+            letzte_ = speichere(danach, *id, std::move(wert));
+            return;
+        }
     }
     const auto it = werte_.lower_bound(*id);
-    if (it != werte_.end() && !werte_.key_comp()(*id, it->first)) {
+    if (it != werte_.end() && !less(*id, it->first)) {
         it->second = std::move(wert);
+        letzte_ = it;
         return;
     }
-    werte_.emplace_hint(it, OXAIdentifier(*id), std::move(wert));
+    letzte_ = speichere(it, *id, std::move(wert));
 }
 
 plugin2::iface::IPrintDatenIterator* OXADaten::createPrintDatenIterator() const
@@ -125,7 +179,8 @@ void OXADaten::addZusatzInfo(const std::string& info)
 
 bool OXADaten::insertWert(const plugin2::iface::IPrintIdentifier* id, const std::string& wert)
 {
-    return werte_.emplace(OXAIdentifier(id), wert).second;
+    // try_emplace makes no node for an occurrence that has a value: the buffer keeps what it hands out.
+    return werte_.try_emplace(OXAIdentifier(id), wert).second;
 }
 
 namespace detail {
@@ -135,7 +190,7 @@ PrintDatenIterator::~PrintDatenIterator() = default;
 
 }  // namespace detail
 
-OXADatenIterator::OXADatenIterator(const WerteMap& werte) : position_(werte.begin()), end_(werte.end()) {}
+OXADatenIterator::OXADatenIterator(const BlockWerte& werte) : position_(werte.begin()), end_(werte.end()) {}
 
 OXADatenIterator::~OXADatenIterator() = default;
 

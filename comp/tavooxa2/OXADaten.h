@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+#include <memory_resource>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,12 @@
 #include "platform/tavoapi/IPrintDaten.h"
 
 namespace tavo::oxa2 {
+
+// The values of one block in identifier order. The map's nodes come from a
+// buffer of the block: a block gathers its values while it is read and drops
+// them all at once, so one growing buffer serves them instead of one heap
+// allocation and release per value.
+using BlockWerte = std::pmr::map<OXAIdentifier, std::string, IdentifierLess>;
 
 // The data of one data block ("Nutzdatenblock"): the values of its header,
 // the field values of its payload and its receipt-reference data. The rule
@@ -37,7 +45,7 @@ public:
 
     // Inserts only when the occurrence has no value yet; true when inserted.
     bool insertWert(const plugin2::iface::IPrintIdentifier* id, const std::string& wert);
-    const WerteMap& getWerte() const { return werte_; }
+    const BlockWerte& getWerte() const { return werte_; }
 
     const std::string& getBlockPfad() const { return blockPfad_; }
     const std::string& getNutzdatenTicket() const override { return nutzdatenTicket_; }
@@ -69,6 +77,9 @@ protected:
     void dumpWerte() const;
 
 private:
+    BlockWerte::iterator speichere(BlockWerte::const_iterator hint, const korvelrules_51_0::IIdentifier& id,
+                                   std::string&& wert);
+
     std::string blockPfad_;
     std::string nutzdatenTicket_;
     std::string headerVersion_;
@@ -81,7 +92,11 @@ private:
     std::string datenLieferant_;
     std::vector<std::string> zusatzInfos_;
     std::string anhaengeVersion_;
-    WerteMap werte_;
+    // Declared before the values, which it outlives.
+    std::pmr::monotonic_buffer_resource speicher_;
+    BlockWerte werte_;
+    // The value stored last, where addWert looks first; end() while there is none.
+    BlockWerte::iterator letzte_;
     OXAMurnDaten murnDaten_;
 };
 
@@ -110,7 +125,7 @@ public:
 // block, and the block must not change while it runs.
 class OXADatenIterator final : public detail::EngineDatenIterator, public detail::PrintDatenIterator {
 public:
-    explicit OXADatenIterator(const WerteMap& werte);
+    explicit OXADatenIterator(const BlockWerte& werte);
     ~OXADatenIterator() override;
 
     bool isValid() const override;
@@ -122,8 +137,8 @@ public:
     const OXAIdentifier* getOXAIdentifier() const;
 
 private:
-    WerteMap::const_iterator position_;
-    WerteMap::const_iterator end_;
+    BlockWerte::const_iterator position_;
+    BlockWerte::const_iterator end_;
 };
 
 }  // namespace tavo::oxa2

@@ -116,10 +116,14 @@ struct IdentifierLessParts {
     static const std::vector<long>& indices(const OXAIdentifier& id) { return id.indices_; }
 
     // By name, then USB number, then the index lists; each part is read only when the ones before
-    // are equal.
+    // are equal. An identifier is never less than itself: a block is often asked with its own
+    // identifiers, and a search then meets the very object, whose full comparison is the costliest.
     template <typename A, typename B>
     static bool less(const A& a, const B& b)
     {
+        if (static_cast<const korvelrules_51_0::IIdentifier*>(&a) == static_cast<const korvelrules_51_0::IIdentifier*>(&b)) {
+            return false;
+        }
         if (const int byName = name(a).compare(name(b)); byName != 0) {
             return byName < 0;
         }

@@ -1,6 +1,7 @@
 // The in-memory model of a delivery: identifiers, blocks, tax returns, lists.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -199,6 +200,74 @@ TEST(OXADatenTest, CopyIsDeep)
     EXPECT_EQ(copy.getMurnDaten().getMurnId(), "M");
     EXPECT_EQ(copy.getNutzdatenTicket(), "T1");
     EXPECT_EQ(copy.getZusatzInfos(), std::vector<std::string>{"Info"});
+}
+
+// An identifier of another type than the block's own, as the payload reader hands them in.
+class FremderIdentifier final : public korvelrules_51_0::IIdentifier {
+public:
+    explicit FremderIdentifier(const OXAIdentifier& id) : name_(id.getName()), indices_(id.getIndices()), usb_(id.getUsb())
+    {
+    }
+    const std::string& getName() const override { return name_; }
+    const std::vector<long>& getIndices() const override { return indices_; }
+    int getUsb() const override { return usb_; }
+    IIdentifier* clone() const override { return new FremderIdentifier(*this); }
+
+private:
+    std::string name_;
+    std::vector<long> indices_;
+    int usb_;
+};
+
+// Many values, far more than a first buffer holds, in a scrambled order with repeats and
+// identifiers that differ only in their USB number or in one index: the block answers as an
+// ordered map of the same identifiers does (the last addWert wins, the first insertWert stays),
+// and a copy keeps answering after the original is gone.
+TEST(OXADatenTest, ManyScrambledValuesAnswerAsAnOrderedMap)
+{
+    std::map<OXAIdentifier, std::string, IdentifierLess> erwartet;
+    auto block = std::make_unique<OXADaten>("/p");
+    block->setVersion("V");
+    block->setAnhaengeVersion("2");
+    unsigned zufall = 12345;
+    for (int k = 0; k < 5000; ++k) {
+        zufall = zufall * 1103515245u + 12345u;
+        const unsigned z = (zufall >> 8) % 400;
+        const OXAIdentifier id("/Feld" + std::to_string(z % 37) + "/Unterfeld", Indices{z % 5 + 1, z % 3 + 1},
+                               z % 2 == 0 ? OXAIdentifier::kKeinUsb : static_cast<int>(z % 4));
+        const std::string wert = "w" + std::to_string(k);
+        if (k % 7 == 0) {
+            EXPECT_EQ(block->insertWert(&id, wert), erwartet.emplace(id, wert).second);
+        } else {
+            block->addWert(&id, wert);
+            erwartet[id] = wert;
+        }
+    }
+    const OXADaten copy(*block);
+    block.reset();
+
+    EXPECT_EQ(copy.getVersion(), "V");
+    EXPECT_EQ(copy.getAnhaengeVersion(), "2");
+    ASSERT_EQ(copy.getWerte().size(), erwartet.size());
+    auto soll = erwartet.begin();
+    std::unique_ptr<korvelrules_51_0::IDatenIterator> it(copy.createIterator());
+    for (; it->isValid(); it->next(), ++soll) {
+        ASSERT_TRUE(*static_cast<const OXAIdentifier*>(it->getIdentifier()) == soll->first);
+        EXPECT_EQ(it->getWert(), soll->second);
+        EXPECT_EQ(copy.getWert(&soll->first), soll->second);
+        EXPECT_EQ(copy.getWert(it->getIdentifier()), soll->second);  // the block's own identifier
+        const FremderIdentifier fremd(soll->first);
+        EXPECT_EQ(copy.getWert(&fremd), soll->second);
+    }
+    // Neighbours of stored occurrences that are not stored themselves, in both identifier types.
+    for (const OXAIdentifier& fehlt : {OXAIdentifier("/Feld1/Unterfeld", Indices{9, 1}),
+                                       OXAIdentifier("/Feld1/Unterfeld", Indices{1, 1}, 7),
+                                       OXAIdentifier("/Feld1/Unterfeld", Indices{1, 1, 1}),
+                                       OXAIdentifier("/Feld1/Unterfel", Indices{1, 1})}) {
+        EXPECT_EQ(copy.getWert(&fehlt), "");
+        const FremderIdentifier fremd(fehlt);
+        EXPECT_EQ(copy.getWert(&fremd), "");
+    }
 }
 
 TEST(OXADatenTest, DumpLogsStructureButNoValue)

@@ -39,7 +39,7 @@ const mr::IIdentifier* alsEngineIdentifier(const iface::IPrintIdentifier* identi
 // Iterates a block's values in identifier order from a given occurrence on.
 class WerteIterator final : public iface::IPrintDatenIterator {
 public:
-    WerteIterator(WerteMap::const_iterator start, WerteMap::const_iterator ende) : position_(start), ende_(ende) {}
+    WerteIterator(BlockWerte::const_iterator start, BlockWerte::const_iterator ende) : position_(start), ende_(ende) {}
     bool isValid() const override { return position_ != ende_; }
     void next() override
     {
@@ -54,8 +54,8 @@ public:
     std::string getWert() const override { return position_ == ende_ ? std::string() : position_->second; }
 
 private:
-    WerteMap::const_iterator position_;
-    WerteMap::const_iterator ende_;
+    BlockWerte::const_iterator position_;
+    BlockWerte::const_iterator ende_;
 };
 
 }  // namespace
@@ -255,7 +255,7 @@ bool PrintDaten::findFeld(const std::string& pfad, std::shared_ptr<iface::IPrint
     if (erstes.getIndices().empty()) {
         return false;
     }
-    const WerteMap& werte = block_->getWerte();
+    const BlockWerte& werte = block_->getWerte();
     const auto it = werte.find(erstes);
     if (it == werte.end()) {
         return false;
