@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "util/xml/TransformationTable.h"
 #include "util/xml/XPath.h"
 #include "util/xml/XmlQuery.h"
 #include "util/xml/XmlResultSet.h"
@@ -378,6 +379,27 @@ TEST(XmlReaderEncoding, ByteOrderMarkLeavesSpansOnTheCallersBuffer)
             EXPECT_EQ(std::string(data, length), "<x>1</x>");
         }
     }
+}
+
+// A second mark after the first is a character before the root element. The parser would drop
+// it from its offsets, and every range would then start three bytes early.
+TEST(XmlReaderEncoding, ASecondByteOrderMarkIsARefusedRead)
+{
+    const std::string mark = "\xEF\xBB\xBF";
+    for (const std::string& xml : {mark + mark + "<r><a>1</a></r>", mark + mark + mark + "<r/>"}) {
+        const XmlResultSet result = query(xml, XmlQuery("r/a"), "");
+        EXPECT_TRUE(result.hasError());
+        EXPECT_EQ(result.getErrorCode(), 3);
+        EXPECT_NE(result.getErrorMessage().find("Text ausserhalb des Wurzelelements ist nicht zulaessig."),
+                  std::string::npos)
+            << result.getErrorMessage();
+        EXPECT_THROW(transformXml(xml, "r/a", "n"), std::runtime_error);
+    }
+    // A mark character inside the root element is text like any other.
+    const std::string markInside = mark + "<r><a>" + mark + "1</a></r>";
+    const XmlResultSet inside = query(markInside, XmlQuery("r/a"), "");
+    ASSERT_FALSE(inside.hasError()) << inside.getErrorMessage();
+    EXPECT_EQ(inside.getValue(0), mark + "1");
 }
 
 TEST(XmlReaderEncoding, TextOfAnotherEncodingFamilyIsARefusedRead)

@@ -47,6 +47,7 @@ namespace xc = tavoxerces;
 // against a parser path that might still get there.
 constexpr XMLSize_t kEntityExpansionLimit = 100;
 constexpr char kDoctypeRefused[] = "DOCTYPE-Deklarationen sind in den XML-Daten nicht zulaessig";
+constexpr char kTextBeforeRoot[] = "Text ausserhalb des Wurzelelements ist nicht zulaessig.";
 // No delivery nests anywhere near this deep; the limit keeps the cost of a hostile document (the
 // path match at every tag grows with the depth) bounded before it grows.
 constexpr std::size_t kMaxDepth = kMaxElementDepth;
@@ -1242,6 +1243,13 @@ void scanXml(XmlResultSet& result, const char* source, std::size_t length, const
         if (options.fast && !state.started &&
             hasDocumentType(source + state.baseOffset, length - state.baseOffset)) {
             handler.refuse(kDoctypeRefused);
+        }
+        // A second mark is a character before the root element, which XML does not allow. The parser
+        // would take it for a mark of its own and leave it out of its offsets, so every range it gives
+        // would start three bytes early and a transformation would cut the text in the wrong places.
+        if (!state.started && state.baseOffset > 0 && length - state.baseOffset >= state.baseOffset &&
+            std::memcmp(source, source + state.baseOffset, state.baseOffset) == 0) {
+            handler.refuse(kTextBeforeRoot);
         }
         HandlerInstallation installation(state, handler, encoding);
         handler.scan(encoding);
