@@ -115,6 +115,13 @@ tavo::oxa2::ProcessingInfoList processingInfo(int bloecke)
     return info;
 }
 
+// The time per block of the delivery, beside the time per delivery.
+void zaehleJeBlock(benchmark::State& state, int bloecke)
+{
+    state.counters["us_per_block"] = benchmark::Counter(static_cast<double>(state.iterations() * bloecke),
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 void Delivery(benchmark::State& state)
 {
     const int bloecke = static_cast<int>(state.range(0));
@@ -128,8 +135,7 @@ void Delivery(benchmark::State& state)
         }
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * xml.size()));
-    state.counters["us_per_block"] = benchmark::Counter(static_cast<double>(state.iterations() * bloecke),
-                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    zaehleJeBlock(state, bloecke);
 }
 
 // writeData alone, on a delivery read and processed once: the payload writer and the
@@ -154,8 +160,7 @@ void WriteData(benchmark::State& state)
         }
         benchmark::DoNotOptimize(daten.writtenXml().size());
     }
-    state.counters["us_per_block"] = benchmark::Counter(static_cast<double>(state.iterations() * bloecke),
-                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    zaehleJeBlock(state, bloecke);
 }
 
 // readData alone: the transfer envelope and the payload of every block.
@@ -172,8 +177,7 @@ void ReadData(benchmark::State& state)
             break;
         }
     }
-    state.counters["us_per_block"] = benchmark::Counter(static_cast<double>(state.iterations() * bloecke),
-                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    zaehleJeBlock(state, bloecke);
 }
 
 void BareSax2(benchmark::State& state)
@@ -192,8 +196,7 @@ void BareSax2(benchmark::State& state)
         parser->parse(source);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * xml.size()));
-    state.counters["us_per_block"] = benchmark::Counter(static_cast<double>(state.iterations() * bloecke),
-                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    zaehleJeBlock(state, bloecke);
 }
 
 // Each thread processes one-block deliveries with a service of its own; the
