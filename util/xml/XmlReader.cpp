@@ -4,6 +4,7 @@
 #include <cstring>
 #include <locale>
 #include <new>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
@@ -33,6 +34,7 @@
 #include "util/Number.h"
 #include "util/xml/Transcode.h"
 #include "util/xml/TransformationTable.h"
+#include "util/xml/TagCursor.h"
 #include "util/xml/WellFormednessReader.h"
 #include "util/xml/XPath.h"
 #include "util/xml/XmlEncodingHandler.h"
@@ -48,6 +50,9 @@ namespace xc = tavoxerces;
 constexpr XMLSize_t kEntityExpansionLimit = 100;
 constexpr char kDoctypeRefused[] = "DOCTYPE-Deklarationen sind in den XML-Daten nicht zulaessig";
 constexpr char kTextBeforeRoot[] = "Text ausserhalb des Wurzelelements ist nicht zulaessig.";
+// A tag where the parser reported none; the parser checks every tag, so this would be a fault of
+// the scan, which then refuses to answer with places it cannot vouch for.
+constexpr char kTagsLost[] = "Die Lage der Tags in den XML-Daten ist nicht bestimmbar";
 // No delivery nests anywhere near this deep; the limit keeps the cost of a hostile document (the
 // path match at every tag grows with the depth) bounded before it grows.
 constexpr std::size_t kMaxDepth = kMaxElementDepth;
@@ -272,6 +277,9 @@ struct ScanOptions
     std::vector<SourceRange>* forwardedContents = nullptr;
     XmlContentForwarding* target = nullptr;
     bool fast = false;
+    // Set by the scan itself: the places of the tags come from a TagCursor, not from the parser's
+    // source offsets.
+    bool tagPlaces = false;
 };
 
 } // namespace
@@ -451,7 +459,8 @@ public:
           allLimited_(query.allLimited), hasAttributeQueries_(query.hasAttributeQueries),
           transformations_(transformations), output_(output), forwarded_(options.forwarded),
           forwardedPath_(options.forwardedPath), forwardedContents_(options.forwardedContents),
-          forwarding_(options.forwarded != nullptr || options.forwardedPath != nullptr ? options.target : nullptr)
+          forwarding_(options.forwarded != nullptr || options.forwardedPath != nullptr ? options.target : nullptr),
+          tagPlaces_(options.tagPlaces)
     {
         rootEntry_.childPathTexts = root_.childTexts;
         for (std::size_t k = 0; k < transformations.size(); ++k) {
@@ -462,6 +471,9 @@ public:
     void scan(XmlEncodingHandler& encoding)
     {
         lastOffset_ = state_.lastOffset;
+        if (tagPlaces_) {
+            cursor_.emplace(source_, length_, state_.baseOffset);
+        }
         if (!state_.started) {
             state_.started = true;
             state_.more = state_.parseFirst();
@@ -469,7 +481,9 @@ public:
         }
         bool more = state_.more;
         while (more) {
-            state_.lastOffset = lastOffset_ = currentOffset();
+            if (!cursor_) {
+                state_.lastOffset = lastOffset_ = currentOffset();
+            }
             more = state_.parseNext();
             if (stop_) {
                 break;
@@ -493,6 +507,9 @@ public:
         if (target_ != nullptr) {
             forwardStart(uri, localName, qName, attributes);
             return;
+        }
+        if (cursor_) {
+            placeStartTag(qName);
         }
         startOwnElement(localName, attributes);
         // The element of the next handed-on content goes to the target with all it holds.
@@ -563,6 +580,9 @@ public:
 
     void endElement(const XMLCh* const uri, const XMLCh* const localName, const XMLCh* const qualifiedName) override
     {
+        if (cursor_ && (target_ == nullptr || forwardedDepth_ == 0)) {
+            placeEndTag(qualifiedName);
+        }
         if (target_ != nullptr) {
             if (forwardedDepth_ > 0) {
                 while (!declaredPrefixes_.empty() && declaredPrefixes_.back().second == forwardedDepth_) {
@@ -629,6 +649,36 @@ public:
     void fatalError(const xc::SAXParseException& exception) override { throw xc::SAXParseException(exception); }
 
 private:
+    // The places of the tag the parser has just read, in place of the offsets before and after it:
+    // the scan then only asks where its own tags stand, not where every character does. Inside a
+    // handed-on element no place is needed: its end tag is found when it comes.
+    void placeStartTag(const XMLCh* qName)
+    {
+        TagCursor::Tag tag;
+        if (!cursor_->nextStart(qName, tag)) {
+            throw XmlReaderHandlerException(kTagsLost);
+        }
+        lastOffset_ = tag.start;
+        tagEnd_ = tag.end;
+        emptyTagOpen_ = tag.empty;
+    }
+
+    void placeEndTag(const XMLCh* qName)
+    {
+        // An empty-element tag ends the element it starts, at the same places.
+        if (emptyTagOpen_) {
+            emptyTagOpen_ = false;
+            return;
+        }
+        TagCursor::Tag tag;
+        const bool found = target_ != nullptr ? cursor_->skipContent(qName, tag) : cursor_->nextEnd(qName, tag);
+        if (!found) {
+            throw XmlReaderHandlerException(kTagsLost);
+        }
+        lastOffset_ = tag.start;
+        tagEnd_ = tag.end;
+    }
+
     // Whether the element just started is the next to hand on: by its content's offset, or by its path.
     bool isForwarded() const
     {
@@ -726,6 +776,9 @@ private:
 
     std::size_t currentOffset() const
     {
+        if (cursor_) {
+            return tagEnd_;
+        }
         try {
             const XMLFilePos offset = state_.getSrcOffset();
             if (!state_.pieces.empty()) {
@@ -962,6 +1015,12 @@ private:
     std::size_t forwardedDepth_ = 0;
     std::vector<std::pair<std::u16string, std::size_t>> declaredPrefixes_;
     std::vector<XMLSize_t> keptAttributes_;
+    // With tag places: the cursor, the end of the latest tag (the start is lastOffset_), and
+    // whether it was an empty-element tag whose end event is still to come.
+    const bool tagPlaces_;
+    std::optional<TagCursor> cursor_;
+    std::size_t tagEnd_ = 0;
+    bool emptyTagOpen_ = false;
 };
 
 // Outside XML never brings a document type. The parser tells the lexical handler of one only when
@@ -987,11 +1046,11 @@ public:
 
 DoctypeRefusingReader::~DoctypeRefusingReader() = default;
 
-void createParser(XmlReaderState& state, bool fast)
+void createParser(XmlReaderState& state, bool fast, bool sourceOffsets)
 {
     if (fast) {
         // Only checks well-formedness, which is all a scan without validation needs.
-        state.leanParser = std::make_unique<WellFormednessReader>(&state.memory, &state.securityManager);
+        state.leanParser = std::make_unique<WellFormednessReader>(&state.memory, &state.securityManager, sourceOffsets);
         return;
     }
     state.parser.reset(new DoctypeRefusingReader(&state.memory));
@@ -1196,16 +1255,21 @@ bool buildPieces(const char* source, std::size_t length, std::size_t base, const
 
 void scanXml(XmlResultSet& result, const char* source, std::size_t length, const CompiledXmlQuery& root,
              TransformationTable& transformations, std::string* output, const std::string& stopPath,
-             XmlReader* reader, const std::string& expectedEncoding, const ScanOptions& options)
+             XmlReader* reader, const std::string& expectedEncoding, const ScanOptions& givenOptions)
 {
+    ScanOptions options = givenOptions;
     const std::vector<SourceRange>* const skipped = options.skipped;
+    // The lean parser's scan takes its places from the tags where the bytes are UTF-8, which writes
+    // markup as ASCII, and where the scan runs in one call from the first byte to the end.
+    options.tagPlaces = options.fast && reader == nullptr && (skipped == nullptr || skipped->empty()) &&
+                        !expectedEncoding.empty() && isUtf8Name(expectedEncoding);
     std::unique_ptr<XmlReaderState> ownState;
     if (reader == nullptr) {
         ownState = std::make_unique<XmlReaderState>();
     }
     XmlReaderState& state = reader != nullptr ? reader->state() : *ownState;
     if (!state.hasParser()) {
-        createParser(state, options.fast);
+        createParser(state, options.fast, !options.tagPlaces);
     }
     if (!state.continues(source, length)) {
         state.restart();
