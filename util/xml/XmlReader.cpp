@@ -63,13 +63,48 @@ struct StartRecord
     std::size_t elementStart;
 };
 
-// Children seen so far under one open element, by local name. A hash keeps the count cheap
-// however many distinct names the siblings have.
-using SiblingCounter = std::unordered_map<std::string, int>;
+// Children seen so far under one open element, by local name. The few names most elements have
+// are looked up in a short list, which needs neither a hash nor a node per name; beyond that a hash
+// keeps the count cheap however many distinct names the siblings have.
+class SiblingCounter
+{
+public:
+    int count(const std::string& name)
+    {
+        if (many_.empty()) {
+            for (std::pair<std::string, int>& entry : few_) {
+                if (entry.first == name) {
+                    return ++entry.second;
+                }
+            }
+            if (few_.size() < kFew) {
+                few_.emplace_back(name, 1);
+                return 1;
+            }
+            for (std::pair<std::string, int>& entry : few_) {
+                many_.emplace(std::move(entry.first), entry.second);
+            }
+            few_.clear();
+        }
+        return ++many_[name];
+    }
 
-// A level that once held many names is replaced rather than cleared: clearing costs its bucket
-// count, which would be paid again for every later element at that level.
-constexpr std::size_t kReusableBuckets = 64;
+    // The list keeps its memory for the next element at the level. A hash is replaced rather than
+    // cleared: clearing costs its bucket count, which would be paid again for every later element
+    // at that level.
+    void clear()
+    {
+        few_.clear();
+        if (!many_.empty()) {
+            many_ = std::unordered_map<std::string, int>();
+        }
+    }
+
+private:
+    static constexpr std::size_t kFew = 16;
+    std::vector<std::pair<std::string, int>> few_;
+    std::unordered_map<std::string, int> many_;
+};
 
 // The sibling counters of the open elements as a stack whose levels keep their memory when they
 // are popped, so a level is not allocated anew for every element.
@@ -83,18 +118,13 @@ public:
         levels_.assign(1, SiblingCounter());
         depth_ = 1;
     }
-    int count(const std::string& name) { return ++levels_[depth_ - 1][name]; }
+    int count(const std::string& name) { return levels_[depth_ - 1].count(name); }
     void push()
     {
         if (depth_ == levels_.size()) {
             levels_.emplace_back();
         }
-        SiblingCounter& level = levels_[depth_++];
-        if (level.bucket_count() > kReusableBuckets) {
-            level = SiblingCounter();
-        } else {
-            level.clear();
-        }
+        levels_[depth_++].clear();
     }
     void pop()
     {
@@ -710,7 +740,11 @@ private:
         if (state_.startRecords.size() + forwardedDepth_ > kMaxDepth) {
             refuse("Die XML-Daten sind tiefer als " + std::to_string(kMaxDepth) + " Ebenen verschachtelt");
         }
-        checkPrefix(qName);
+        // A name without a prefix comes as the local name itself; with the full reader, or with a
+        // prefix, the name is looked at.
+        if (qName != localName) {
+            checkPrefix(qName);
+        }
         bool declarations = false;
         for (XMLSize_t k = 0; k < attributes.getLength(); ++k) {
             const XMLCh* const name = attributes.getQName(k);
