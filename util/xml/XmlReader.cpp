@@ -1351,7 +1351,11 @@ void scanXml(XmlResultSet& result, const char* source, std::size_t length, const
         }
         HandlerInstallation installation(state, handler, encoding);
         handler.scan(encoding);
-        result = XmlResultSet(handler.takeRootRow(), state.documentEncoding, encoding.isEncodingDeclared());
+        // A UTF-8 text's values are decoded by the scan's own UTF-8 transcoder, which the parser made
+        // alike; only another encoding needs one of its own.
+        result = state.documentEncoding == "UTF-8" && state.transcoder
+                     ? XmlResultSet(handler.takeRootRow(), state.transcoder, encoding.isEncodingDeclared())
+                     : XmlResultSet(handler.takeRootRow(), state.documentEncoding, encoding.isEncodingDeclared());
         return;
     } catch (const WrongEncodingException& e) {
         result = XmlResultSet(1, e.what(), encoding.isEncodingDeclared());
