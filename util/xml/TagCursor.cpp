@@ -172,12 +172,9 @@ bool TagCursor::skipContent(const char16_t* qName, Tag& endTag)
         if (depth == 0) {
             return nextEnd(qName, endTag);
         }
+        // An end tag holds no '<': the search for the next tag may go on inside it.
         --depth;
-        const void* close = std::memchr(text_ + start, '>', length_ - start);
-        if (close == nullptr) {
-            return false;
-        }
-        at_ = static_cast<std::size_t>(static_cast<const char*>(close) - text_) + 1;
+        at_ = start + 2;
     }
 }
 
