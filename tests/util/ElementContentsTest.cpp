@@ -464,6 +464,10 @@ TEST(QueryXmlForwarding, TagPlacesGiveTheParsersOffsets)
         {"DeepPayload", delivery(block("<Nutzdaten>" + deep + "</Nutzdaten>"))},
         {"EmptyPayloads", delivery(block("<Nutzdaten/>") + block("<Nutzdaten></Nutzdaten>") +
                                    block("<Nutzdaten >x</Nutzdaten>"))},
+        // The parser takes the declaration's quoted values as they stand, "?>" and '<' included.
+        {"DeclarationWithMarkupInItsValues",
+         "<?xml version=\"1.0<?x ?><Nutzdaten>\" encoding='UTF-8'?><Korvel><DatenTeil>" +
+             block("<Nutzdaten><Q>1</Q></Nutzdaten>") + "</DatenTeil></Korvel>"},
         {"EmptyEnvelopeElements", "<Korvel><TransferHeader /><DatenTeil>" + block("<Nutzdaten>1</Nutzdaten>") +
                                       "<Nutzdatenblock/></DatenTeil><DatenTeil/></Korvel>"},
     };

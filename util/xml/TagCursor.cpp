@@ -23,6 +23,15 @@ std::size_t TagCursor::nextTag()
 {
     const std::string_view text(text_, length_);
     std::size_t at = at_;
+    if (atStart_) {
+        // The parser reads an XML declaration as pseudo-attributes, whose quoted values may hold
+        // "?>" or '<' where its checks let them pass; the declaration ends at the first "?>" outside
+        // them.
+        atStart_ = false;
+        if (text.compare(at, 5, "<?xml") == 0 && at + 5 < length_ && (isSpace(text_[at + 5]) || text_[at + 5] == '?')) {
+            at = endOfDeclaration(at + 5);
+        }
+    }
     for (;;) {
         at = text.find('<', at);
         if (at == std::string_view::npos || at + 1 >= length_) {
@@ -53,6 +62,23 @@ std::size_t TagCursor::nextTag()
         }
         at = end + std::strlen(close);
     }
+}
+
+std::size_t TagCursor::endOfDeclaration(std::size_t from) const
+{
+    for (std::size_t at = from; at < length_; ++at) {
+        const char c = text_[at];
+        if (c == '"' || c == '\'') {
+            const void* close = std::memchr(text_ + at + 1, c, length_ - at - 1);
+            if (close == nullptr) {
+                return length_;
+            }
+            at = static_cast<std::size_t>(static_cast<const char*>(close) - text_);
+        } else if (c == '?' && at + 1 < length_ && text_[at + 1] == '>') {
+            return at + 2;
+        }
+    }
+    return length_;
 }
 
 bool TagCursor::matchName(const char16_t* qName, std::size_t& at) const

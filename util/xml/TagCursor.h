@@ -39,6 +39,8 @@ public:
 private:
     // The offset of the next tag's '<' beyond anything that is no tag; length_ when there is none.
     std::size_t nextTag();
+    // The offset after the XML declaration whose pseudo-attributes begin at from.
+    std::size_t endOfDeclaration(std::size_t from) const;
     // Whether the name at offset at is qName, followed by what may end a name; at moves past it.
     bool matchName(const char16_t* qName, std::size_t& at) const;
     // Moves past the start tag at start, from offset from on, which is past its name.
@@ -47,6 +49,8 @@ private:
     const char* text_;
     std::size_t length_;
     std::size_t at_;
+    // Whether the cursor has not yet looked for a tag, so that an XML declaration may come first.
+    bool atStart_ = true;
 };
 
 } // namespace tavo::util::xml
