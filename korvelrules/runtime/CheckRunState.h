@@ -17,6 +17,7 @@
 
 #include "korvelrules/engine/RtExternalIdentifier.h"
 #include "korvelrules/engine/RtInternalIdentifier.h"
+#include "korvelrules/runtime/Kurzkennung.h"
 #include "korvelrules/runtime/OccurrenceIndex.h"
 #include "korvelrules/runtime/SemanticIndexTable.h"
 #include "korvelrules/runtime/UsbNumbering.h"
@@ -102,6 +103,9 @@ public:
     static constexpr int kVerwendbarOhneWert = 1;
     static constexpr int kNichtVerwendbar = 2;
     int getFeldStatus(const RtInternalIdentifier& id, bool withContainers) const;
+    // The same for an occurrence given also by its compact key (Kurzkennung::von(id)): found
+    // through the key alone where it can be, else through the identifier.
+    int getFeldStatus(const Kurzkennung& kurz, const RtInternalIdentifier& id, bool withContainers) const;
     RtExternalIdentifier toExternalIdentifier(const RtInternalIdentifier& id) const;
     // The same into out, reusing out's storage (one per finding otherwise costs two allocations).
     void toExternalIdentifier(const RtInternalIdentifier& id, RtExternalIdentifier& out) const;
@@ -192,6 +196,16 @@ private:
     const MetaContainer* containerVon(const std::string& name, const MetaContainer* container) const;
     // The metadata's field of that number when it has that name, else null.
     const MetaFeld* nummerntreffer(int nummer, const std::string& name) const;
+    // Whether the metadata's field of that number has that name.
+    bool nummerTrifft(int nummer, const std::string& name) const;
+    // The same as vergleiche and gleich for a compact key (at most kKurz indices).
+    static int vergleiche(const Schluessel& schluessel, const Kurzkennung& kurz);
+    static bool gleich(const Schluessel& schluessel, const Kurzkennung& kurz);
+    // For a slot without a map.
+    std::uint32_t sucheImSlot(const Feldslot& slot, const Kurzkennung& kurz) const;
+    // findeImSlot for either kind of key.
+    template <typename Kennung>
+    std::uint32_t findeNahe(const Feldslot& slot, const Kennung& kennung) const;
     // The slot of the identifier's name, null when the run has none for it.
     const Feldslot* slotVon(const RtInternalIdentifier& id) const;
     const Feldslot* slotNachName(const std::string& name) const;
@@ -220,6 +234,8 @@ private:
     // name by the name.
     std::vector<Feldslot> slots_;
     const std::vector<const MetaFeld*>* nummern_ = nullptr;
+    // The unique names of nummern_ as words, null when the metadata has none.
+    const std::vector<Namenswort>* namen_ = nullptr;
     std::vector<std::uint32_t> nummernSlots_;
     std::unordered_map<std::string, std::uint32_t> namensSlots_;
     std::vector<std::pair<const MetaContainer*, std::uint32_t>> containerSlots_;

@@ -127,7 +127,7 @@ FieldReference::FieldReference(const FieldReference& other)
       template_(other.template_ ? std::make_unique<SemanticIndexTemplate>(*other.template_) : nullptr),
       attribute_(other.attribute_), repeatable_(other.repeatable_), filterKennung_(other.filterKennung_),
       art_(other.art_), useParent_(other.useParent_), feldNummer_(other.feldNummer_),
-      festeKennung_(other.festeKennung_)
+      festeKennung_(other.festeKennung_), festeKurzkennung_(other.festeKurzkennung_)
 {
 }
 
@@ -327,6 +327,7 @@ void FieldReferenceBuilder::build(FieldReference& out) const
     out.useParent_ = useParent_;
     out.feldNummer_ = feldNummer_;
     out.festeKennung_ = festeKennungVon(out);
+    out.festeKurzkennung_ = out.festeKennung_ ? Kurzkennung::von(*out.festeKennung_) : Kurzkennung();
 }
 
 FieldReference FieldReferenceBuilder::build() const

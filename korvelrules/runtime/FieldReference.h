@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "korvelrules/engine/RtInternalIdentifier.h"
+#include "korvelrules/runtime/Kurzkennung.h"
 
 namespace korvelrules_51_0 {
 
@@ -63,6 +64,9 @@ public:
     // range, no position taken from the state or a semantic index, no template and no
     // filter. Null otherwise. Resolving it in any state gives this identifier.
     const RtInternalIdentifier* getFesteKennung() const { return festeKennung_.get(); }
+    // The compact key of that occurrence (Kurzkennung::von of it), not usable when there is
+    // none.
+    const Kurzkennung& getFesteKurzkennung() const { return festeKurzkennung_; }
 
     bool operator<(const FieldReference& other) const;
 
@@ -82,6 +86,7 @@ private:
     // Built with the reference and never changed, so copies share it; most references
     // are built once and resolved on every rule call.
     std::shared_ptr<const RtInternalIdentifier> festeKennung_;
+    Kurzkennung festeKurzkennung_;
 };
 
 // Where the semantic index of a reference comes from: nowhere, the value of another

@@ -26,18 +26,19 @@ namespace {
 using boost::posix_time::not_a_date_time;
 using boost::posix_time::ptime;
 
-// Visits the occurrences one reference names in a state until besuche answers true; a
-// reference with a range is bound as a value reference (narrowed to the run state when
-// asked). Answers whether the visit was stopped.
+// Visits the occurrences one reference names in a state, handing besuche the field state of
+// each (getFeldStatus with mitContainern), until besuche answers true; a reference with a
+// range is bound as a value reference (narrowed to the run state when asked). Answers
+// whether the visit was stopped.
 template <typename Besuch>
 bool besucheVorkommen(const RuntimeController& ctx, const IterationState& state, const FieldReference& ref,
-                      bool binden, bool mitVorkommen, Besuch besuche)
+                      bool binden, bool mitVorkommen, bool mitContainern, Besuch besuche)
 {
     if (const RtInternalIdentifier* fest = ref.getFesteKennung()) {
-        return besuche(*fest);
+        return besuche(ctx.getFeldStatus(ref.getFesteKurzkennung(), *fest, mitContainern));
     }
     if (!ref.isRepeatable()) {
-        return besuche(ctx.kennungIn(state, ref));
+        return besuche(ctx.getFeldStatus(ctx.kennungIn(state, ref), mitContainern));
     }
     ValueReference wert(ref, state);
     if (binden) {
@@ -50,7 +51,7 @@ bool besucheVorkommen(const RuntimeController& ctx, const IterationState& state,
     RtInternalIdentifier id(std::string(), std::vector<int>(), kKeineUsb);
     while (it.hasNext()) {
         it.next(id);
-        if (besuche(id)) {
+        if (besuche(ctx.getFeldStatus(id, mitContainern))) {
             return true;
         }
     }
@@ -167,6 +168,15 @@ int RuntimeController::getFeldStatus(const RtInternalIdentifier& id, bool mitCon
     return laufzustand_->getFeldStatus(id, mitContainern && mitContainerMarken_ == 1);
 }
 
+int RuntimeController::getFeldStatus(const Kurzkennung& kurz, const RtInternalIdentifier& id,
+                                     bool mitContainern) const
+{
+    if (mitContainern && mitContainerMarken_ < 0) {
+        mitContainerMarken_ = meta_->istOhneA12DV() ? 0 : 1;
+    }
+    return laufzustand_->getFeldStatus(kurz, id, mitContainern && mitContainerMarken_ == 1);
+}
+
 bool RuntimeController::bindeAnLaufzustand(ValueReference& ref) const
 {
     const std::size_t positionen = ref.getPositionen();
@@ -199,9 +209,8 @@ ValidType RuntimeController::isLeer(const IterationState& state, const std::vect
     bool unsicher = false;
     for (const auto& ref : refs) {
         unsicher = unsicher || mitFilter(ref);
-        const bool leer = besucheVorkommen(*this, state, ref, false, false, [&](const RtInternalIdentifier& id) {
-            return getFeldStatus(id, false) != kMitWert;
-        });
+        const bool leer =
+            besucheVorkommen(*this, state, ref, false, false, false, [](int status) { return status != kMitWert; });
         if (leer) {
             return WAHR;
         }
@@ -212,9 +221,8 @@ ValidType RuntimeController::isLeer(const IterationState& state, const std::vect
 ValidType RuntimeController::isAngegeben(const IterationState& state, const std::vector<FieldReference>& refs) const
 {
     for (const auto& ref : refs) {
-        const bool angegeben = besucheVorkommen(*this, state, ref, true, false, [&](const RtInternalIdentifier& id) {
-            return getFeldStatus(id, true) != kOhneWert;
-        });
+        const bool angegeben =
+            besucheVorkommen(*this, state, ref, true, false, true, [](int status) { return status != kOhneWert; });
         if (angegeben) {
             return WAHR;
         }
@@ -225,9 +233,8 @@ ValidType RuntimeController::isAngegeben(const IterationState& state, const std:
 ValidType RuntimeController::isAlleLeer(const IterationState& state, const std::vector<FieldReference>& refs) const
 {
     for (const auto& ref : refs) {
-        const bool angegeben = besucheVorkommen(*this, state, ref, true, true, [&](const RtInternalIdentifier& id) {
-            return getFeldStatus(id, false) == kMitWert;
-        });
+        const bool angegeben =
+            besucheVorkommen(*this, state, ref, true, true, false, [](int status) { return status == kMitWert; });
         if (angegeben) {
             return mitFilter(ref) ? UNBESTIMMT : FALSCH;
         }
@@ -239,9 +246,8 @@ ValidType RuntimeController::isAlleAngegeben(const IterationState& state,
                                              const std::vector<FieldReference>& refs) const
 {
     for (const auto& ref : refs) {
-        const bool leer = besucheVorkommen(*this, state, ref, false, false, [&](const RtInternalIdentifier& id) {
-            return getFeldStatus(id, true) == kOhneWert;
-        });
+        const bool leer =
+            besucheVorkommen(*this, state, ref, false, false, true, [](int status) { return status == kOhneWert; });
         if (leer) {
             return UNBESTIMMT;
         }
@@ -264,8 +270,8 @@ ValidType RuntimeController::isHoechstensEinerAngegeben(const IterationState& st
     int anzahl = 0;
     bool unsicher = false;
     for (const auto& ref : refs) {
-        const bool zweiter = besucheVorkommen(*this, state, ref, true, false, [&](const RtInternalIdentifier& id) {
-            if (getFeldStatus(id, false) != kMitWert) {
+        const bool zweiter = besucheVorkommen(*this, state, ref, true, false, false, [&](int status) {
+            if (status != kMitWert) {
                 return false;
             }
             unsicher = unsicher || mitFilter(ref);

@@ -100,6 +100,8 @@ public:
     bool isVerwendbar(const RtInternalIdentifier& id, bool mitContainern) const;
     // 0 usable with value, 1 usable without value, 2 not usable.
     int getFeldStatus(const RtInternalIdentifier& id, bool mitContainern) const;
+    // The same for an occurrence given also by its compact key (see CheckRunState).
+    int getFeldStatus(const Kurzkennung& kurz, const RtInternalIdentifier& id, bool mitContainern) const;
     // Narrows the ranges of a bound reference to what the run state registered; whether
     // any position changed.
     bool bindeAnLaufzustand(ValueReference& ref) const;
