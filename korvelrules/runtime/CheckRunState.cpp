@@ -741,25 +741,47 @@ inline bool CheckRunState::gleich(const Schluessel& schluessel, const Kurzkennun
     return stelle->eintrag;
 }
 
-int CheckRunState::getFeldStatus(const Kurzkennung& kurz, const RtInternalIdentifier& id, bool withContainers) const
+std::uint32_t CheckRunState::findeKurz(const Kurzkennung& kurz, bool withContainers, int& status) const
 {
     static_assert(Kurzkennung::kIndices == kKurz, "a compact key fits a slot's key");
     // The key alone serves a numbered field whose slot holds neither marks nor a map: the
     // identifier, its indices and the field's metadata stay untouched.
+    status = kNachKennung;
     const int nummer = kurz.feldNummer;
     if (namen_ == nullptr || nummer < 0 || static_cast<std::size_t>(nummer) >= namen_->size() ||
         !((*namen_)[static_cast<std::size_t>(nummer)] == kurz.name)) {
-        return getFeldStatus(id, withContainers);
+        return kKeinEintrag;
     }
     const std::uint32_t position = nummernSlots_[static_cast<std::size_t>(nummer)];
     if (position == 0) {
-        return kVerwendbarOhneWert;
+        status = kVerwendbarOhneWert;
+        return kKeinEintrag;
     }
     const Feldslot& slot = slots_[position - 1];
     if (slot.feldMarke || (withContainers && slot.containerMarke) || slot.gross != nullptr) {
-        return getFeldStatus(id, withContainers);
+        return kKeinEintrag;
     }
-    return findeNahe(slot, kurz) != kKeinEintrag ? kVerwendbarMitWert : kVerwendbarOhneWert;
+    const std::uint32_t eintrag = findeNahe(slot, kurz);
+    status = eintrag != kKeinEintrag ? kVerwendbarMitWert : kVerwendbarOhneWert;
+    return eintrag;
+}
+
+int CheckRunState::getFeldStatus(const Kurzkennung& kurz, const RtInternalIdentifier& id, bool withContainers) const
+{
+    int status = kNachKennung;
+    findeKurz(kurz, withContainers, status);
+    return status != kNachKennung ? status : getFeldStatus(id, withContainers);
+}
+
+const std::string& CheckRunState::getWert(const Kurzkennung& kurz, const RtInternalIdentifier& id,
+                                          bool withContainers, int& status) const
+{
+    const std::uint32_t eintrag = findeKurz(kurz, withContainers, status);
+    if (status == kNachKennung) {
+        status = getFeldStatus(id, withContainers);
+        return status == kVerwendbarMitWert ? getWert(id) : leererText();
+    }
+    return eintrag != kKeinEintrag ? eintraege_[eintrag].wert : leererText();
 }
 
 bool CheckRunState::isVerwendbar(const RtInternalIdentifier& id, bool withContainers) const

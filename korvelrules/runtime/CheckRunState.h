@@ -106,6 +106,10 @@ public:
     // The same for an occurrence given also by its compact key (Kurzkennung::von(id)): found
     // through the key alone where it can be, else through the identifier.
     int getFeldStatus(const Kurzkennung& kurz, const RtInternalIdentifier& id, bool withContainers) const;
+    // The field state of that occurrence in status, and its stored form (getWert) when the
+    // state is kVerwendbarMitWert, else the empty text: one lookup for both.
+    const std::string& getWert(const Kurzkennung& kurz, const RtInternalIdentifier& id, bool withContainers,
+                               int& status) const;
     RtExternalIdentifier toExternalIdentifier(const RtInternalIdentifier& id) const;
     // The same into out, reusing out's storage (one per finding otherwise costs two allocations).
     void toExternalIdentifier(const RtInternalIdentifier& id, RtExternalIdentifier& out) const;
@@ -203,6 +207,11 @@ private:
     static bool gleich(const Schluessel& schluessel, const Kurzkennung& kurz);
     // For a slot without a map.
     std::uint32_t sucheImSlot(const Feldslot& slot, const Kurzkennung& kurz) const;
+    // The position of the entry of a compact key's occurrence (kKeinEintrag when it has no
+    // value), with status set as getFeldStatus answers; status kNachKennung when the key
+    // cannot answer and the identifier has to be asked.
+    static constexpr int kNachKennung = -1;
+    std::uint32_t findeKurz(const Kurzkennung& kurz, bool withContainers, int& status) const;
     // findeImSlot for either kind of key.
     template <typename Kennung>
     std::uint32_t findeNahe(const Feldslot& slot, const Kennung& kennung) const;

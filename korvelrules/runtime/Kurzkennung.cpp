@@ -12,7 +12,7 @@ Kurzkennung Kurzkennung::von(const RtInternalIdentifier& id)
     const std::string& name = id.getName();
     const auto& indices = id.getIndices();
     if (id.getFeldNummer() < 0 || name.empty() || name.size() > 8 || name.front() == '/' ||
-        !id.getSemanticIndex().isNone() || indices.size() > kIndices) {
+        !id.getSemanticIndex().isNone() || !id.getAttribute().empty() || indices.size() > kIndices) {
         return kennung;
     }
     kennung.name = Namenswort::von(name);

@@ -37,8 +37,8 @@ struct Namenswort {
 
 // An occurrence's key for the run state: its field number in the metadata, its name as a
 // word, USB number and indices. Usable only when the identifier carries a field number,
-// its name has one to eight bytes and does not begin with '/', it has no semantic index
-// and at most kIndices indices; otherwise feldNummer is -1 and the run state takes the
+// its name has one to eight bytes and does not begin with '/', it has no semantic index,
+// no attribute and at most kIndices indices; otherwise feldNummer is -1 and the run state takes the
 // identifier itself. The number stays a hint: the run state trusts it only when the
 // metadata's field of that number has this name.
 struct Kurzkennung {

@@ -394,19 +394,16 @@ std::string RuntimeController::getWertText(const RtInternalIdentifier& id) const
     return isVerwendbar(id, false) ? laufzustand_->getWert(id) : std::string();
 }
 
-OXAString RuntimeController::gespeicherterText(const RtInternalIdentifier& id) const
+OXAString RuntimeController::gespeicherterText(const std::string& wert) const
 {
-    const std::string& wert = laufzustand_->getWert(id);
     if (wert.empty()) {
         return OXAString::unbekannterText();
     }
     return OXAString(wert, false, false);
 }
 
-OXARationalNumber RuntimeController::gespeicherteZahl(const RtInternalIdentifier& id,
-                                                       const IFormatDefinition* format) const
+OXARationalNumber RuntimeController::gespeicherteZahl(const std::string& wert, const IFormatDefinition* format) const
 {
-    const std::string& wert = laufzustand_->getWert(id);
     if (wert.empty()) {
         return OXARationalNumber(OXAString::unbekannterText(), format);
     }
@@ -419,7 +416,7 @@ OXAString RuntimeController::getString(const RtInternalIdentifier& id) const
     if (!isVerwendbar(id, false)) {
         return OXAString::fehlerhafterText();
     }
-    return gespeicherterText(id);
+    return gespeicherterText(laufzustand_->getWert(id));
 }
 
 OXAString RuntimeController::getString(const IterationState& state, const FieldReference& ref) const
@@ -443,12 +440,23 @@ OXARationalNumber RuntimeController::getZahl(const RtInternalIdentifier& id) con
     if (!isVerwendbar(id, false)) {
         return OXARationalNumber(OXAString::fehlerhafterText(), format);
     }
-    return gespeicherteZahl(id, format);
+    return gespeicherteZahl(laufzustand_->getWert(id), format);
 }
 
 OXARationalNumber RuntimeController::getZahl(const IterationState& state, const FieldReference& ref) const
 {
-    return getZahl(kennungIn(state, ref));
+    const RtInternalIdentifier* fest = ref.getFesteKennung();
+    if (fest == nullptr) {
+        return getZahl(kennungIn(state, ref));
+    }
+    // As getZahl of the occurrence, with usability and value from one lookup by its key.
+    const IFormatDefinition* format = formatVon(*fest);
+    int status = kNichtVerwendbar;
+    const std::string& wert = laufzustand_->getWert(ref.getFesteKurzkennung(), *fest, false, status);
+    if (status == kNichtVerwendbar) {
+        return OXARationalNumber(OXAString::fehlerhafterText(), format);
+    }
+    return gespeicherteZahl(wert, format);
 }
 
 OXADate RuntimeController::getDatum(const RtInternalIdentifier& id) const
@@ -833,22 +841,22 @@ OXADate RuntimeController::erzeugeZeit(const OXARationalNumber& stunde, const OX
 
 // The aggregation has tested the occurrence for usability and holds its field's format.
 template <>
-OXARationalNumber RuntimeController::lies<OXARationalNumber>(const RtInternalIdentifier& id,
+OXARationalNumber RuntimeController::lies<OXARationalNumber>(const std::string& wert,
                                                              const IFormatDefinition* format) const
 {
-    return gespeicherteZahl(id, format);
+    return gespeicherteZahl(wert, format);
 }
 
 template <>
-OXADate RuntimeController::lies<OXADate>(const RtInternalIdentifier& id, const IFormatDefinition* format) const
+OXADate RuntimeController::lies<OXADate>(const std::string& wert, const IFormatDefinition* format) const
 {
-    return datumAusText(gespeicherterText(id), format);
+    return datumAusText(gespeicherterText(wert), format);
 }
 
 template <>
-OXAString RuntimeController::lies<OXAString>(const RtInternalIdentifier& id, const IFormatDefinition*) const
+OXAString RuntimeController::lies<OXAString>(const std::string& wert, const IFormatDefinition*) const
 {
-    return gespeicherterText(id);
+    return gespeicherterText(wert);
 }
 
 template <typename V, typename R>
@@ -868,10 +876,12 @@ R RuntimeController::aggregiere(const IterationState& state, const std::vector<F
                 feldMitNummer(ref.getFeldNummer(), ref.getName()) == nullptr) {
                 meta_->getPfadName(ref.getName());
             }
-            if (!isVerwendbar(*fest, false)) {
+            int status = kNichtVerwendbar;
+            const std::string& gespeichert = laufzustand_->getWert(ref.getFesteKurzkennung(), *fest, false, status);
+            if (status == kNichtVerwendbar) {
                 return fehlerhaft;
             }
-            combiner.add(lies<V>(*fest, format), format, true);
+            combiner.add(lies<V>(gespeichert, format), format, true);
             continue;
         }
         ValueReference wert(ref, state);
@@ -893,7 +903,7 @@ R RuntimeController::aggregiere(const IterationState& state, const std::vector<F
             if (!isVerwendbar(id, false)) {
                 return fehlerhaft;
             }
-            combiner.add(lies<V>(id, format), format, true);
+            combiner.add(lies<V>(laufzustand_->getWert(id), format), format, true);
             ++besucht;
         }
         if (mitVorkommensfilter && besucht < anzahl) {

@@ -343,13 +343,14 @@ private:
     template <typename V, typename R>
     R aggregiere(const IterationState& state, const std::vector<FieldReference>& refs, Combiner<V, R>& combiner,
                  const R& fehlerhaft, bool mitVorkommensfilter) const;
-    // The value of a usable occurrence, read with its field's format already at hand.
+    // The value of a usable occurrence from its stored text (the run state's getWert), read
+    // with its field's format already at hand.
     template <typename V>
-    V lies(const RtInternalIdentifier& id, const IFormatDefinition* format) const;
-    OXAString gespeicherterText(const RtInternalIdentifier& id) const;
-    // The number of the stored text, as OXARationalNumber(gespeicherterText(id), format)
+    V lies(const std::string& wert, const IFormatDefinition* format) const;
+    OXAString gespeicherterText(const std::string& wert) const;
+    // The number of the stored text, as OXARationalNumber(gespeicherterText(wert), format)
     // gives it, without copying the text.
-    OXARationalNumber gespeicherteZahl(const RtInternalIdentifier& id, const IFormatDefinition* format) const;
+    OXARationalNumber gespeicherteZahl(const std::string& wert, const IFormatDefinition* format) const;
     OXADate datumAusText(const OXAString& text, const IFormatDefinition* format) const;
 
     int resolveContainerIndex(const std::string& name, int index, const IterationState& state,

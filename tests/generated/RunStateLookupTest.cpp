@@ -193,6 +193,9 @@ TEST_F(RunStateLookup, AnswersAsAnOrderedMapOfTheFirstRegistrations)
                 ASSERT_EQ(status, state.getFeldStatus(probe, mitContainern)) << probe.getName();
                 ASSERT_EQ(status, state.getFeldStatus(kurz, probe, mitContainern))
                     << probe.getName() << " usb " << probe.getUsb() << " nummer " << probe.getFeldNummer();
+                int gefunden = -1;
+                ASSERT_EQ(gespeichert, state.getWert(kurz, probe, mitContainern, gefunden)) << probe.getName();
+                ASSERT_EQ(status, gefunden) << probe.getName();
             }
         }
         EXPECT_GT(mitKurzkennung, werte.size());
@@ -216,6 +219,7 @@ TEST(Kurzkennung, IsUsableOnlyWhereItHoldsTheWholeKey)
         {RtInternalIdentifier("", {1}, 3), 7, false},
         {RtInternalIdentifier("/USt2A", {1}, 3), 7, false},
         {RtInternalIdentifier("E3000901", {1}, 3, SemanticIndexSpec(std::string("x")), std::string()), 7, false},
+        {RtInternalIdentifier("E3000901", {1}, 3, SemanticIndexSpec(), std::string("Text")), 7, false},
     };
     for (const Fall& fall : faelle) {
         RtInternalIdentifier id = fall.id;
@@ -271,9 +275,14 @@ TEST_F(RunStateLookup, MarksAnswerAsTheSetOfMarkedFields)
                       state.getFeldStatus(probe, false));
         }
         for (const bool mitContainern : {false, true}) {
-            ASSERT_EQ(state.getFeldStatus(probe, mitContainern),
-                      state.getFeldStatus(Kurzkennung::von(probe), probe, mitContainern))
+            const int status = state.getFeldStatus(probe, mitContainern);
+            ASSERT_EQ(status, state.getFeldStatus(Kurzkennung::von(probe), probe, mitContainern))
                 << probe.getName() << " nummer " << probe.getFeldNummer();
+            int gefunden = -1;
+            const std::string& wert = state.getWert(Kurzkennung::von(probe), probe, mitContainern, gefunden);
+            ASSERT_EQ(status, gefunden) << probe.getName();
+            ASSERT_EQ(status == CheckRunState::kVerwendbarMitWert ? state.getWert(probe) : std::string(), wert)
+                << probe.getName();
         }
     }
     EXPECT_GT(treffer, fehler.size());
