@@ -749,7 +749,7 @@ std::uint32_t CheckRunState::findeKurz(const Kurzkennung& kurz, bool withContain
     status = kNachKennung;
     const int nummer = kurz.feldNummer;
     if (namen_ == nullptr || nummer < 0 || static_cast<std::size_t>(nummer) >= namen_->size() ||
-        !((*namen_)[static_cast<std::size_t>(nummer)] == kurz.name)) {
+        !kurz.hatNamen((*namen_)[static_cast<std::size_t>(nummer)])) {
         return kKeinEintrag;
     }
     const std::uint32_t position = nummernSlots_[static_cast<std::size_t>(nummer)];

@@ -15,7 +15,9 @@ Kurzkennung Kurzkennung::von(const RtInternalIdentifier& id)
         !id.getSemanticIndex().isNone() || !id.getAttribute().empty() || indices.size() > kIndices) {
         return kennung;
     }
-    kennung.name = Namenswort::von(name);
+    const Namenswort wort = Namenswort::von(name);
+    kennung.nameWort = wort.wort;
+    kennung.nameLaenge = static_cast<std::uint32_t>(wort.laenge);
     kennung.feldNummer = id.getFeldNummer();
     kennung.usb = id.getUsb();
     kennung.anzahl = static_cast<std::uint32_t>(indices.size());

@@ -44,7 +44,9 @@ struct Namenswort {
 struct Kurzkennung {
     static constexpr std::size_t kIndices = 6;
 
-    Namenswort name;
+    // The name's Namenswort, in two members so that the key takes 48 bytes.
+    std::uint64_t nameWort = 0;
+    std::uint32_t nameLaenge = 0;
     int feldNummer = -1;
     int usb = 0;
     std::uint32_t anzahl = 0;
@@ -52,6 +54,7 @@ struct Kurzkennung {
 
     static Kurzkennung von(const RtInternalIdentifier& id);
     bool isNutzbar() const { return feldNummer >= 0; }
+    bool hatNamen(const Namenswort& name) const { return nameWort == name.wort && nameLaenge == name.laenge; }
 };
 
 } // namespace korvelrules_51_0

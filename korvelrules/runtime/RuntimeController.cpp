@@ -60,7 +60,9 @@ bool besucheVorkommen(const RuntimeController& ctx, const IterationState& state,
 
 bool mitFilter(const FieldReference& ref)
 {
-    return ref.isRepeatable() && ref.getFilterKennung() != nullptr;
+    // A fixed reference has no range, so no filter: asking it first keeps the test of a
+    // fixed reference within the reference's first cache line.
+    return ref.getFesteKennung() == nullptr && ref.isRepeatable() && ref.getFilterKennung() != nullptr;
 }
 
 bool nurZiffern(const std::string& text)

@@ -227,7 +227,8 @@ TEST(Kurzkennung, IsUsableOnlyWhereItHoldsTheWholeKey)
         const Kurzkennung kurz = Kurzkennung::von(id);
         ASSERT_EQ(fall.nutzbar, kurz.isNutzbar()) << id.getName() << " " << id.getIndices().size();
         if (kurz.isNutzbar()) {
-            EXPECT_EQ(Namenswort::von(id.getName()), kurz.name);
+            EXPECT_TRUE(kurz.hatNamen(Namenswort::von(id.getName())));
+            EXPECT_FALSE(kurz.hatNamen(Namenswort::von(id.getName() + "1")));
             EXPECT_EQ(id.getUsb(), kurz.usb);
             EXPECT_EQ(id.getIndices(), std::vector<int>(kurz.indices, kurz.indices + kurz.anzahl));
         }
