@@ -1,6 +1,7 @@
 #include "korvelrules/runtime/CheckRunState.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -716,15 +717,15 @@ int CheckRunState::vergleiche(const Schluessel& schluessel, const Kurzkennung& k
 
 inline bool CheckRunState::gleich(const Schluessel& schluessel, const Kurzkennung& kurz)
 {
-    if (schluessel.usb != kurz.usb || schluessel.anzahl != kurz.anzahl) {
-        return false;
-    }
-    for (std::size_t i = 0; i < kurz.anzahl; ++i) {
-        if (schluessel.indices[i] != kurz.indices[i]) {
-            return false;
-        }
-    }
-    return true;
+    // USB number, count and the six indices as one block of 32 bytes: both keys leave the
+    // indices beyond their count at 0 (a slot's key of more than six has another count).
+    static_assert(offsetof(Schluessel, anzahl) == offsetof(Schluessel, usb) + 4 &&
+                      offsetof(Schluessel, indices) == offsetof(Schluessel, usb) + 8 &&
+                      offsetof(Kurzkennung, anzahl) == offsetof(Kurzkennung, usb) + 4 &&
+                      offsetof(Kurzkennung, indices) == offsetof(Kurzkennung, usb) + 8 &&
+                      sizeof(Schluessel::indices) == sizeof(Kurzkennung::indices),
+                  "both keys hold USB number, count and indices in the same layout");
+    return std::memcmp(&schluessel.usb, &kurz.usb, 8 + sizeof(kurz.indices)) == 0;
 }
 
 // sucheImSlot for a slot kept as one key or a sorted vector (not as a map).
@@ -741,7 +742,7 @@ inline bool CheckRunState::gleich(const Schluessel& schluessel, const Kurzkennun
     return stelle->eintrag;
 }
 
-std::uint32_t CheckRunState::findeKurz(const Kurzkennung& kurz, bool withContainers, int& status) const
+inline std::uint32_t CheckRunState::findeKurz(const Kurzkennung& kurz, bool withContainers, int& status) const
 {
     static_assert(Kurzkennung::kIndices == kKurz, "a compact key fits a slot's key");
     // The key alone serves a numbered field whose slot holds neither marks nor a map: the
