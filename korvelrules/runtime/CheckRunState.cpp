@@ -109,8 +109,10 @@ CheckRunState::CheckRunState(IMetaDataValidierung* metaDaten, const Validierungs
             nummern_ = &felder;
             nummernSlots_.resize(felder.size());
             const std::vector<Namenswort>& namen = intern_->getApp().getNamenNachLaufnummer();
-            if (namen.size() == felder.size()) {
+            const std::vector<const IFormatDefinition*>& formate = intern_->getApp().getFormateNachLaufnummer();
+            if (namen.size() == felder.size() && formate.size() == felder.size()) {
                 namen_ = &namen;
+                formate_ = &formate;
             }
         }
     }
@@ -271,6 +273,15 @@ inline const MetaFeld* CheckRunState::nummerntreffer(int nummer, const std::stri
 const MetaFeld* CheckRunState::feldMitNummer(int nummer, const std::string& name) const
 {
     return nummerntreffer(nummer, name);
+}
+
+const IFormatDefinition* CheckRunState::formatMitNummer(int nummer, const std::string& name) const
+{
+    if (!nummerTrifft(nummer, name)) {
+        return nullptr;
+    }
+    const auto stelle = static_cast<std::size_t>(nummer);
+    return formate_ != nullptr ? (*formate_)[stelle] : (*nummern_)[stelle]->getFormatDefinition();
 }
 
 // The hot path of every lookup, inlined into them; the lookup by name stays apart.

@@ -27,6 +27,7 @@ namespace korvelrules_51_0 {
 class DarstellungsOptionen;
 class IApplikationsBed;
 class IDaten;
+class IFormatDefinition;
 class IIdentifier;
 class IMetaDataValidierung;
 class MetaContainer;
@@ -97,6 +98,9 @@ public:
     {
         return feldMitNummer(id.getFeldNummer(), id.getName());
     }
+    // The format of that field (feldMitNummer(...)->getFormatDefinition()), without reaching
+    // the field; null when the number does not stand for the name.
+    const IFormatDefinition* formatMitNummer(int nummer, const std::string& name) const;
     // kVerwendbarMitWert, kVerwendbarOhneWert or kNichtVerwendbar: isVerwendbar, then hasWert,
     // in one lookup.
     static constexpr int kVerwendbarMitWert = 0;
@@ -245,6 +249,8 @@ private:
     const std::vector<const MetaFeld*>* nummern_ = nullptr;
     // The unique names of nummern_ as words, null when the metadata has none.
     const std::vector<Namenswort>* namen_ = nullptr;
+    // Their formats, null with namen_.
+    const std::vector<const IFormatDefinition*>* formate_ = nullptr;
     std::vector<std::uint32_t> nummernSlots_;
     std::unordered_map<std::string, std::uint32_t> namensSlots_;
     std::vector<std::pair<const MetaContainer*, std::uint32_t>> containerSlots_;

@@ -86,6 +86,8 @@ public:
     // The unique names of getFelderNachLaufnummer as words, in the same order: the run state
     // checks a field number against a name in this dense table, without reaching the field.
     const std::vector<Namenswort>& getNamenNachLaufnummer() const { return namenNachLaufnummer_; }
+    // Their formats, in the same order.
+    const std::vector<const IFormatDefinition*>& getFormateNachLaufnummer() const { return formateNachLaufnummer_; }
 
 private:
     std::string name_;
@@ -108,6 +110,7 @@ private:
     std::vector<const MetaFeld*> alleFelder_;
     std::vector<const MetaFeld*> felderNachLaufnummer_;
     std::vector<Namenswort> namenNachLaufnummer_;
+    std::vector<const IFormatDefinition*> formateNachLaufnummer_;
     std::unique_ptr<MetaDataValidierungIntern> regelmengenMeta_;
     boost::posix_time::ptime jahresbeginn_;
     std::unordered_map<std::string, int> maxUsb_;

@@ -379,16 +379,25 @@ const MetaFeld* RuntimeController::feldMitNummer(int nummer, const std::string& 
     return laufzustand_->feldMitNummer(nummer, name);
 }
 
+const IFormatDefinition* RuntimeController::formatMitNummer(int nummer, const std::string& name) const
+{
+    // As feldMitNummer(nummer, name)->getFormatDefinition(): every field has a format.
+    if (nummer < 0 || laufzustand_->getMetaDaten() != meta_) {
+        return nullptr;
+    }
+    return laufzustand_->formatMitNummer(nummer, name);
+}
+
 const IFormatDefinition* RuntimeController::formatVon(const RtInternalIdentifier& id) const
 {
-    const MetaFeld* feld = feldMitNummer(id.getFeldNummer(), id.getName());
-    return feld != nullptr ? feld->getFormatDefinition() : formatVon(id.getName());
+    const IFormatDefinition* format = formatMitNummer(id.getFeldNummer(), id.getName());
+    return format != nullptr ? format : formatVon(id.getName());
 }
 
 const IFormatDefinition* RuntimeController::formatVon(const FieldReference& ref) const
 {
-    const MetaFeld* feld = feldMitNummer(ref.getFeldNummer(), ref.getName());
-    return feld != nullptr ? feld->getFormatDefinition() : formatVon(ref.getName());
+    const IFormatDefinition* format = formatMitNummer(ref.getFeldNummer(), ref.getName());
+    return format != nullptr ? format : formatVon(ref.getName());
 }
 
 std::string RuntimeController::getWertText(const RtInternalIdentifier& id) const

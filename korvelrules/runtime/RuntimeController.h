@@ -338,6 +338,8 @@ protected:
     const IFormatDefinition* formatVon(const FieldReference& ref) const;
     // The run state's field of a field number (see CheckRunState::feldMitNummer).
     const MetaFeld* feldMitNummer(int nummer, const std::string& name) const;
+    // Its format, null where feldMitNummer gives none.
+    const IFormatDefinition* formatMitNummer(int nummer, const std::string& name) const;
 
 private:
     template <typename V, typename R>

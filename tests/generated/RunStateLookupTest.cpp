@@ -24,6 +24,7 @@
 #include "korvelrules/runtime/CheckRunState.h"
 #include "korvelrules/runtime/Kurzkennung.h"
 #include "korvelrules/runtime/MetaDataValidierungIntern.h"
+#include "korvelrules/runtime/MetaFeld.h"
 
 namespace {
 
@@ -189,6 +190,10 @@ TEST_F(RunStateLookup, AnswersAsAnOrderedMapOfTheFirstRegistrations)
                 it != erwartet.end() ? CheckRunState::kVerwendbarMitWert : CheckRunState::kVerwendbarOhneWert;
             const Kurzkennung kurz = Kurzkennung::von(probe);
             mitKurzkennung += kurz.isNutzbar() ? 1 : 0;
+            const MetaFeld* feld = state.feldMitNummer(probe.getFeldNummer(), probe.getName());
+            ASSERT_EQ(feld != nullptr ? feld->getFormatDefinition() : nullptr,
+                      state.formatMitNummer(probe.getFeldNummer(), probe.getName()))
+                << probe.getName() << " nummer " << probe.getFeldNummer();
             for (const bool mitContainern : {false, true}) {
                 ASSERT_EQ(status, state.getFeldStatus(probe, mitContainern)) << probe.getName();
                 ASSERT_EQ(status, state.getFeldStatus(kurz, probe, mitContainern))
