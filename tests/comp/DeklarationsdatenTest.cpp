@@ -27,6 +27,22 @@ namespace {
 
 using Indices = OXAIdentifier::Indices;
 
+// An identifier of another type than the block's own, as the payload reader hands them in.
+class FremderIdentifier final : public korvelrules_51_0::IIdentifier {
+public:
+    FremderIdentifier(std::string name, Indices indices, int usb) : name_(std::move(name)), indices_(std::move(indices)), usb_(usb) {}
+    explicit FremderIdentifier(const OXAIdentifier& id) : FremderIdentifier(id.getName(), id.getIndices(), id.getUsb()) {}
+    const std::string& getName() const override { return name_; }
+    const std::vector<long>& getIndices() const override { return indices_; }
+    int getUsb() const override { return usb_; }
+    IIdentifier* clone() const override { return new FremderIdentifier(*this); }
+
+private:
+    std::string name_;
+    Indices indices_;
+    int usb_;
+};
+
 // The address of a temporary identifier, valid for the full expression.
 const OXAIdentifier* ptr(const OXAIdentifier& id)
 {
@@ -93,6 +109,58 @@ TEST(OXAIdentifierTest, ConstructorsFillIndicesAsDocumented)
     const OXAIdentifier original("/X/Y", Indices{3, 4}, 7);
     std::unique_ptr<korvelrules_51_0::IIdentifier> copy(original.clone());
     EXPECT_EQ(OXAIdentifier(*copy), original);
+}
+
+// Lists of ones are shared between identifiers, other lists are their own: every way of making,
+// copying, moving and assigning an identifier keeps its indices, also after the source is gone,
+// and the order and equality do not depend on which kind of list an identifier holds.
+TEST(OXAIdentifierTest, CopiesMovesAndAssignmentsKeepTheIndices)
+{
+    const std::vector<Indices> listen = {
+        {1}, {1, 1}, {1, 2}, {2, 1}, {1, 1, -5}, Indices(16, 1), Indices(17, 1), {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2},
+    };
+    for (const Indices& indices : listen) {
+        SCOPED_TRACE(::testing::PrintToString(indices));
+        auto quelle = std::make_unique<OXAIdentifier>("/Gruppe/Untergruppe/Feld", indices, 3);
+        const OXAIdentifier kopie(*quelle);
+        OXAIdentifier zugewiesen("/X", Indices{7, 7});
+        zugewiesen = *quelle;
+        OXAIdentifier bewegtQuelle(*quelle);
+        const OXAIdentifier bewegt(std::move(bewegtQuelle));
+        OXAIdentifier bewegtZugewiesenQuelle(*quelle);
+        OXAIdentifier bewegtZugewiesen("/Y", Indices{1});
+        bewegtZugewiesen = std::move(bewegtZugewiesenQuelle);
+        OXAIdentifier selbst(*quelle);
+        const OXAIdentifier& selbstReferenz = selbst;
+        selbst = selbstReferenz;
+        const OXAIdentifier ausSchnittstelle(static_cast<const korvelrules_51_0::IIdentifier&>(*quelle));
+        const FremderIdentifier fremd(quelle->getName(), indices, 3);
+        const OXAIdentifier ausFremdem(static_cast<const korvelrules_51_0::IIdentifier&>(fremd));
+        quelle.reset();
+        for (const OXAIdentifier* id : std::vector<const OXAIdentifier*>{&kopie, &zugewiesen, &bewegt, &bewegtZugewiesen, &selbst, &ausSchnittstelle, &ausFremdem}) {
+            EXPECT_EQ(id->getIndices(), indices);
+            EXPECT_EQ(id->getName(), "/Gruppe/Untergruppe/Feld");
+            EXPECT_EQ(id->getUsb(), 3);
+            EXPECT_TRUE(*id == kopie);
+            EXPECT_FALSE(IdentifierLess()(*id, kopie));
+            EXPECT_FALSE(IdentifierLess()(kopie, *id));
+            EXPECT_FALSE(IdentifierLess()(static_cast<const korvelrules_51_0::IIdentifier&>(fremd), *id));
+            EXPECT_FALSE(IdentifierLess()(*id, static_cast<const korvelrules_51_0::IIdentifier&>(fremd)));
+        }
+    }
+    // The order of the index lists is that of std::vector, whichever kind of list each side holds.
+    for (const Indices& a : listen) {
+        for (const Indices& b : listen) {
+            const OXAIdentifier links("/F", a);
+            const OXAIdentifier rechts("/F", b);
+            const FremderIdentifier fremd("/F", b, OXAIdentifier::kKeinUsb);
+            EXPECT_EQ(IdentifierLess()(links, rechts), a < b);
+            EXPECT_EQ(IdentifierLess()(links, static_cast<const korvelrules_51_0::IIdentifier&>(fremd)), a < b);
+            EXPECT_EQ(IdentifierLess()(IdentifierTeile(fremd), links), b < a);
+            EXPECT_EQ(IdentifierLess()(links, IdentifierTeile(fremd)), a < b);
+            EXPECT_EQ(links == rechts, a == b);
+        }
+    }
 }
 
 TEST(OXAIdentifierTest, RefusesEmptyIndices)
@@ -202,22 +270,6 @@ TEST(OXADatenTest, CopyIsDeep)
     EXPECT_EQ(copy.getZusatzInfos(), std::vector<std::string>{"Info"});
 }
 
-// An identifier of another type than the block's own, as the payload reader hands them in.
-class FremderIdentifier final : public korvelrules_51_0::IIdentifier {
-public:
-    explicit FremderIdentifier(const OXAIdentifier& id) : name_(id.getName()), indices_(id.getIndices()), usb_(id.getUsb())
-    {
-    }
-    const std::string& getName() const override { return name_; }
-    const std::vector<long>& getIndices() const override { return indices_; }
-    int getUsb() const override { return usb_; }
-    IIdentifier* clone() const override { return new FremderIdentifier(*this); }
-
-private:
-    std::string name_;
-    std::vector<long> indices_;
-    int usb_;
-};
 
 // Many values, far more than a first buffer holds, in a scrambled order with repeats and
 // identifiers that differ only in their USB number or in one index: the block answers as an
@@ -238,6 +290,10 @@ TEST(OXADatenTest, ManyScrambledValuesAnswerAsAnOrderedMap)
         const std::string wert = "w" + std::to_string(k);
         if (k % 7 == 0) {
             EXPECT_EQ(block->insertWert(&id, wert), erwartet.emplace(id, wert).second);
+        } else if (k % 3 == 0) {
+            const FremderIdentifier fremd(id);  // as the payload reader hands them in
+            block->addWert(&fremd, wert);
+            erwartet[id] = wert;
         } else {
             block->addWert(&id, wert);
             erwartet[id] = wert;

@@ -92,6 +92,12 @@ INSTANTIATE_TEST_SUITE_P(
         LeseFall{"ThreeAndFourByteCharactersSurvive",
                  kQ71 + "<A><B>\xE2\x82\xAC \xF0\x9D\x84\x9E &#x1D11E; \xC3\xA4</B></A></Q71>",
                  {{{"/A/B", {1, 1}}, "\xE2\x82\xAC \xF0\x9D\x84\x9E \xF0\x9D\x84\x9E \xC3\xA4"}}},
+        LeseFall{"TextAfterAnAsciiStartIsTranscodedWhole",
+                 kQ71 + "<Gr\xC3\xBCn><Stra\xC3\x9F" "e>ab \xF0\x9D\x84\x9E c\xC3\xA4</Stra\xC3\x9F" "e>"
+                        "<Z>zwei\xE2\x82\xAC</Z><Y>" + std::string(40, 'x') + "\xC3\xA4</Y></Gr\xC3\xBCn></Q71>",
+                 {{{"/Gr\xC3\xBCn/Stra\xC3\x9F" "e", {1, 1}}, "ab \xF0\x9D\x84\x9E c\xC3\xA4"},
+                  {{"/Gr\xC3\xBCn/Y", {1, 1}}, std::string(40, 'x') + "\xC3\xA4"},
+                  {{"/Gr\xC3\xBCn/Z", {1, 1}}, "zwei\xE2\x82\xAC"}}},
         LeseFall{"PrefixesAndNamespacesPlayNoPart",
                  "<q:Q71 xmlns:q=\"urn:q71\" version=\"2023\"><q:A><B xmlns=\"urn:x\">1</B></q:A></q:Q71>",
                  {{{"/A/B", {1, 1}}, "1"}}},
