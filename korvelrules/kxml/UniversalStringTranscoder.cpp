@@ -48,9 +48,10 @@ void UniversalStringTranscoder::toUtf8(const XMLCh* text, std::size_t laenge, st
     // Names and most values are ASCII, which needs no transcoder: copied unit by unit until the
     // first that is not.
     out.resize(laenge);
+    char* const ziel = &out[0];
     std::size_t ascii = 0;
     while (ascii < laenge && text[ascii] < 0x80) {
-        out[ascii] = static_cast<char>(text[ascii]);
+        ziel[ascii] = static_cast<char>(text[ascii]);
         ++ascii;
     }
     if (ascii == laenge) {

@@ -372,6 +372,32 @@ TEST(KXMLReader, ManySiblingsAndLargeValues)
     EXPECT_EQ(grosseWerte.at({"/A/C", {1, 1}}), mitUmlaut);
 }
 
+// Siblings of many names in rounds, as few as a parent usually has and more than the short list
+// holds: every occurrence is counted among the equally named ones only, also where names look
+// alike (same length, same start).
+TEST(KXMLReader, InterleavedSiblingsOfManyNamesCountByName)
+{
+    for (const int namen : {3, 15, 16, 17, 40}) {
+        SCOPED_TRACE(namen);
+        std::string nutzdaten = "<Q71><A>";
+        for (int runde = 1; runde <= 3; ++runde) {
+            for (int k = 0; k < namen; ++k) {
+                const std::string name = "E30" + std::to_string(10000 + k * 37);
+                nutzdaten += "<" + name + ">" + std::to_string(runde) + "</" + name + ">";
+            }
+        }
+        nutzdaten += "</A><A><E3010000>neu</E3010000></A></Q71>";
+        const Werte werte = lies(nutzdaten);
+        ASSERT_EQ(werte.size(), static_cast<std::size_t>(3 * namen + 1));
+        for (int k = 0; k < namen; ++k) {
+            for (int runde = 1; runde <= 3; ++runde) {
+                EXPECT_EQ(werte.at({"/A/E30" + std::to_string(10000 + k * 37), {1, runde}}), std::to_string(runde));
+            }
+        }
+        EXPECT_EQ(werte.at({"/A/E3010000", {2, 1}}), "neu");
+    }
+}
+
 TEST(KXMLReader, OneReaderServesSeveralThreads)
 {
     std::string nutzdaten = "<Q71 version=\"1\"><A>";
