@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "comp/tavooxa2/PfadTexte.h"
 #include "util/Number.h"
 
 namespace tavo::oxa2 {
@@ -65,45 +66,76 @@ const OXAIdentifier::Indices* geteilteListe(const OXAIdentifier::Indices& indice
 
 }  // namespace
 
-OXAIdentifier::OXAIdentifier() : indices_(einsen(2)), usb_(kKeinUsb) {}
+// Both for a text to copy and one to take over.
+template <typename Text>
+void OXAIdentifier::setzeName(Text&& name)
+{
+    const PfadTexte* texte = PfadTexte::geteilt();
+    if (const std::string* geteilt = texte == nullptr ? nullptr : texte->finde(name)) {
+        name_ = geteilt;
+        eigenerName_.clear();
+        return;
+    }
+    eigenerName_ = std::forward<Text>(name);
+    name_ = &eigenerName_;
+}
+
+// Both for an identifier to copy and one to take over.
+template <typename Quelle>
+void OXAIdentifier::uebernimmName(Quelle&& other)
+{
+    if (other.name_ != &other.eigenerName_) {
+        name_ = other.name_;
+        eigenerName_.clear();
+        return;
+    }
+    eigenerName_ = std::forward<Quelle>(other).eigenerName_;
+    name_ = &eigenerName_;
+}
+
+OXAIdentifier::OXAIdentifier() : name_(&eigenerName_), indices_(einsen(2)), usb_(kKeinUsb) {}
 
 OXAIdentifier::OXAIdentifier(std::string name, Indices indices) : OXAIdentifier(std::move(name), std::move(indices), kKeinUsb)
 {
 }
 
-OXAIdentifier::OXAIdentifier(std::string name, Indices indices, int usb) : name_(std::move(name)), usb_(usb)
+OXAIdentifier::OXAIdentifier(std::string name, Indices indices, int usb) : usb_(usb)
 {
     requireIndex(indices);
+    setzeName(std::move(name));
     setzeIndices(std::move(indices));
 }
 
-OXAIdentifier::OXAIdentifier(std::string pfad, bool countLevels) : name_(std::move(pfad)), usb_(kKeinUsb)
+OXAIdentifier::OXAIdentifier(std::string pfad, bool countLevels) : usb_(kKeinUsb)
 {
-    setzeIndices(levelIndices(name_, countLevels));
+    setzeIndices(levelIndices(pfad, countLevels));
+    setzeName(std::move(pfad));
 }
 
-OXAIdentifier::OXAIdentifier(const korvelrules_51_0::IIdentifier& other) : name_(other.getName()), usb_(other.getUsb())
+OXAIdentifier::OXAIdentifier(const korvelrules_51_0::IIdentifier& other) : usb_(other.getUsb())
 {
     setzeIndices(requireIndex(other.getIndices()));
+    setzeName(other.getName());
 }
 
 OXAIdentifier::OXAIdentifier(const plugin2::iface::IPrintIdentifier* other) : OXAIdentifier()
 {
     if (other != nullptr) {
-        name_ = other->getName();
+        setzeName(other->getName());
         setzeIndices(requireIndex(other->getIndices()));
         usb_ = other->getUsb();
     }
 }
 
-OXAIdentifier::OXAIdentifier(const OXAIdentifier& other) : name_(other.name_), usb_(other.usb_)
+OXAIdentifier::OXAIdentifier(const OXAIdentifier& other) : usb_(other.usb_)
 {
+    uebernimmName(other);
     uebernimmIndices(other);
 }
 
-OXAIdentifier::OXAIdentifier(OXAIdentifier&& other) noexcept
-    : name_(std::move(other.name_)), indices_(other.indices_), usb_(other.usb_)
+OXAIdentifier::OXAIdentifier(OXAIdentifier&& other) noexcept : indices_(other.indices_), usb_(other.usb_)
 {
+    uebernimmName(std::move(other));
     if (other.indices_ == &other.eigeneIndices_) {
         eigeneIndices_ = std::move(other.eigeneIndices_);
         indices_ = &eigeneIndices_;
@@ -113,7 +145,7 @@ OXAIdentifier::OXAIdentifier(OXAIdentifier&& other) noexcept
 OXAIdentifier& OXAIdentifier::operator=(const OXAIdentifier& other)
 {
     if (this != &other) {
-        name_ = other.name_;
+        uebernimmName(other);
         uebernimmIndices(other);
         usb_ = other.usb_;
     }
@@ -123,7 +155,7 @@ OXAIdentifier& OXAIdentifier::operator=(const OXAIdentifier& other)
 OXAIdentifier& OXAIdentifier::operator=(OXAIdentifier&& other) noexcept
 {
     if (this != &other) {
-        name_ = std::move(other.name_);
+        uebernimmName(std::move(other));
         if (other.indices_ == &other.eigeneIndices_) {
             eigeneIndices_ = std::move(other.eigeneIndices_);
             indices_ = &eigeneIndices_;
@@ -169,7 +201,7 @@ void OXAIdentifier::uebernimmIndices(const OXAIdentifier& other)
 
 const std::string& OXAIdentifier::getName() const
 {
-    return name_;
+    return *name_;
 }
 
 const OXAIdentifier::Indices& OXAIdentifier::getIndices() const
@@ -195,7 +227,7 @@ const std::string& OXAIdentifier::getGruppe() const
 
 bool OXAIdentifier::operator==(const OXAIdentifier& other) const
 {
-    return usb_ == other.usb_ && name_ == other.name_ && *indices_ == *other.indices_;
+    return usb_ == other.usb_ && *name_ == *other.name_ && *indices_ == *other.indices_;
 }
 
 bool OXAIdentifier::operator<(const OXAIdentifier& other) const
@@ -206,7 +238,7 @@ bool OXAIdentifier::operator<(const OXAIdentifier& other) const
 // The parts the order compares, read directly where the type is OXAIdentifier.
 struct IdentifierLessParts {
     static const std::string& name(const korvelrules_51_0::IIdentifier& id) { return id.getName(); }
-    static const std::string& name(const OXAIdentifier& id) { return id.name_; }
+    static const std::string& name(const OXAIdentifier& id) { return *id.name_; }
     static int usb(const korvelrules_51_0::IIdentifier& id) { return id.getUsb(); }
     static int usb(const OXAIdentifier& id) { return id.usb_; }
     static const std::vector<long>& indices(const korvelrules_51_0::IIdentifier& id) { return id.getIndices(); }
@@ -228,8 +260,13 @@ struct IdentifierLessParts {
         if (objekt(a) == objekt(b) && objekt(a) != nullptr) {
             return false;
         }
-        if (const int byName = name(a).compare(name(b)); byName != 0) {
-            return byName < 0;
+        // Names that are the same text of the form are equal without reading them.
+        const std::string& nameA = name(a);
+        const std::string& nameB = name(b);
+        if (&nameA != &nameB) {
+            if (const int byName = nameA.compare(nameB); byName != 0) {
+                return byName < 0;
+            }
         }
         if (usb(a) != usb(b)) {
             return usb(a) < usb(b);

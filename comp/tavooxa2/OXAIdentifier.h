@@ -88,8 +88,15 @@ private:
     void setzeIndices(const Indices& indices);
     void setzeIndices(Indices&& indices);
     void uebernimmIndices(const OXAIdentifier& other);
+    // Likewise the name points to eigenerName_ or to the form's text of the same path, which
+    // lives as long as the process (see PfadTexte).
+    template <typename Text>
+    void setzeName(Text&& name);
+    template <typename Quelle>
+    void uebernimmName(Quelle&& other);
 
-    std::string name_;
+    const std::string* name_;
+    std::string eigenerName_;
     const Indices* indices_;
     Indices eigeneIndices_;
     int usb_;

@@ -20,6 +20,7 @@
 #include "comp/tavooxa2/OXAIdentifier.h"
 #include "comp/tavooxa2/OXAMurnDaten.h"
 #include "comp/tavooxa2/OXANutzdatenListe.h"
+#include "comp/tavooxa2/PfadTexte.h"
 #include "host/HostLogger.h"
 
 namespace tavo::oxa2 {
@@ -161,6 +162,36 @@ TEST(OXAIdentifierTest, CopiesMovesAndAssignmentsKeepTheIndices)
             EXPECT_EQ(links == rechts, a == b);
         }
     }
+}
+
+// The table finds each of its texts, always the same one, and nothing else: not names that
+// share its texts' ends, middles or lengths (which its hash reads), nor prefixes, extensions or
+// texts with a NUL.
+TEST(PfadTexteTest, FindsEachPathAndNothingElse)
+{
+    std::vector<std::string> pfade = {"/A", "/Vorsatz/StNr", "/USt2A/Allg/Unternehmen/E3000901",
+                                      "/USt2A/Umsaetze/Tabelle/Ums_allg/E3003303", "/Vorsatz/StNr", ""};
+    for (int k = 0; k < 5000; ++k) {
+        pfade.push_back("/Gruppe" + std::to_string(k % 50) + "/Untergruppe/E" + std::to_string(3000000 + k));
+    }
+    const PfadTexte texte(pfade);
+    EXPECT_EQ(texte.size(), pfade.size() - 1);
+    for (const std::string& pfad : pfade) {
+        const std::string* gefunden = texte.finde(pfad);
+        ASSERT_NE(gefunden, nullptr) << pfad;
+        EXPECT_EQ(*gefunden, pfad);
+        EXPECT_EQ(texte.finde(std::string(pfad)), gefunden);
+    }
+    const std::vector<std::string> fehlen = {
+        "/B", "/Vorsatz/StN", "/Vorsatz/StNrX", "/vorsatz/StNr", "X/USt2A/Allg/Unternehmen/E3000901",
+        "/USt2A/Allg/Unternehmer/E3000901", "/USt2B/Umsaetze/Tabelle/Ums_allg/E3003303",
+        std::string("/Vorsatz/StNr\0", 14), "/Gruppe1/Untergruppe/E3000002", "/Gruppe0/Untergruppe/E3005000"};
+    for (const std::string& name : fehlen) {
+        EXPECT_EQ(texte.finde(name), nullptr) << name;
+    }
+    const PfadTexte leer({});
+    EXPECT_EQ(leer.finde(""), nullptr);
+    EXPECT_EQ(leer.finde("/A"), nullptr);
 }
 
 TEST(OXAIdentifierTest, RefusesEmptyIndices)
