@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include <xercesc/framework/XMLRecognizer.hpp>
 #include <xercesc/util/OutOfMemoryException.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/XMLString.hpp>
@@ -18,8 +19,10 @@ UniversalStringTranscoder::UniversalStringTranscoder()
 {
     try {
         tavoxerces::XMLTransService::Codes code = tavoxerces::XMLTransService::Ok;
-        transcoder_.reset(
-            tavoxerces::XMLPlatformUtils::fgTransService->makeNewTranscoderFor("UTF-8", code, kBlockSize));
+        // By the encoding's number rather than its name: the same intrinsic UTF-8 transcoder,
+        // without transcoding and looking up the name (a handler, and so this, is made per payload).
+        transcoder_.reset(tavoxerces::XMLPlatformUtils::fgTransService->makeNewTranscoderFor(
+            tavoxerces::XMLRecognizer::UTF_8, code, kBlockSize));
     } catch (const tavoxerces::OutOfMemoryException&) {
         throw std::runtime_error("Could not create transcoder: Out of memory");
     }
