@@ -357,6 +357,36 @@ TEST(OXADatenTest, ManyScrambledValuesAnswerAsAnOrderedMap)
     }
 }
 
+// As many values as a hostile payload brings: distinct names in falling order (each one lands
+// before all stored so far) and one name repeated with rising indices, some of it twice. The block
+// holds each occurrence once, with its last value, in identifier order.
+TEST(OXADatenTest, HundredThousandValuesInFallingOrderAndRepeats)
+{
+    OXADaten block("/p");
+    for (int k = 100000; k > 0; --k) {
+        const FremderIdentifier id("/Vorsatz/Z" + std::to_string(1000000 + k), Indices{1, 1}, OXAIdentifier::kKeinUsb);
+        block.addWert(&id, "z" + std::to_string(k));
+    }
+    for (int runde = 0; runde < 2; ++runde) {
+        for (long k = 1; k <= 10000; ++k) {
+            const FremderIdentifier id("/Vorsatz/StNr", Indices{1, k}, OXAIdentifier::kKeinUsb);
+            block.addWert(&id, std::to_string(runde) + "-" + std::to_string(k));
+        }
+    }
+    ASSERT_EQ(block.getWerte().size(), 110000u);
+    EXPECT_EQ(block.getWert(ptr(OXAIdentifier("/Vorsatz/Z1000001", Indices{1, 1}))), "z1");
+    EXPECT_EQ(block.getWert(ptr(OXAIdentifier("/Vorsatz/Z1100000", Indices{1, 1}))), "z100000");
+    EXPECT_EQ(block.getWert(ptr(OXAIdentifier("/Vorsatz/StNr", Indices{1, 10000}))), "1-10000");
+    EXPECT_EQ(block.getWert(ptr(OXAIdentifier("/Vorsatz/StNr", Indices{1, 10001}))), "");
+    const OXAIdentifier* vorher = nullptr;
+    for (const auto& [id, wert] : block.getWerte()) {
+        if (vorher != nullptr) {
+            ASSERT_TRUE(IdentifierLess()(*vorher, id));
+        }
+        vorher = &id;
+    }
+}
+
 TEST(OXADatenTest, DumpLogsStructureButNoValue)
 {
     host::HostLogger logger;
