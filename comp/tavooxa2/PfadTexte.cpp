@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdint>
-#include <cstring>
 #include <exception>
 #include <mutex>
 
@@ -20,34 +18,6 @@ namespace tavo::oxa2 {
 namespace mr = korvelrules_51_0;
 
 namespace {
-
-std::uint64_t achtBytes(const char* text)
-{
-    std::uint64_t wert;
-    std::memcpy(&wert, text, sizeof wert);
-    return wert;
-}
-
-// A hash of a path from its length and two 8-byte words, its end and its middle: paths of a
-// form share their starts and differ at their ends, and a search is made for every stored value,
-// where hashing the whole text would cost more than the copy it saves. Equal texts have equal
-// hashes, and the table compares the texts themselves, so a weak hash can only slow a search.
-std::size_t hashVon(const std::string& text)
-{
-    const std::size_t laenge = text.size();
-    std::uint64_t hash = laenge * 0x9E3779B97F4A7C15ull;
-    if (laenge >= 8) {
-        hash ^= achtBytes(text.data() + laenge - 8) * 0xC2B2AE3D27D4EB4Full;
-        hash ^= achtBytes(text.data() + (laenge - 8) / 2) * 0x165667B19E3779F9ull;
-    } else {
-        for (const char c : text) {
-            hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
-        }
-    }
-    hash ^= hash >> 29;
-    hash *= 0xBF58476D1CE4E5B9ull;
-    return static_cast<std::size_t>(hash ^ (hash >> 32));
-}
 
 template <typename Eintrag>
 const std::vector<const Eintrag*>* eintraegeVon(const boost::any& wert)
@@ -90,33 +60,15 @@ PfadTexte::PfadTexte(const std::vector<std::string>& pfade) : texte_(pfade)
 {
     std::sort(texte_.begin(), texte_.end());
     texte_.erase(std::unique(texte_.begin(), texte_.end()), texte_.end());
-    // At most half the slots taken, so that a search meets a free slot soon.
-    std::size_t groesse = 16;
-    while (groesse < 2 * texte_.size()) {
-        groesse *= 2;
-    }
-    plaetze_.assign(groesse, 0);
-    maske_ = groesse - 1;
     for (std::size_t k = 0; k < texte_.size(); ++k) {
-        std::size_t platz = hashVon(texte_[k]) & maske_;
-        while (plaetze_[platz] != 0) {
-            platz = (platz + 1) & maske_;
-        }
-        plaetze_[platz] = k + 1;
+        positionen_.einfuegen(texte_[k], k);
     }
 }
 
 const std::string* PfadTexte::finde(const std::string& name) const
 {
-    std::size_t platz = hashVon(name) & maske_;
-    while (const std::size_t position = plaetze_[platz]) {
-        const std::string& text = texte_[position - 1];
-        if (text == name) {
-            return &text;
-        }
-        platz = (platz + 1) & maske_;
-    }
-    return nullptr;
+    const std::size_t* position = positionen_.finde(name);
+    return position != nullptr ? &texte_[*position] : nullptr;
 }
 
 const PfadTexte* PfadTexte::geteilt()

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "korvelrules/runtime/TextIndex.h"
+
 namespace korvelrules_51_0 {
 class IMetaDatenartVZApp;
 }  // namespace korvelrules_51_0
@@ -33,10 +35,10 @@ public:
     static void einrichten(const korvelrules_51_0::IMetaDatenartVZApp& meta);
 
 private:
+    // Sorted and unique; never changed after construction, so pointers to them stay valid.
     std::vector<std::string> texte_;
-    // Open addressing over a power of two: position + 1 in texte_, 0 for a free slot.
-    std::vector<std::size_t> plaetze_;
-    std::size_t maske_ = 0;
+    // Position in texte_ by text.
+    korvelrules_51_0::TextIndex<std::size_t> positionen_;
 };
 
 }  // namespace tavo::oxa2
