@@ -185,7 +185,7 @@ void planeFeld(const std::string& name, KXMLSchreibPlan& plan)
         feld.stufen.push_back(&knoten);
         eltern = &knoten;
     }
-    plan.felder.emplace(name, std::move(feld));
+    plan.felder.einfuegen(name, std::move(feld));
 }
 
 void fuegeVorErstemGroesserEin(std::string& text, const std::string& einschub)
@@ -339,7 +339,7 @@ std::unique_ptr<KXMLSchreibPlan> KXMLWriterInternal::plane(const IMetaDatenartVZ
         if (art == KXMLArt::Schreiben) {
             planeFeld(name, *plan);
         } else {
-            plan->felder.emplace(name, KXMLFeld{art, {}});
+            plan->felder.einfuegen(name, KXMLFeld{art, {}});
         }
     }
     return plan;
@@ -389,9 +389,8 @@ KXMLArt KXMLWriterInternal::geplanteArt(const std::string& name) const
 const KXMLWriterInternal::Feld& KXMLWriterInternal::feldVon(const std::string& name)
 {
     if (plan_ != nullptr) {
-        const auto geplant = plan_->felder.find(name);
-        if (geplant != plan_->felder.end()) {
-            return geplant->second;
+        if (const Feld* geplant = plan_->felder.finde(name)) {
+            return *geplant;
         }
     }
     const auto bekannt = felder_.find(name);

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "korvelrules/runtime/TextIndex.h"
+
 namespace korvelrules_51_0 {
 
 class IDaten;
@@ -119,8 +121,9 @@ struct KXMLSchreibPlan {
     std::unordered_map<std::string, KXMLPfad::Reihenfolge> gruppen;
     std::unordered_map<std::string, KXMLArt> arten;
     // The names whose groups all lie in the plan, resolved completely, and the paths they
-    // need, each with its places worked out.
-    std::unordered_map<std::string, KXMLFeld> felder;
+    // need, each with its places worked out. The names are looked up once per value of every
+    // write, so they lie in a flat index (the paths' nodes must keep their addresses).
+    TextIndex<KXMLFeld> felder;
     std::unordered_map<std::string, KXMLPfad> pfade;
     // The metadata's settings of the root element and the attachments.
     KXMLWurzelDaten wurzelDaten;
