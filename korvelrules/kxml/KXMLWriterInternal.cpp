@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <new>
 #include <stdexcept>
 
 #include <boost/any.hpp>
@@ -256,7 +257,7 @@ void KXMLPfad::setze(const std::string& pfad_, const KXMLPfad* eltern_)
     endTag.append("</").append(pfad, tagAnfang, laenge).append(">");
 }
 
-Entity::Entity() = default;
+Entity::Entity(std::pmr::memory_resource* speicher) : kinder(speicher) {}
 
 Entity::~Entity() = default;
 
@@ -298,7 +299,7 @@ void KXMLWriterInternal::GruppenTabelle::wachse()
 {
     // A declaration's groups fit the first size as a rule; the table stays at most half full.
     constexpr std::size_t kAnfang = 64;
-    std::vector<Platz> alt(plaetze_.empty() ? kAnfang : 2 * plaetze_.size());
+    std::pmr::vector<Platz> alt(plaetze_.empty() ? kAnfang : 2 * plaetze_.size(), plaetze_.get_allocator());
     alt.swap(plaetze_);
     for (const Platz& platz : alt) {
         if (platz.schluessel.name != nullptr) {
@@ -357,7 +358,20 @@ KXMLWriterInternal::KXMLWriterInternal(const IMetaDatenartVZApp& meta, const KXM
     }
 }
 
-KXMLWriterInternal::~KXMLWriterInternal() = default;
+KXMLWriterInternal::~KXMLWriterInternal()
+{
+    // Every block but the last is full; the first lies in the writer, the others in its memory.
+    Entity* erster = reinterpret_cast<Entity*>(ersterBlock_);
+    const auto zerstoere = [](Entity* anfang, std::size_t anzahl) {
+        for (std::size_t i = 0; i < anzahl; ++i) {
+            anfang[i].~Entity();
+        }
+    };
+    zerstoere(erster, entityBloecke_.empty() ? entitiesImBlock_ : kBlockGroesse);
+    for (std::size_t i = 0; i < entityBloecke_.size(); ++i) {
+        zerstoere(entityBloecke_[i], i + 1 == entityBloecke_.size() ? entitiesImBlock_ : kBlockGroesse);
+    }
+}
 
 const KXMLPfad* KXMLWriterInternal::pfadVon(const std::string& pfad, const KXMLPfad* eltern)
 {
@@ -413,11 +427,14 @@ const KXMLWriterInternal::Feld& KXMLWriterInternal::feldVon(const std::string& n
 Entity* KXMLWriterInternal::neueEntity(const KXMLPfad* name, bool blatt)
 {
     if (entitiesImBlock_ == kBlockGroesse) {
-        entityBloecke_.push_back(std::make_unique<Entity[]>(kBlockGroesse));
-        block_ = entityBloecke_.back().get();
+        // Reserved first, so that a failing allocation leaves the count of the block before true.
+        entityBloecke_.reserve(entityBloecke_.size() + 1);
+        block_ = static_cast<Entity*>(speicher_.allocate(kBlockGroesse * sizeof(Entity), alignof(Entity)));
+        entityBloecke_.push_back(block_);
         entitiesImBlock_ = 0;
     }
-    Entity* entity = &block_[entitiesImBlock_++];
+    Entity* entity = new (&block_[entitiesImBlock_]) Entity(&speicher_);
+    ++entitiesImBlock_;
     entity->name = name;
     entity->blatt = blatt;
     // Its start and end tag.
@@ -525,7 +542,7 @@ int KXMLWriterInternal::positionVon(const Entity& entity)
     return position;
 }
 
-void KXMLWriterInternal::ordne(std::vector<Entity*>& kinder)
+void KXMLWriterInternal::ordne(std::pmr::vector<Entity*>& kinder)
 {
     for (Entity* kind : kinder) {
         kind->position = positionVon(*kind);
@@ -560,7 +577,7 @@ void KXMLWriterInternal::ordneRekursiv(Entity& gruppe)
 }
 
 // Equally named siblings must carry exactly the indices 1 to n at their own level.
-void KXMLWriterInternal::pruefeLuecken(const std::vector<Entity*>& kinder)
+void KXMLWriterInternal::pruefeLuecken(const std::pmr::vector<Entity*>& kinder)
 {
     lueckenPuffer_.clear();
     // One buffer for every sibling list of the write, grown once rather than step by step.
