@@ -199,45 +199,61 @@ void fuegeVorErstemGroesserEin(std::string& text, const std::string& einschub)
 
 } // namespace
 
+namespace {
+
+// The bytes escapeXml replaces: in content (bit 1) and in attribute values (bit 2).
+constexpr unsigned char kImInhalt = 1;
+constexpr unsigned char kImAttribut = 2;
+
+struct Ersetzungen {
+    unsigned char art[256] = {};
+    constexpr Ersetzungen()
+    {
+        for (const char c : {'&', '"', '\'', '<', '>', '\r'}) {
+            art[static_cast<unsigned char>(c)] = kImInhalt | kImAttribut;
+        }
+        art[static_cast<unsigned char>('\t')] = kImAttribut;
+        art[static_cast<unsigned char>('\n')] = kImAttribut;
+    }
+};
+constexpr Ersetzungen kErsetzungen;
+
+const char* ersatzFuer(char c)
+{
+    switch (c) {
+    case '&':
+        return "&amp;";
+    case '"':
+        return "&quot;";
+    case '\'':
+        return "&apos;";
+    case '<':
+        return "&lt;";
+    case '>':
+        return "&gt;";
+    case '\r':
+        return "&#13;";
+    case '\t':
+        return "&#9;";
+    default:
+        return "&#10;";
+    }
+}
+
+} // namespace
+
 void escapeXml(const std::string& text, std::string& out, bool attribut)
 {
     // Besides the five special characters: a carriage return, which a parser reads back as a
     // line feed, and in attribute values tab and line feed, which it reads back as blanks.
-    // One pass over the characters; the runs between replacements are appended whole.
+    // One pass over the characters through a table (values rarely hold any of them); the
+    // runs between replacements are appended whole.
+    const unsigned char maske = attribut ? kImAttribut : kImInhalt;
     std::size_t anfang = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const char* ersatz = nullptr;
-        switch (text[i]) {
-        case '&':
-            ersatz = "&amp;";
-            break;
-        case '"':
-            ersatz = "&quot;";
-            break;
-        case '\'':
-            ersatz = "&apos;";
-            break;
-        case '<':
-            ersatz = "&lt;";
-            break;
-        case '>':
-            ersatz = "&gt;";
-            break;
-        case '\r':
-            ersatz = "&#13;";
-            break;
-        case '\t':
-            ersatz = attribut ? "&#9;" : nullptr;
-            break;
-        case '\n':
-            ersatz = attribut ? "&#10;" : nullptr;
-            break;
-        default:
-            break;
-        }
-        if (ersatz != nullptr) {
+        if ((kErsetzungen.art[static_cast<unsigned char>(text[i])] & maske) != 0) {
             out.append(text, anfang, i - anfang);
-            out += ersatz;
+            out += ersatzFuer(text[i]);
             anfang = i + 1;
         }
     }
@@ -579,6 +595,21 @@ void KXMLWriterInternal::ordneRekursiv(Entity& gruppe)
 // Equally named siblings must carry exactly the indices 1 to n at their own level.
 void KXMLWriterInternal::pruefeLuecken(const std::pmr::vector<Entity*>& kinder)
 {
+    // Most sibling lists hold a few names once each: each then carries index 1 alone, which
+    // is no gap. Seen in a few comparisons rather than a sort.
+    constexpr std::size_t kPaarweiseBis = 16;
+    if (kinder.size() <= kPaarweiseBis) {
+        bool einzeln = true;
+        for (std::size_t i = 0; einzeln && i < kinder.size(); ++i) {
+            einzeln = kinder[i]->letzterIndex() == 1;
+            for (std::size_t j = 0; einzeln && j < i; ++j) {
+                einzeln = kinder[j]->name != kinder[i]->name;
+            }
+        }
+        if (einzeln) {
+            return;
+        }
+    }
     lueckenPuffer_.clear();
     // One buffer for every sibling list of the write, grown once rather than step by step.
     constexpr std::size_t kMindestens = 32;
