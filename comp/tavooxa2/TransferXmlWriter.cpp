@@ -125,6 +125,17 @@ int writeNutzdatenblock(plugin2::iface::IHostContext* /*hostContext*/, const kor
                         OXADaten& block, std::string& output, bool withMurnDaten)
 {
     try {
+        // The envelope's tags take some 300 bytes, its texts what they hold (more where
+        // escaped): room for both at once rather than growing step by step.
+        constexpr std::size_t kUmschlag = 384;
+        std::size_t texte = block.getHeaderVersion().size() + block.getNutzdatenTicket().size() +
+                            block.getEmpfaengerId().size() + block.getEmpfaenger().size() +
+                            block.getProduktName().size() + block.getProduktVersion().size() +
+                            block.getDatenLieferant().size();
+        for (const std::string& info : block.getZusatzInfos()) {
+            texte += info.size() + 32;
+        }
+        output.reserve(output.size() + kUmschlag + texte);
         // The default namespace is the envelope's, declared by the host: no declaration here.
         output += "<Nutzdatenblock>";
         writeNutzdatenHeader(block, output);
