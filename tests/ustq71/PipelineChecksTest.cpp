@@ -206,32 +206,30 @@ TEST_F(PipelineChecksTest, AKeptPipelineAnswersAsANewOne)
 // Calls on several threads at once through one service each take a pipeline of their own.
 TEST_F(PipelineChecksTest, CallsOnSeveralThreadsShareNoPipeline)
 {
+    using Ergebnis = std::pair<int, std::size_t>;  // the code and the number of findings
     const std::vector<std::string> lieferungen = wiederholteLieferungen();
-    std::vector<int> erwartet;
-    for (const std::string& xml : lieferungen) {
+    const auto verarbeite = [this](const std::string& xml) {
         host::ProcessingData daten(xml, std::make_unique<host::ControlData>());
         host::LandesDaten land;
         host::ResultCollector collector;
         service_.readData(&daten, nullptr);
-        erwartet.push_back(service_.processData(&daten, &land, &collector) * 1000 +
-                           static_cast<int>(collector.findings().size()));
+        const int code = service_.processData(&daten, &land, &collector);
+        return Ergebnis(code, collector.findings().size());
+    };
+    std::vector<Ergebnis> erwartet;
+    for (const std::string& xml : lieferungen) {
+        erwartet.push_back(verarbeite(xml));
     }
     logger_.setCapture(false);
     constexpr int kThreads = 4;
-    std::vector<std::vector<int>> ergebnisse(kThreads);
+    constexpr int kRunden = 5;
+    std::vector<std::vector<Ergebnis>> ergebnisse(kThreads);
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
-            for (int runde = 0; runde < 5; ++runde) {
+            for (int runde = 0; runde < kRunden; ++runde) {
                 for (std::size_t i = 0; i < lieferungen.size(); ++i) {
-                    host::ProcessingData daten(lieferungen[(i + t) % lieferungen.size()],
-                                               std::make_unique<host::ControlData>());
-                    host::LandesDaten land;
-                    host::ResultCollector collector;
-                    service_.readData(&daten, nullptr);
-                    const int code = service_.processData(&daten, &land, &collector);
-                    ergebnisse[t].push_back(code * 1000 + static_cast<int>(collector.findings().size()) -
-                                            erwartet[(i + t) % lieferungen.size()]);
+                    ergebnisse[t].push_back(verarbeite(lieferungen[(i + t) % lieferungen.size()]));
                 }
             }
         });
@@ -240,7 +238,13 @@ TEST_F(PipelineChecksTest, CallsOnSeveralThreadsShareNoPipeline)
         thread.join();
     }
     for (int t = 0; t < kThreads; ++t) {
-        EXPECT_EQ(ergebnisse[t], std::vector<int>(5 * lieferungen.size(), 0)) << "thread " << t;
+        std::vector<Ergebnis> soll;
+        for (int runde = 0; runde < kRunden; ++runde) {
+            for (std::size_t i = 0; i < lieferungen.size(); ++i) {
+                soll.push_back(erwartet[(i + t) % lieferungen.size()]);
+            }
+        }
+        EXPECT_EQ(ergebnisse[t], soll) << "thread " << t;
     }
 }
 
