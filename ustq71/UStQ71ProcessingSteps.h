@@ -44,10 +44,10 @@ public:
 
 private:
     const korvelrules_51_0::IQYValidator* validator_;
-    const korvelrules_51_0::IMetaDatenartVZApp* meta_;
-    const UStQ71Felder* felder_;
-    unsigned int hoechstzahlBloecke_;
-    char empfaengerArt_;
+    const korvelrules_51_0::IMetaDatenartVZApp* meta_ = nullptr;
+    const UStQ71Felder* felder_ = nullptr;
+    unsigned int hoechstzahlBloecke_ = 0;
+    char empfaengerArt_ = 0;
     // The validation step among the steps (owned by them).
     const oxa2::OxaValidator* validierung_ = nullptr;
     oxa2::ProcessingSteps root_;
