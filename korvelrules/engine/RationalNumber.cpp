@@ -618,7 +618,16 @@ bool RationalNumber::isGroesser(const RationalNumber& other) const { return othe
 bool RationalNumber::isGleich(const RationalNumber& other) const {
     if (wertUngueltig_ || other.wertUngueltig_)
         return false;
-    return !isKleiner(other) && !other.isKleiner(*this);
+    // Equal cross products, as isKleiner compares them; a zero may keep any denominator, so
+    // equal values need not have equal parts.
+    if (nenner_ == other.nenner_)
+        return zaehler_ == other.zaehler_;
+    std::int64_t links = 0;
+    std::int64_t rechts = 0;
+    if (!__builtin_mul_overflow(zaehler_, other.nenner_, &links) &&
+        !__builtin_mul_overflow(other.zaehler_, nenner_, &rechts))
+        return links == rechts;
+    return Gross(zaehler_) * other.nenner_ == Gross(other.zaehler_) * nenner_;
 }
 
 bool RationalNumber::isUngleich(const RationalNumber& other) const {

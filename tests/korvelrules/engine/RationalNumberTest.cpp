@@ -346,6 +346,13 @@ TEST(RationalNumberCompare, OrdersByValue) {
     // Cross products beyond 64 bits.
     EXPECT_TRUE(bruch(kMax, 4).isKleiner(bruch(kMax, 3)));
     EXPECT_TRUE(bruch(kMin, 3).isKleiner(bruch(kMin, 4)));
+    // Equality by value: zeros of any denominator are equal, large parts compare exactly.
+    EXPECT_TRUE(RationalNumber(std::string("0,00")).isGleich(RationalNumber(std::string("-0,000"))));
+    EXPECT_FALSE(RationalNumber(std::string("0,00")).isUngleich(RationalNumber(0)));
+    EXPECT_FALSE(bruch(kMax, 4).isGleich(bruch(kMax, 3)));
+    EXPECT_TRUE(bruch(kMax, 4).isUngleich(bruch(kMax, 3)));
+    EXPECT_TRUE(bruch(kMin, 3).isGleich(bruch(kMin, 3)));
+    EXPECT_FALSE(bruch(kMin, 3).isGleich(bruch(kMin + 1, 3)));
 }
 
 TEST(RationalNumberCompare, EveryComparisonWithAnInvalidOperandIsFalse) {
