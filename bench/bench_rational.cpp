@@ -68,6 +68,7 @@ void laufe(benchmark::State& state, const std::vector<RationalNumber>& werte, Op
 const auto kSumme = [](const RationalNumber& a, const RationalNumber& b) { return a.addiere(b); };
 const auto kProdukt = [](const RationalNumber& a, const RationalNumber& b) { return a.multipliziere(b); };
 const auto kVergleich = [](const RationalNumber& a, const RationalNumber& b) { return a.isKleiner(b); };
+const auto kGleichheit = [](const RationalNumber& a, const RationalNumber& b) { return a.isGleich(b); };
 
 void BM_AddMoney(benchmark::State& state) { laufe(state, geldBetraege(), kSumme); }
 void BM_MultiplyMoneyByRate(benchmark::State& state) {
@@ -78,6 +79,8 @@ void BM_MultiplyMoneyByRate(benchmark::State& state) {
         benchmark::DoNotOptimize(werte[i++ % werte.size()].multipliziere(satz));
 }
 void BM_CompareMoney(benchmark::State& state) { laufe(state, geldBetraege(), kVergleich); }
+void BM_EqualMoney(benchmark::State& state) { laufe(state, geldBetraege(), kGleichheit); }
+void BM_EqualNear2Pow62(benchmark::State& state) { laufe(state, grosseWerte(), kGleichheit); }
 void BM_AddNear2Pow62(benchmark::State& state) { laufe(state, grosseWerte(), kSumme); }
 void BM_MultiplyNear2Pow62(benchmark::State& state) { laufe(state, grosseWerte(), kProdukt); }
 void BM_CompareNear2Pow62(benchmark::State& state) { laufe(state, grosseWerte(), kVergleich); }
@@ -85,6 +88,8 @@ void BM_CompareNear2Pow62(benchmark::State& state) { laufe(state, grosseWerte(),
 BENCHMARK(BM_AddMoney);
 BENCHMARK(BM_MultiplyMoneyByRate);
 BENCHMARK(BM_CompareMoney);
+BENCHMARK(BM_EqualMoney);
+BENCHMARK(BM_EqualNear2Pow62);
 BENCHMARK(BM_AddNear2Pow62);
 BENCHMARK(BM_MultiplyNear2Pow62);
 BENCHMARK(BM_CompareNear2Pow62);

@@ -150,6 +150,17 @@ void expectSame(const RationalNumber& actual, const std::optional<Exact>& expect
     Q71_FUZZ_CHECK(Big(actual.getZaehler()) * expected->nenner == expected->zaehler * Big(actual.getNenner()));
 }
 
+// A text is read to exactly the reduced fraction (a zero keeps its power of ten), not merely
+// to an equal value: callers see the numerator and denominator.
+void expectRead(const RationalNumber& actual, const Exact& expected)
+{
+    expectSame(actual, expected);
+    if (!actual.isUngueltig()) {
+        Q71_FUZZ_CHECK(actual.isGekuerzt());
+        Q71_FUZZ_CHECK(Big(actual.getZaehler()) == expected.zaehler && Big(actual.getNenner()) == expected.nenner);
+    }
+}
+
 Big powerOfTen(unsigned exponent)
 {
     return boost::multiprecision::pow(Big(10), exponent);
@@ -230,8 +241,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const RationalNumber left(leftText);
     const RationalNumber right(rightText);
-    expectSame(left, parse(leftText));
-    expectSame(right, parse(rightText));
+    expectRead(left, parse(leftText));
+    expectRead(right, parse(rightText));
     checkRounding(left, parse(leftText), places, mode);
     if (left.isUngueltig() || right.isUngueltig()) {
         return 0;

@@ -1,5 +1,7 @@
 #include "korvelrules/engine/RationalNumber.h"
 
+#include <algorithm>
+#include <array>
 #include <limits>
 #include <numeric>
 #include <optional>
@@ -69,6 +71,20 @@ void kuerzeBetraege(Zahl& zaehler, Zahl& nenner) {
     }
 }
 
+// The most digits a text may have for its value and its denominator to fit into 64 bits
+// whatever the digits are.
+constexpr unsigned kMaxKurzeZiffern = 19;
+
+constexpr std::array<std::uint64_t, kMaxKurzeZiffern + 1> potenzen(std::uint64_t basis) {
+    std::array<std::uint64_t, kMaxKurzeZiffern + 1> p{};
+    p[0] = 1;
+    for (std::size_t i = 1; i < p.size(); ++i)
+        p[i] = p[i - 1] * basis;
+    return p;
+}
+constexpr auto kZehnHoch = potenzen(10);
+constexpr auto kFuenfHoch = potenzen(5);
+
 std::uint64_t zehnHoch(int exponent) {
     std::uint64_t p = 1;
     for (int i = 0; i < exponent; ++i)
@@ -124,6 +140,46 @@ std::optional<std::pair<Gross, Gross>> leseGross(const std::string& text) {
     return std::make_pair(betrag, boost::multiprecision::pow(Gross(10), static_cast<unsigned>(nachkomma)));
 }
 
+// The checked reading of a text of more digits than 64 bits always hold: numerator and
+// denominator of its reduced value, or nothing when that does not fit.
+std::optional<std::pair<std::int64_t, std::int64_t>> leseLang(const std::string& text, bool negativ) {
+    std::uint64_t betrag = 0;
+    std::uint64_t nenner = 1;
+    bool komma = false;
+    bool ueberlauf = false;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9') {
+            ueberlauf = ueberlauf || __builtin_mul_overflow(betrag, 10u, &betrag) ||
+                        __builtin_add_overflow(betrag, static_cast<unsigned>(c - '0'), &betrag) ||
+                        (komma && __builtin_mul_overflow(nenner, 10u, &nenner));
+        } else if (c == '.' || c == ',') {
+            komma = true;
+        }
+    }
+
+    std::optional<std::int64_t> z;
+    std::optional<std::int64_t> n;
+    if (!ueberlauf) {
+        // Leading zeros made the text long; its value fits.
+        kuerzeBetraege(betrag, nenner);
+        z = mitVorzeichen(betrag, negativ);
+        n = mitVorzeichen(nenner, false);
+    } else {
+        // More digits than 64 bits hold: the value may still fit once reduced.
+        const auto exakt = leseGross(text);
+        if (exakt) {
+            Gross grosserBetrag = exakt->first;
+            Gross grosserNenner = exakt->second;
+            kuerzeBetraege(grosserBetrag, grosserNenner);
+            z = alsInt64(negativ ? Gross(-grosserBetrag) : grosserBetrag);
+            n = alsInt64(grosserNenner);
+        }
+    }
+    if (!z || !n)
+        return std::nullopt;
+    return std::make_pair(*z, *n);
+}
+
 } // namespace
 
 RationalNumber::RationalNumber() : zaehler_(0), nenner_(1), gekuerzt_(true), wertUngueltig_(false) {}
@@ -146,40 +202,52 @@ RationalNumber::RationalNumber(std::int32_t zaehler, std::int32_t nenner)
 
 RationalNumber::RationalNumber(const std::string& text)
     : zaehler_(0), nenner_(1), gekuerzt_(false), wertUngueltig_(false) {
+    // Up to 19 digits neither the digits (below 10^19) nor the denominator (at most 10^19) can
+    // leave 64 bits, so the common short text is read without overflow checks; the unsigned
+    // arithmetic of a longer one may wrap and is thrown away for the checked reading.
     std::uint64_t betrag = 0;
-    std::uint64_t nenner = 1;
+    unsigned ziffern = 0;
+    unsigned nachkomma = 0;
     bool komma = false;
     bool negativ = false;
-    bool ueberlauf = false;
     for (const char c : text) {
-        if (c >= '0' && c <= '9') {
-            ueberlauf = ueberlauf || __builtin_mul_overflow(betrag, 10u, &betrag) ||
-                        __builtin_add_overflow(betrag, static_cast<unsigned>(c - '0'), &betrag) ||
-                        (komma && __builtin_mul_overflow(nenner, 10u, &nenner));
+        const unsigned ziffer = static_cast<unsigned>(static_cast<unsigned char>(c)) - unsigned{'0'};
+        if (ziffer <= 9) {
+            betrag = betrag * 10 + ziffer;
+            ++ziffern;
+            nachkomma += komma ? 1 : 0;
         } else if (c == '.' || c == ',') {
             komma = true;
         } else if (c == '-') {
             negativ = true;
         }
     }
-
-    std::optional<std::int64_t> z;
-    std::optional<std::int64_t> n;
-    if (!ueberlauf) {
-        kuerzeBetraege(betrag, nenner);
-        z = mitVorzeichen(betrag, negativ);
-        n = mitVorzeichen(nenner, false);
-    } else {
-        // More digits than 64 bits hold: the value may still fit once reduced.
-        const auto exakt = leseGross(text);
-        if (exakt) {
-            Gross grosserBetrag = exakt->first;
-            Gross grosserNenner = exakt->second;
-            kuerzeBetraege(grosserBetrag, grosserNenner);
-            z = alsInt64(negativ ? Gross(-grosserBetrag) : grosserBetrag);
-            n = alsInt64(grosserNenner);
+    if (ziffern > kMaxKurzeZiffern) {
+        const auto lang = leseLang(text, negativ);
+        if (!lang) {
+            wertUngueltig_ = true;
+            return;
         }
+        zaehler_ = lang->first;
+        nenner_ = lang->second;
+        gekuerzt_ = true;
+        return;
     }
+    std::uint64_t nenner = kZehnHoch[nachkomma];
+    if (betrag != 0 && nachkomma > 0) {
+        // The denominator is 2^k * 5^k, so the common divisor is made of the numerator's
+        // factors 2 and 5, at most k of each: counting them reduces without a divisor search.
+        const unsigned zweier = std::min(static_cast<unsigned>(__builtin_ctzll(betrag)), nachkomma);
+        betrag >>= zweier;
+        unsigned fuenfer = 0;
+        while (fuenfer < nachkomma && betrag % 5 == 0) {
+            betrag /= 5;
+            ++fuenfer;
+        }
+        nenner = kFuenfHoch[nachkomma - fuenfer] << (nachkomma - zweier);
+    }
+    const std::optional<std::int64_t> z = mitVorzeichen(betrag, negativ);
+    const std::optional<std::int64_t> n = mitVorzeichen(nenner, false);
     if (!z || !n) {
         wertUngueltig_ = true;
         return;
@@ -550,7 +618,16 @@ bool RationalNumber::isGroesser(const RationalNumber& other) const { return othe
 bool RationalNumber::isGleich(const RationalNumber& other) const {
     if (wertUngueltig_ || other.wertUngueltig_)
         return false;
-    return !isKleiner(other) && !other.isKleiner(*this);
+    // Equal cross products, as isKleiner compares them; a zero may keep any denominator, so
+    // equal values need not have equal parts.
+    if (nenner_ == other.nenner_)
+        return zaehler_ == other.zaehler_;
+    std::int64_t links = 0;
+    std::int64_t rechts = 0;
+    if (!__builtin_mul_overflow(zaehler_, other.nenner_, &links) &&
+        !__builtin_mul_overflow(other.zaehler_, nenner_, &rechts))
+        return links == rechts;
+    return Gross(zaehler_) * other.nenner_ == Gross(other.zaehler_) * nenner_;
 }
 
 bool RationalNumber::isUngleich(const RationalNumber& other) const {

@@ -96,6 +96,82 @@ TEST(RationalNumberParse, LongTextsThatReduceToAFractionOfSixtyFourBits) {
     EXPECT_EQ(beschreibe(RationalNumber("0,000000007450580596923828125")), "1/134217728");
 }
 
+// The reading a text must give, in arbitrary precision: every digit counts, the first '.' or
+// ',' starts the fraction, a '-' anywhere makes the value negative, anything else is skipped;
+// the fraction is reduced (a zero keeps its power of ten) and is invalid unless both parts fit.
+std::string erwarteteLesung(const std::string& text) {
+    using Gross = boost::multiprecision::cpp_int;
+    Gross betrag = 0;
+    Gross nenner = 1;
+    bool komma = false;
+    bool negativ = false;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9') {
+            betrag = betrag * 10 + (c - '0');
+            if (komma)
+                nenner *= 10;
+        } else if (c == '.' || c == ',') {
+            komma = true;
+        } else if (c == '-') {
+            negativ = true;
+        }
+    }
+    if (betrag != 0) {
+        const Gross g = boost::multiprecision::gcd(betrag, nenner);
+        betrag /= g;
+        nenner /= g;
+    }
+    if (negativ)
+        betrag = -betrag;
+    if (betrag < kMin || betrag > kMax || nenner > kMax)
+        return "ungueltig";
+    return betrag.str() + "/" + nenner.str();
+}
+
+TEST(RationalNumberParse, AgreesWithAnExactReadingOnHostileTexts) {
+    const std::string nullen(25, '0');
+    const std::vector<std::string> texte = {
+        "", "-", ",", ".,", "0", "00", "-0", "0,0", "0,000000000000000000", "0,0000000000000000000",
+        "0,00000000000000000000", "0," + nullen, "000000000000000000000000012,5", "12,5" + nullen, "+-12,50",
+        "--3", "1-2-3", "1,2,3", "1.2.3", "1,.5", ",5", "5,", "1e5", "1E-5", "0x1F", " 1 000,00 ", "\t42\n",
+        std::string("12\0" "34,5", 7), std::string("\0", 1), "\xEF\xBB\xBF" "17,25", "\xE2\x82\xAC 3,50",
+        "\xF0\x9F\x98\x80" "9\xF0\x9F\x98\x80" "9", "\xC3\xA4" "1,5\xC3\xB6", "\x80\xFF" "7",
+        // Values and denominators at the 64-bit and 19-digit edges.
+        "9223372036854775807", "9223372036854775808", "-9223372036854775808", "-9223372036854775809",
+        "18446744073709551615", "18446744073709551616", "9999999999999999999", "10000000000000000000",
+        "999999999999999999,9", "0,9999999999999999999", "0,1000000000000000000", "0,5000000000000000000",
+        "0,0000000000000000001", "922337203685477580,7", "922337203685477580,8", "-922337203685477580,8",
+        "0,922337203685477580", "0,0000000000000000002", "1,0000000000000000000", "0,0000000000000000005",
+        "0,000000000000000000625", "0,000000007450580596923828125", "4611686018427387,904",
+        // Every power of two and five below the denominator, so the reduction meets each count of factors.
+        "0,5", "0,25", "0,125", "0,0625", "0,2", "0,04", "0,008", "0,0016", "0,00032", "0,000064",
+        "0,0000128", "0,00000256", "0,000000512", "0,0000001024", "0,00000002048", "0,000000004096",
+        "0,0000000008192", "0,00000000016384", "0,000000000032768", "0,0000000000065536",
+        "0,00000000000131072", "0,000000000000262144", "0,0000000000000524288", "3814697265625,0",
+        "0,3814697265625", "0,0000003814697265625", "19073486328125", "1907348,6328125", "8500,00", "20400,00",
+        "-19,00", "0,19", "0,07", "12,50", "-0,50", "100,000"};
+    for (const auto& text : texte)
+        EXPECT_EQ(beschreibe(RationalNumber(text)), erwarteteLesung(text)) << "text '" << text << "'";
+
+    std::mt19937_64 zufall(17);
+    const std::string zeichen = std::string("0123456789000,.-+ e\xC3\xA4\xF0\x9F\x98\x80") + '\0';
+    for (int i = 0; i < 20000; ++i) {
+        std::string text;
+        const std::size_t laenge = zufall() % 28;
+        for (std::size_t j = 0; j < laenge; ++j)
+            text += zeichen[zufall() % zeichen.size()];
+        ASSERT_EQ(beschreibe(RationalNumber(text)), erwarteteLesung(text)) << "text '" << text << "'";
+    }
+}
+
+TEST(RationalNumberParse, TenMegabyteTextsAreReadInOnePass) {
+    const std::string ziffern(10 << 20, '9');
+    EXPECT_EQ(beschreibe(RationalNumber(ziffern)), "ungueltig");
+    EXPECT_EQ(beschreibe(RationalNumber(std::string(10 << 20, '0') + "7,5")), "15/2");
+    EXPECT_EQ(beschreibe(RationalNumber("-3," + std::string(10 << 20, '0'))), "-3/1");
+    EXPECT_EQ(beschreibe(RationalNumber(std::string(10 << 20, '-') + "2")), "-2/1");
+}
+
 TEST(RationalNumberArithmetic, FourOperationsAreExactAndOverflowGivesInvalid) {
     const RationalNumber ungueltig(1, 0);
     const std::vector<RechenFall> faelle = {
@@ -270,6 +346,13 @@ TEST(RationalNumberCompare, OrdersByValue) {
     // Cross products beyond 64 bits.
     EXPECT_TRUE(bruch(kMax, 4).isKleiner(bruch(kMax, 3)));
     EXPECT_TRUE(bruch(kMin, 3).isKleiner(bruch(kMin, 4)));
+    // Equality by value: zeros of any denominator are equal, large parts compare exactly.
+    EXPECT_TRUE(RationalNumber(std::string("0,00")).isGleich(RationalNumber(std::string("-0,000"))));
+    EXPECT_FALSE(RationalNumber(std::string("0,00")).isUngleich(RationalNumber(0)));
+    EXPECT_FALSE(bruch(kMax, 4).isGleich(bruch(kMax, 3)));
+    EXPECT_TRUE(bruch(kMax, 4).isUngleich(bruch(kMax, 3)));
+    EXPECT_TRUE(bruch(kMin, 3).isGleich(bruch(kMin, 3)));
+    EXPECT_FALSE(bruch(kMin, 3).isGleich(bruch(kMin + 1, 3)));
 }
 
 TEST(RationalNumberCompare, EveryComparisonWithAnInvalidOperandIsFalse) {
