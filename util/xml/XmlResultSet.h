@@ -28,7 +28,9 @@ struct XmlResultEntry;
 /// One entry per child query, in addChild order.
 using XmlResultRow = std::vector<XmlResultEntry>;
 
-/// What one query recorded within one match of its parent.
+/// What one query recorded within one match of its parent. Kept small: a row is one block of
+/// entries, and a row of eight must stay below the 1 KB at which glibc's malloc consolidates every
+/// small block freed so far (the envelope's header query has eight children).
 struct XmlResultEntry
 {
     /// The query's relative path; null while the query has not matched within this parent match.
@@ -37,7 +39,6 @@ struct XmlResultEntry
     std::vector<XmlSpan> values;
     /// One per value: the namespace declarations made on the matched element itself.
     std::vector<NamespaceMap> namespaces;
-    std::vector<std::shared_ptr<const std::string>> childPathTexts;
     /// One row per recorded match of a query that has children.
     std::vector<XmlResultRow> childRows;
     /// One per value: the matched element from its '<' to the end of its end tag; empty for attributes.
