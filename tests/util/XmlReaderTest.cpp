@@ -317,7 +317,7 @@ TEST(XmlValueDecoding, ParseExceptionNamesTheQueryPath)
     const std::string raw = "a &bad; b";
     XmlResultEntry entry;
     entry.queryPath = std::make_shared<const std::string>("r/a");
-    entry.values.push_back(XmlSpan{raw.data(), raw.size()});
+    entry.matches.push_back(XmlMatch{XmlSpan{raw.data(), raw.size()}, XmlSpan{}, NamespaceMap()});
     const XmlResultSet result(XmlResultRow{entry}, XmlResultSet::Transcoder(), false);
     for (const std::string path : {"r/a", ""}) {
         try {

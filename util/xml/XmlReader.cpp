@@ -947,15 +947,13 @@ private:
     bool record(const QueryNode& node, const XmlSpan& value, const XmlSpan& raw)
     {
         XmlResultEntry& entry = entryFor(node);
-        if (entry.values.size() >= static_cast<std::size_t>(static_cast<unsigned int>(node.limit))) {
+        if (entry.matches.size() >= static_cast<std::size_t>(static_cast<unsigned int>(node.limit))) {
             return false;
         }
         if (!entry.queryPath) {
             entry.queryPath = node.pathText;
         }
-        entry.values.push_back(value);
-        entry.rawElements.push_back(raw);
-        entry.namespaces.push_back(state_.namespaceStack.back());
+        entry.matches.push_back(XmlMatch{value, raw, state_.namespaceStack.back()});
         if (!node.children.empty()) {
             // Every recorded match owns one row: the one its children filled, or an empty one.
             if (!entry.rowOpen) {
@@ -978,7 +976,7 @@ private:
         }
         const XmlResultEntry* entry = findEntry(node);
         return entry != nullptr &&
-               entry->values.size() >= static_cast<std::size_t>(static_cast<unsigned int>(node.limit));
+               entry->matches.size() >= static_cast<std::size_t>(static_cast<unsigned int>(node.limit));
     }
 
     void transformAtEnd(std::size_t current, const XMLCh* qualifiedName)
