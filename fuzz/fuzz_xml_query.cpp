@@ -40,18 +40,15 @@ void checkSpan(const XmlSpan& span, const char* begin, std::size_t size)
 void checkEntries(const XmlResultRow& row, const char* begin, std::size_t size)
 {
     for (const XmlResultEntry& entry : row) {
-        Q71_FUZZ_CHECK(entry.values.size() == entry.rawElements.size());
-        for (const XmlSpan& span : entry.values) {
-            checkSpan(span, begin, size);
+        for (const XmlMatch& match : entry.matches) {
+            checkSpan(match.value, begin, size);
+            checkSpan(match.rawElement, begin, size);
             try {
-                XmlResultSet::decode(span.data, span.length, true);
-                XmlResultSet::decode(span.data, span.length, false);
+                XmlResultSet::decode(match.value.data, match.value.length, true);
+                XmlResultSet::decode(match.value.data, match.value.length, false);
             } catch (const XmlResultSet::ParseException&) {
                 // A malformed reference is refused.
             }
-        }
-        for (const XmlSpan& span : entry.rawElements) {
-            checkSpan(span, begin, size);
         }
         for (const XmlResultRow& child : entry.childRows) {
             checkEntries(child, begin, size);

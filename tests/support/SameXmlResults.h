@@ -9,13 +9,20 @@
 
 namespace q71support {
 
-inline bool sameSpans(const std::vector<tavo::util::xml::XmlSpan>& a, const std::vector<tavo::util::xml::XmlSpan>& b)
+inline bool sameSpan(const tavo::util::xml::XmlSpan& a, const tavo::util::xml::XmlSpan& b)
+{
+    return a.data == b.data && a.length == b.length;
+}
+
+inline bool sameMatches(const std::vector<tavo::util::xml::XmlMatch>& a,
+                        const std::vector<tavo::util::xml::XmlMatch>& b)
 {
     if (a.size() != b.size()) {
         return false;
     }
     for (std::size_t k = 0; k < a.size(); ++k) {
-        if (a[k].data != b[k].data || a[k].length != b[k].length) {
+        if (!sameSpan(a[k].value, b[k].value) || !sameSpan(a[k].rawElement, b[k].rawElement) ||
+            a[k].namespaces != b[k].namespaces) {
             return false;
         }
     }
@@ -30,8 +37,7 @@ inline bool sameRows(const tavo::util::xml::XmlResultRow& a, const tavo::util::x
     for (std::size_t k = 0; k < a.size(); ++k) {
         const tavo::util::xml::XmlResultEntry& x = a[k];
         const tavo::util::xml::XmlResultEntry& y = b[k];
-        if (!sameSpans(x.values, y.values) || !sameSpans(x.rawElements, y.rawElements) ||
-            x.namespaces != y.namespaces || x.childRows.size() != y.childRows.size() ||
+        if (!sameMatches(x.matches, y.matches) || x.childRows.size() != y.childRows.size() ||
             (x.queryPath == nullptr) != (y.queryPath == nullptr)) {
             return false;
         }

@@ -154,6 +154,30 @@ TEST(XmlReaderDelivery, RawElementSpansTheWholeElement)
     EXPECT_FALSE(result.getRawElement(a, 1, data, length));
 }
 
+TEST(XmlReaderDelivery, EachMatchKeepsItsOwnValueElementAndNamespaces)
+{
+    const std::string xml = "<r><a xmlns:p=\"u1\">1</a><a>2</a><a xmlns:q=\"u2\" xmlns:p=\"u3\">3</a></r>";
+    const XmlResultSet result = query(xml, XmlQuery("r/a"));
+    const std::vector<std::string> elements = {"<a xmlns:p=\"u1\">1</a>", "<a>2</a>",
+                                               "<a xmlns:q=\"u2\" xmlns:p=\"u3\">3</a>"};
+    const std::vector<NamespaceMap> namespaces = {{{"p", "u1"}}, {}, {{"p", "u3"}, {"q", "u2"}}};
+    const std::vector<XmlSpan> values = result.getRawValues(0);
+    ASSERT_EQ(values.size(), 3u);
+    EXPECT_EQ(result.getNamespaces(0), namespaces);
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        EXPECT_EQ(std::string(values[k].data, values[k].length), std::to_string(k + 1));
+        const char* data = nullptr;
+        std::size_t length = 0;
+        ASSERT_TRUE(result.getRawElement(0, k, data, length)) << k;
+        EXPECT_EQ(std::string(data, length), elements[k]);
+    }
+    const char* data = nullptr;
+    std::size_t length = 0;
+    EXPECT_FALSE(result.getRawElement(0, 3, data, length));
+    EXPECT_TRUE(result.getRawValues(1).empty());
+    EXPECT_TRUE(result.getNamespaces(-1).empty());
+}
+
 TEST(XmlQueryTree, StringConstructorMakesRootWhilePathAndLimitMakeNode)
 {
     const XmlQuery root("a/b");
@@ -317,7 +341,7 @@ TEST(XmlValueDecoding, ParseExceptionNamesTheQueryPath)
     const std::string raw = "a &bad; b";
     XmlResultEntry entry;
     entry.queryPath = std::make_shared<const std::string>("r/a");
-    entry.values.push_back(XmlSpan{raw.data(), raw.size()});
+    entry.matches.push_back(XmlMatch{XmlSpan{raw.data(), raw.size()}, XmlSpan{}, NamespaceMap()});
     const XmlResultSet result(XmlResultRow{entry}, XmlResultSet::Transcoder(), false);
     for (const std::string path : {"r/a", ""}) {
         try {

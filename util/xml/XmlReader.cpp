@@ -415,7 +415,6 @@ struct QueryNode
     std::shared_ptr<const std::string> pathText;
     int limit = -1;
     std::vector<QueryNode> children;
-    std::vector<std::shared_ptr<const std::string>> childTexts;
     QueryNode* parent = nullptr;
     std::size_t index = 0;
 };
@@ -440,7 +439,6 @@ void compile(QueryNode& node, const XmlQuery& query, const XPath& parentPath, bo
     node.children.resize(query.getChildren().size());
     for (std::size_t k = 0; k < node.children.size(); ++k) {
         compile(node.children[k], query.getChildren()[k], node.fullPath, allLimited, attributes);
-        node.childTexts.push_back(node.children[k].pathText);
     }
 }
 
@@ -492,7 +490,6 @@ public:
           forwarding_(options.forwarded != nullptr || options.forwardedPath != nullptr ? options.target : nullptr),
           tagPlaces_(options.tagPlaces)
     {
-        rootEntry_.childPathTexts = root_.childTexts;
         for (std::size_t k = 0; k < transformations.size(); ++k) {
             transformPaths_.push_back(XPath::parse(transformations.getPath(k)));
         }
@@ -922,14 +919,9 @@ private:
         return d.size() == q.size() ? XPath::kMatch : XPath::kInside;
     }
 
-    static XmlResultRow newRow(const QueryNode& node)
-    {
-        XmlResultRow row(node.children.size());
-        for (XmlResultEntry& entry : row) {
-            entry.childPathTexts.clear();
-        }
-        return row;
-    }
+    // A row's entries stay small (see XmlResultEntry): glibc consolidates all its freed small blocks
+    // at the first request of 1 KB or more, and the header query's row has eight of them.
+    static XmlResultRow newRow(const QueryNode& node) { return XmlResultRow(node.children.size()); }
 
     // The entry of node within the current match of its parent, created on the way.
     XmlResultEntry& entryFor(const QueryNode& node)
@@ -937,7 +929,6 @@ private:
         XmlResultEntry& parentEntry = node.parent == &root_ ? rootEntry_ : entryFor(*node.parent);
         if (parentEntry.childRows.empty() || !parentEntry.rowOpen) {
             parentEntry.childRows.push_back(newRow(*node.parent));
-            parentEntry.childPathTexts = node.parent->childTexts;
             parentEntry.rowOpen = true;
         }
         return parentEntry.childRows.back()[node.index];
@@ -956,19 +947,18 @@ private:
     bool record(const QueryNode& node, const XmlSpan& value, const XmlSpan& raw)
     {
         XmlResultEntry& entry = entryFor(node);
-        if (entry.values.size() >= static_cast<std::size_t>(static_cast<unsigned int>(node.limit))) {
+        if (entry.matches.size() >= static_cast<std::size_t>(static_cast<unsigned int>(node.limit))) {
             return false;
         }
-        entry.queryPath = node.pathText;
-        entry.values.push_back(value);
-        entry.rawElements.push_back(raw);
-        entry.namespaces.push_back(state_.namespaceStack.back());
+        if (!entry.queryPath) {
+            entry.queryPath = node.pathText;
+        }
+        entry.matches.push_back(XmlMatch{value, raw, state_.namespaceStack.back()});
         if (!node.children.empty()) {
             // Every recorded match owns one row: the one its children filled, or an empty one.
             if (!entry.rowOpen) {
                 entry.childRows.push_back(newRow(node));
             }
-            entry.childPathTexts = node.childTexts;
             entry.rowOpen = false;
         }
         return true;
@@ -986,7 +976,7 @@ private:
         }
         const XmlResultEntry* entry = findEntry(node);
         return entry != nullptr &&
-               entry->values.size() >= static_cast<std::size_t>(static_cast<unsigned int>(node.limit));
+               entry->matches.size() >= static_cast<std::size_t>(static_cast<unsigned int>(node.limit));
     }
 
     void transformAtEnd(std::size_t current, const XMLCh* qualifiedName)

@@ -191,7 +191,7 @@ const XmlResultEntry* XmlResultSet::entry(int index) const
 bool XmlResultSet::hasValue(int index) const
 {
     const XmlResultEntry* found = entry(index);
-    return found != nullptr && !found->values.empty();
+    return found != nullptr && !found->matches.empty();
 }
 
 bool XmlResultSet::hasValue(const std::string& path) const
@@ -202,7 +202,7 @@ bool XmlResultSet::hasValue(const std::string& path) const
 std::size_t XmlResultSet::getValueCount(int index) const
 {
     const XmlResultEntry* found = entry(index);
-    return found != nullptr ? found->values.size() : 0;
+    return found != nullptr ? found->matches.size() : 0;
 }
 
 std::size_t XmlResultSet::getValueCount(const std::string& path) const
@@ -213,11 +213,11 @@ std::size_t XmlResultSet::getValueCount(const std::string& path) const
 bool XmlResultSet::getRawValue(int index, const char*& data, std::size_t& length) const
 {
     const XmlResultEntry* found = entry(index);
-    if (found == nullptr || found->values.empty()) {
+    if (found == nullptr || found->matches.empty()) {
         return false;
     }
-    data = found->values.front().data;
-    length = found->values.front().length;
+    data = found->matches.front().value.data;
+    length = found->matches.front().value.length;
     return true;
 }
 
@@ -228,8 +228,15 @@ bool XmlResultSet::getRawValue(const std::string& path, const char*& data, std::
 
 std::vector<XmlSpan> XmlResultSet::getRawValues(int index) const
 {
+    std::vector<XmlSpan> values;
     const XmlResultEntry* found = entry(index);
-    return found != nullptr ? found->values : std::vector<XmlSpan>();
+    if (found != nullptr) {
+        values.reserve(found->matches.size());
+        for (const XmlMatch& match : found->matches) {
+            values.push_back(match.value);
+        }
+    }
+    return values;
 }
 
 std::vector<XmlSpan> XmlResultSet::getRawValues(const std::string& path) const
@@ -240,11 +247,11 @@ std::vector<XmlSpan> XmlResultSet::getRawValues(const std::string& path) const
 bool XmlResultSet::getRawElement(int index, std::size_t valueIndex, const char*& data, std::size_t& length) const
 {
     const XmlResultEntry* found = entry(index);
-    if (found == nullptr || valueIndex >= found->rawElements.size()) {
+    if (found == nullptr || valueIndex >= found->matches.size()) {
         return false;
     }
-    data = found->rawElements[valueIndex].data;
-    length = found->rawElements[valueIndex].length;
+    data = found->matches[valueIndex].rawElement.data;
+    length = found->matches[valueIndex].rawElement.length;
     return true;
 }
 
@@ -256,11 +263,11 @@ bool XmlResultSet::getRawElement(const std::string& path, std::size_t valueIndex
 
 std::string XmlResultSet::firstValue(const XmlResultEntry* found, const std::string& path) const
 {
-    if (found == nullptr || found->values.empty()) {
+    if (found == nullptr || found->matches.empty()) {
         return std::string();
     }
     try {
-        return decode(found->values.front().data, found->values.front().length, true);
+        return decode(found->matches.front().value.data, found->matches.front().value.length, true);
     } catch (ParseException& e) {
         e.setPath(path);
         throw;
@@ -285,9 +292,9 @@ std::vector<std::string> XmlResultSet::getValues(int index) const
     if (found == nullptr) {
         return values;
     }
-    values.reserve(found->values.size());
-    for (const XmlSpan& span : found->values) {
-        values.push_back(decode(span.data, span.length, false));
+    values.reserve(found->matches.size());
+    for (const XmlMatch& match : found->matches) {
+        values.push_back(decode(match.value.data, match.value.length, false));
     }
     return values;
 }
@@ -299,8 +306,15 @@ std::vector<std::string> XmlResultSet::getValues(const std::string& path) const
 
 std::vector<NamespaceMap> XmlResultSet::getNamespaces(int index) const
 {
+    std::vector<NamespaceMap> namespaces;
     const XmlResultEntry* found = entry(index);
-    return found != nullptr ? found->namespaces : std::vector<NamespaceMap>();
+    if (found != nullptr) {
+        namespaces.reserve(found->matches.size());
+        for (const XmlMatch& match : found->matches) {
+            namespaces.push_back(match.namespaces);
+        }
+    }
+    return namespaces;
 }
 
 std::vector<NamespaceMap> XmlResultSet::getNamespaces(const std::string& path) const

@@ -28,20 +28,28 @@ struct XmlResultEntry;
 /// One entry per child query, in addChild order.
 using XmlResultRow = std::vector<XmlResultEntry>;
 
-/// What one query recorded within one match of its parent.
+/// One recorded match of a query.
+struct XmlMatch
+{
+    /// The raw content (element) or the raw value between the quotes.
+    XmlSpan value;
+    /// The matched element from its '<' to the end of its end tag; empty for attributes.
+    XmlSpan rawElement;
+    /// The namespace declarations made on the matched element itself.
+    NamespaceMap namespaces;
+};
+
+/// What one query recorded within one match of its parent. Kept small: a row is one block of
+/// entries, and a row of eight must stay below the 1 KB at which glibc's malloc consolidates every
+/// small block freed so far (the envelope's header query has eight children).
 struct XmlResultEntry
 {
     /// The query's relative path; null while the query has not matched within this parent match.
     std::shared_ptr<const std::string> queryPath;
-    /// One per recorded match: the raw content (element) or the raw value between the quotes.
-    std::vector<XmlSpan> values;
-    /// One per value: the namespace declarations made on the matched element itself.
-    std::vector<NamespaceMap> namespaces;
-    std::vector<std::shared_ptr<const std::string>> childPathTexts;
+    /// One per recorded match, in document order: one block for all a match records.
+    std::vector<XmlMatch> matches;
     /// One row per recorded match of a query that has children.
     std::vector<XmlResultRow> childRows;
-    /// One per value: the matched element from its '<' to the end of its end tag; empty for attributes.
-    std::vector<XmlSpan> rawElements;
     /// Whether the last child row still collects the children of the current match.
     bool rowOpen = false;
 };
