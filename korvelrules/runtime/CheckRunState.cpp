@@ -188,6 +188,12 @@ void CheckRunState::reserveWerte(std::size_t anzahl)
 {
     eintraege_.reserve(eintraege_.size() + anzahl);
     zeilenQuellen_.reserve(zeilenQuellen_.size() + anzahl);
+    if (slots_.capacity() == 0) {
+        // A slot per name: never more than values, and a few for the names of formal errors
+        // marked later. The whole form's room would be several times that for a usual
+        // declaration, and so large a block costs the allocator much more.
+        slots_.reserve(std::min(anzahl + 16, nummernSlots_.size() + 32));
+    }
 }
 
 void CheckRunState::eintragen(const MetaFeld* feld, const std::string& pfad, const MetaContainer* container)
@@ -318,8 +324,9 @@ const MetaContainer* CheckRunState::containerVon(const std::string& name, const 
 
 std::uint32_t CheckRunState::neuerSlot()
 {
-    if (slots_.empty()) {
-        // Room for every field of the form and a few containers: growing moves every slot.
+    if (slots_.capacity() == 0) {
+        // Room for every field of the form and a few containers, unless the formal check
+        // said how many values come: growing moves every slot.
         slots_.reserve(nummernSlots_.size() + 32);
     }
     slots_.emplace_back();
