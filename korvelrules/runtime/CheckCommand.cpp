@@ -54,11 +54,15 @@ void ersetzeAlle(std::string& text, const std::string& alt, const std::string& n
     }
 }
 
-// Drops every carriage return that stands before a line feed, in one pass.
+// Drops every carriage return that stands before a line feed, in one pass from the first
+// carriage return (most values have none: the search for it is all they cost).
 void ohneWagenruecklauf(std::string& text)
 {
-    std::size_t ziel = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    std::size_t ziel = text.find('\r');
+    if (ziel == std::string::npos) {
+        return;
+    }
+    for (std::size_t i = ziel; i < text.size(); ++i) {
         if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
             continue;
         }

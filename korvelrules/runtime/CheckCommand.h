@@ -4,6 +4,7 @@
 // registered in the run state; formal errors go to the result sink under the rule
 // path "formalePruefung".
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -85,9 +86,8 @@ protected:
                     std::string&& wert, const MetaFeld* feld, const MetaContainer* container)
         {
             const auto anfang = static_cast<std::uint32_t>(indices.size());
-            for (std::size_t i = 0; i < anzahl; ++i) {
-                indices.push_back(static_cast<int>(von[i]));
-            }
+            indices.resize(indices.size() + anzahl);
+            std::transform(von, von + anzahl, indices.begin() + anfang, [](Index i) { return static_cast<int>(i); });
             eintraege.emplace_back(name, feld, container, usb, anfang, static_cast<std::uint32_t>(anzahl),
                                    std::move(rohwert), std::move(wert));
         }
