@@ -351,6 +351,7 @@ namespace {
 // identified by its address: the metadata's own text, or one kept in a set of cut paths.
 struct ContainerSchluessel {
     const std::string* pfad;
+    const MetaContainer* container; // whose path pfad is; null for a cut path
     int usb;
     std::vector<int> indices;
 };
@@ -390,15 +391,26 @@ void CheckCommand::ergaenzeContainer(Sammlung& sammlung)
     vorherige.reserve(16);
     aktuelle.reserve(16);
     // The occurrence a climb stands on: its path, USB number and indices.
-    ContainerSchluessel schluessel{nullptr, 0, {}};
+    ContainerSchluessel schluessel{nullptr, nullptr, 0, {}};
     schluessel.indices.reserve(16);
     const auto istSchluessel = [&](std::size_t position) {
         const Gesammelt& e = eintraege[position];
-        const bool pfadGleich =
-            e.container != nullptr ? &e.container->getPfadName() == schluessel.pfad : *e.name == *schluessel.pfad;
+        if (e.usb != schluessel.usb || e.indexAnzahl != schluessel.indices.size()) {
+            return false;
+        }
+        // A container's path is its own member: equal paths are one container, compared
+        // without reaching the metadata (a cut path is never a container's own).
+        if (e.container != nullptr ? e.container != schluessel.container || schluessel.container == nullptr
+                                   : *e.name != *schluessel.pfad) {
+            return false;
+        }
         const int* indices = sammlung.indicesVon(e);
-        return pfadGleich && e.usb == schluessel.usb && e.indexAnzahl == schluessel.indices.size() &&
-               std::equal(indices, indices + e.indexAnzahl, schluessel.indices.begin());
+        for (std::size_t k = 0; k < e.indexAnzahl; ++k) {
+            if (indices[k] != schluessel.indices[k]) {
+                return false;
+            }
+        }
+        return true;
     };
     const std::size_t gegeben = eintraege.size();
     for (std::size_t i = 0; i < gegeben; ++i) {
@@ -408,6 +420,7 @@ void CheckCommand::ergaenzeContainer(Sammlung& sammlung)
         const std::string& eigenerName = feld != nullptr ? feld->getPfadName() : *eintraege[i].name;
         Eltern eltern = elternVon(eigenerName, eintraege[i].container, feld);
         schluessel.pfad = eltern.pfad;
+        schluessel.container = eltern.container;
         schluessel.usb = usb;
         const int* indices = sammlung.indicesVon(eintraege[i]);
         schluessel.indices.assign(indices, indices + eintraege[i].indexAnzahl);
@@ -426,6 +439,7 @@ void CheckCommand::ergaenzeContainer(Sammlung& sammlung)
                              eltern.container);
             eltern = elternVon(*schluessel.pfad, eltern.container, nullptr);
             schluessel.pfad = eltern.pfad;
+            schluessel.container = eltern.container;
         }
         std::swap(vorherige, aktuelle);
     }
