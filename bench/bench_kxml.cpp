@@ -1,7 +1,7 @@
 // Reading and writing a declaration payload against a bare parse of the same bytes: the
 // payload reader should cost little beyond the parser, the writer no more than a read.
-// Run with --benchmark_counters_tabular=true; compare bytes_per_second of Reader/N and
-// Writer/N with BareSax2/N (0: a 20 KB payload, 1: a 2 MB payload).
+// Run with --benchmark_counters_tabular=true; compare bytes_per_second of Reader/N (ReaderBlock/N
+// into a block of the value store) and Writer/N with BareSax2/N (0: a 20 KB payload, 1: a 2 MB payload).
 #include <benchmark/benchmark.h>
 
 #include <deque>
@@ -18,6 +18,7 @@
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
+#include "comp/tavooxa2/OXADaten.h"
 #include "korvelrules/engine/IDaten.h"
 #include "korvelrules/engine/RtExternalIdentifier.h"
 #include "korvelrules/formats/FormatDef.h"
@@ -175,6 +176,18 @@ void Reader(benchmark::State& state)
     lese<ListenDaten>(state);
 }
 
+// Into a block of the value store, as a delivery's read does, with the block's teardown.
+class BlockDaten : public tavo::oxa2::OXADaten {
+public:
+    BlockDaten() : OXADaten("/Korvel[1]/DatenTeil[1]/Nutzdatenblock[1]") {}
+    std::size_t size() const { return getWerte().size(); }
+};
+
+void ReaderBlock(benchmark::State& state)
+{
+    lese<BlockDaten>(state);
+}
+
 void ReaderOnly(benchmark::State& state)
 {
     lese<NullDaten>(state);
@@ -204,6 +217,7 @@ void BareSax2(benchmark::State& state)
 }
 
 BENCHMARK(Reader)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ReaderBlock)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ReaderOnly)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Writer)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareSax2)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);

@@ -6,6 +6,7 @@
 #include "comp/tavooxa2/MetaZugriff.h"
 #include "comp/tavooxa2/OXAErklDaten.h"
 #include "comp/tavooxa2/OXANutzdatenListe.h"
+#include "comp/tavooxa2/PfadTexte.h"
 #include "comp/tavooxa2/PrintUtils.h"
 #include "comp/tavooxa2/ProcessingContext.h"
 #include "comp/tavooxa2/ResultCodes.h"
@@ -110,6 +111,10 @@ int UStQ71DataProcessingService::printData(plugin2::iface::IProcessingData* date
 int UStQ71DataProcessingService::doReadData(plugin2::iface::IProcessingData* daten)
 {
     const mr::IMetaDatenartVZApp* meta = validator_ == nullptr ? nullptr : validator_->getMeta();
+    if (meta != nullptr) {
+        // Before the first values are stored, so that their identifiers share the form's paths.
+        oxa2::PfadTexte::einrichten(*meta);
+    }
     const int result = oxa2::readNutzdaten(getHostContext(), daten, oxa2::getXmlReader(meta), true);
     if (result != oxa2::code::kOk) {
         return result;

@@ -111,17 +111,19 @@ void OXADaten::addWert(const korvelrules_51_0::IIdentifier* id, std::string wert
     // A payload brings its values group by group, mostly each after the one before it (and then
     // often at the end), so the place right behind the last stored value is tried first; else one
     // search serves both the update and the insertion. Map iterators stay valid while values are
-    // added, and a block never removes one.
+    // added, and a block never removes one. The caller's identifier is read once for all the
+    // comparisons.
+    const IdentifierTeile teile(*id);
     const IdentifierLess less = werte_.key_comp();
-    if (letzte_ != werte_.end() && less(letzte_->first, *id)) {
+    if (letzte_ != werte_.end() && less(letzte_->first, teile)) {
         const auto danach = std::next(letzte_);
-        if (danach == werte_.end() || less(*id, danach->first)) {
+        if (danach == werte_.end() || less(teile, danach->first)) {
             letzte_ = speichere(danach, *id, std::move(wert));
             return;
         }
     }
-    const auto it = werte_.lower_bound(*id);
-    if (it != werte_.end() && !less(*id, it->first)) {
+    const auto it = werte_.lower_bound(teile);
+    if (it != werte_.end() && !less(teile, it->first)) {
         it->second = std::move(wert);
         letzte_ = it;
         return;

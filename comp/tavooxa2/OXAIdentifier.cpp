@@ -1,9 +1,11 @@
 #include "comp/tavooxa2/OXAIdentifier.h"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 #include <utility>
 
+#include "comp/tavooxa2/PfadTexte.h"
 #include "util/Number.h"
 
 namespace tavo::oxa2 {
@@ -31,53 +33,180 @@ std::string indexText(long index)
     return index == OXAIdentifier::kUnbekannterIndex ? std::string("0") : util::toString(index);
 }
 
+// Lists of ones of every length up to this are shared.
+constexpr std::size_t kGeteilteEinsenMax = 16;
+
+// The shared list of laenge ones, for laenge <= kGeteilteEinsenMax. Built once and never changed
+// nor destroyed, so that identifiers in objects torn down at exit still find it.
+const OXAIdentifier::Indices* einsen(std::size_t laenge)
+{
+    static const auto* const listen = [] {
+        auto* neu = new std::array<OXAIdentifier::Indices, kGeteilteEinsenMax + 1>();
+        for (std::size_t n = 0; n <= kGeteilteEinsenMax; ++n) {
+            (*neu)[n].assign(n, 1);
+        }
+        return neu;
+    }();
+    return &(*listen)[laenge];
+}
+
+// The shared list equal to these indices; null when they are not all ones or too many.
+const OXAIdentifier::Indices* geteilteListe(const OXAIdentifier::Indices& indices)
+{
+    if (indices.size() > kGeteilteEinsenMax) {
+        return nullptr;
+    }
+    for (const long index : indices) {
+        if (index != 1) {
+            return nullptr;
+        }
+    }
+    return einsen(indices.size());
+}
+
 }  // namespace
 
-OXAIdentifier::OXAIdentifier() : indices_{1, 1}, usb_(kKeinUsb) {}
+// Both for a text to copy and one to take over.
+template <typename Text>
+void OXAIdentifier::setzeName(Text&& name)
+{
+    const PfadTexte* texte = PfadTexte::geteilt();
+    if (const std::string* geteilt = texte == nullptr ? nullptr : texte->finde(name)) {
+        name_ = geteilt;
+        eigenerName_.clear();
+        return;
+    }
+    eigenerName_ = std::forward<Text>(name);
+    name_ = &eigenerName_;
+}
+
+// Both for an identifier to copy and one to take over.
+template <typename Quelle>
+void OXAIdentifier::uebernimmName(Quelle&& other)
+{
+    if (other.name_ != &other.eigenerName_) {
+        name_ = other.name_;
+        eigenerName_.clear();
+        return;
+    }
+    eigenerName_ = std::forward<Quelle>(other).eigenerName_;
+    name_ = &eigenerName_;
+}
+
+OXAIdentifier::OXAIdentifier() : name_(&eigenerName_), indices_(einsen(2)), usb_(kKeinUsb) {}
 
 OXAIdentifier::OXAIdentifier(std::string name, Indices indices) : OXAIdentifier(std::move(name), std::move(indices), kKeinUsb)
 {
 }
 
-OXAIdentifier::OXAIdentifier(std::string name, Indices indices, int usb)
-    : name_(std::move(name)), indices_(std::move(indices)), usb_(usb)
+OXAIdentifier::OXAIdentifier(std::string name, Indices indices, int usb) : usb_(usb)
 {
-    requireIndex(indices_);
+    requireIndex(indices);
+    setzeName(std::move(name));
+    setzeIndices(std::move(indices));
 }
 
-OXAIdentifier::OXAIdentifier(std::string pfad, bool countLevels)
-    : name_(std::move(pfad)), indices_(levelIndices(name_, countLevels)), usb_(kKeinUsb)
+OXAIdentifier::OXAIdentifier(std::string pfad, bool countLevels) : usb_(kKeinUsb)
 {
+    setzeIndices(levelIndices(pfad, countLevels));
+    setzeName(std::move(pfad));
 }
 
-OXAIdentifier::OXAIdentifier(const korvelrules_51_0::IIdentifier& other)
-    : name_(other.getName()), indices_(requireIndex(other.getIndices())), usb_(other.getUsb())
+OXAIdentifier::OXAIdentifier(const korvelrules_51_0::IIdentifier& other) : usb_(other.getUsb())
 {
+    setzeIndices(requireIndex(other.getIndices()));
+    setzeName(other.getName());
 }
 
 OXAIdentifier::OXAIdentifier(const plugin2::iface::IPrintIdentifier* other) : OXAIdentifier()
 {
     if (other != nullptr) {
-        name_ = other->getName();
-        indices_ = requireIndex(other->getIndices());
+        setzeName(other->getName());
+        setzeIndices(requireIndex(other->getIndices()));
         usb_ = other->getUsb();
     }
 }
 
-OXAIdentifier::OXAIdentifier(const OXAIdentifier& other) = default;
-OXAIdentifier::OXAIdentifier(OXAIdentifier&& other) noexcept = default;
-OXAIdentifier& OXAIdentifier::operator=(const OXAIdentifier& other) = default;
-OXAIdentifier& OXAIdentifier::operator=(OXAIdentifier&& other) noexcept = default;
+OXAIdentifier::OXAIdentifier(const OXAIdentifier& other) : usb_(other.usb_)
+{
+    uebernimmName(other);
+    uebernimmIndices(other);
+}
+
+OXAIdentifier::OXAIdentifier(OXAIdentifier&& other) noexcept : indices_(other.indices_), usb_(other.usb_)
+{
+    uebernimmName(std::move(other));
+    if (other.indices_ == &other.eigeneIndices_) {
+        eigeneIndices_ = std::move(other.eigeneIndices_);
+        indices_ = &eigeneIndices_;
+    }
+}
+
+OXAIdentifier& OXAIdentifier::operator=(const OXAIdentifier& other)
+{
+    if (this != &other) {
+        uebernimmName(other);
+        uebernimmIndices(other);
+        usb_ = other.usb_;
+    }
+    return *this;
+}
+
+OXAIdentifier& OXAIdentifier::operator=(OXAIdentifier&& other) noexcept
+{
+    if (this != &other) {
+        uebernimmName(std::move(other));
+        if (other.indices_ == &other.eigeneIndices_) {
+            eigeneIndices_ = std::move(other.eigeneIndices_);
+            indices_ = &eigeneIndices_;
+        } else {
+            indices_ = other.indices_;
+        }
+        usb_ = other.usb_;
+    }
+    return *this;
+}
+
 OXAIdentifier::~OXAIdentifier() = default;
+
+void OXAIdentifier::setzeIndices(const Indices& indices)
+{
+    if (const Indices* geteilt = geteilteListe(indices)) {
+        indices_ = geteilt;
+        return;
+    }
+    eigeneIndices_ = indices;
+    indices_ = &eigeneIndices_;
+}
+
+void OXAIdentifier::setzeIndices(Indices&& indices)
+{
+    if (const Indices* geteilt = geteilteListe(indices)) {
+        indices_ = geteilt;
+        return;
+    }
+    eigeneIndices_ = std::move(indices);
+    indices_ = &eigeneIndices_;
+}
+
+void OXAIdentifier::uebernimmIndices(const OXAIdentifier& other)
+{
+    if (other.indices_ != &other.eigeneIndices_) {
+        indices_ = other.indices_;
+        return;
+    }
+    eigeneIndices_ = other.eigeneIndices_;
+    indices_ = &eigeneIndices_;
+}
 
 const std::string& OXAIdentifier::getName() const
 {
-    return name_;
+    return *name_;
 }
 
 const OXAIdentifier::Indices& OXAIdentifier::getIndices() const
 {
-    return indices_;
+    return *indices_;
 }
 
 int OXAIdentifier::getUsb() const
@@ -98,7 +227,7 @@ const std::string& OXAIdentifier::getGruppe() const
 
 bool OXAIdentifier::operator==(const OXAIdentifier& other) const
 {
-    return usb_ == other.usb_ && name_ == other.name_ && indices_ == other.indices_;
+    return usb_ == other.usb_ && *name_ == *other.name_ && *indices_ == *other.indices_;
 }
 
 bool OXAIdentifier::operator<(const OXAIdentifier& other) const
@@ -109,11 +238,18 @@ bool OXAIdentifier::operator<(const OXAIdentifier& other) const
 // The parts the order compares, read directly where the type is OXAIdentifier.
 struct IdentifierLessParts {
     static const std::string& name(const korvelrules_51_0::IIdentifier& id) { return id.getName(); }
-    static const std::string& name(const OXAIdentifier& id) { return id.name_; }
+    static const std::string& name(const OXAIdentifier& id) { return *id.name_; }
     static int usb(const korvelrules_51_0::IIdentifier& id) { return id.getUsb(); }
     static int usb(const OXAIdentifier& id) { return id.usb_; }
     static const std::vector<long>& indices(const korvelrules_51_0::IIdentifier& id) { return id.getIndices(); }
-    static const std::vector<long>& indices(const OXAIdentifier& id) { return id.indices_; }
+    static const std::vector<long>& indices(const OXAIdentifier& id) { return *id.indices_; }
+    static const std::string& name(const IdentifierTeile& id) { return *id.name; }
+    static int usb(const IdentifierTeile& id) { return id.usb; }
+    static const std::vector<long>& indices(const IdentifierTeile& id) { return *id.indices; }
+
+    static const void* objekt(const korvelrules_51_0::IIdentifier& id) { return &id; }
+    // Parts read from an object are never that object: their comparison always reads them.
+    static const void* objekt(const IdentifierTeile&) { return nullptr; }
 
     // By name, then USB number, then the index lists; each part is read only when the ones before
     // are equal. An identifier is never less than itself: a block is often asked with its own
@@ -121,16 +257,24 @@ struct IdentifierLessParts {
     template <typename A, typename B>
     static bool less(const A& a, const B& b)
     {
-        if (static_cast<const korvelrules_51_0::IIdentifier*>(&a) == static_cast<const korvelrules_51_0::IIdentifier*>(&b)) {
+        if (objekt(a) == objekt(b) && objekt(a) != nullptr) {
             return false;
         }
-        if (const int byName = name(a).compare(name(b)); byName != 0) {
-            return byName < 0;
+        // Names that are the same text of the form are equal without reading them.
+        const std::string& nameA = name(a);
+        const std::string& nameB = name(b);
+        if (&nameA != &nameB) {
+            if (const int byName = nameA.compare(nameB); byName != 0) {
+                return byName < 0;
+            }
         }
         if (usb(a) != usb(b)) {
             return usb(a) < usb(b);
         }
-        return indices(a) < indices(b);
+        // Identifiers sharing one list of ones have equal indices.
+        const std::vector<long>& indicesA = indices(a);
+        const std::vector<long>& indicesB = indices(b);
+        return &indicesA != &indicesB && indicesA < indicesB;
     }
 };
 
@@ -150,6 +294,16 @@ bool IdentifierLess::operator()(const OXAIdentifier& a, const korvelrules_51_0::
 }
 
 bool IdentifierLess::operator()(const korvelrules_51_0::IIdentifier& a, const OXAIdentifier& b) const
+{
+    return IdentifierLessParts::less(a, b);
+}
+
+bool IdentifierLess::operator()(const OXAIdentifier& a, const IdentifierTeile& b) const
+{
+    return IdentifierLessParts::less(a, b);
+}
+
+bool IdentifierLess::operator()(const IdentifierTeile& a, const OXAIdentifier& b) const
 {
     return IdentifierLessParts::less(a, b);
 }

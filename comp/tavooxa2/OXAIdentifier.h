@@ -11,6 +11,19 @@ namespace tavo::oxa2 {
 
 class OXAIdentifier;
 
+// The parts of an identifier that its order compares, read once: a value store compares one
+// identifier of the caller with several of its own, and reading the caller's parts through
+// virtual calls at each comparison costs more than the comparison.
+struct IdentifierTeile {
+    explicit IdentifierTeile(const korvelrules_51_0::IIdentifier& id)
+        : name(&id.getName()), usb(id.getUsb()), indices(&id.getIndices())
+    {
+    }
+    const std::string* name;
+    int usb;
+    const std::vector<long>* indices;
+};
+
 // The order of OXAIdentifier, usable for any identifier: maps keyed by
 // OXAIdentifier are searched with the engine's identifiers without a copy.
 // The overloads for OXAIdentifier give the same order; they read its parts
@@ -22,6 +35,8 @@ struct IdentifierLess {
     bool operator()(const OXAIdentifier& a, const OXAIdentifier& b) const;
     bool operator()(const OXAIdentifier& a, const korvelrules_51_0::IIdentifier& b) const;
     bool operator()(const korvelrules_51_0::IIdentifier& a, const OXAIdentifier& b) const;
+    bool operator()(const OXAIdentifier& a, const IdentifierTeile& b) const;
+    bool operator()(const IdentifierTeile& a, const OXAIdentifier& b) const;
 };
 
 // One occurrence of a field: its path name, one repetition index per level
@@ -67,8 +82,23 @@ public:
 private:
     friend struct IdentifierLessParts;
 
-    std::string name_;
-    Indices indices_;
+    // Points to eigeneIndices_ or to a shared, never changed list of ones: nearly every
+    // occurrence of a declaration is the first at each of its levels, and a value store
+    // copies identifiers by the dozen per block, so most copies need no list of their own.
+    void setzeIndices(const Indices& indices);
+    void setzeIndices(Indices&& indices);
+    void uebernimmIndices(const OXAIdentifier& other);
+    // Likewise the name points to eigenerName_ or to the form's text of the same path, which
+    // lives as long as the process (see PfadTexte).
+    template <typename Text>
+    void setzeName(Text&& name);
+    template <typename Quelle>
+    void uebernimmName(Quelle&& other);
+
+    const std::string* name_;
+    std::string eigenerName_;
+    const Indices* indices_;
+    Indices eigeneIndices_;
     int usb_;
 };
 

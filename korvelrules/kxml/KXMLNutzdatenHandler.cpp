@@ -27,6 +27,11 @@ constexpr XMLCh kVerifikationsId[] = u"verifikationsId";
 constexpr XMLCh kAlias[] = u"alias";
 constexpr XMLCh kReferenzId[] = u"referenzId";
 constexpr XMLCh kXsiNamespace[] = u"http://www.w3.org/2001/XMLSchema-instance";
+constexpr std::size_t kPfadPuffer = 128;
+constexpr std::size_t kEbenenPuffer = 16;
+
+// The inner level that attachments of a version above 1 get in their paths.
+constexpr char kAnhaengeSchritt[] = "/Anhaenge";
 
 constexpr char kVersionNotSet[] = "VersionNotSet";
 constexpr char kVersionNotSetText[] = "The version information for the model is not set.";
@@ -47,33 +52,82 @@ bool leer(const XMLCh* text)
 
 } // namespace
 
-int GeschwisterZaehler::zaehle(const std::string& name)
+namespace {
+
+// The bit of a name's hash class among 64 (FNV-1a over its bytes).
+std::uint64_t namensBit(const std::string& name)
 {
-    if (gross_) {
-        return ++(*gross_)[name];
+    std::uint32_t hash = 2166136261u;
+    for (const char c : name) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
     }
-    // Names are short: comparing them costs less than hashing one.
-    for (Eintrag& eintrag : flach_) {
-        if (eintrag.name == name) {
-            return ++eintrag.anzahl;
-        }
-    }
-    if (flach_.size() < kFlachMax) {
-        flach_.push_back(Eintrag{name, 1});
-        return 1;
-    }
-    gross_ = std::make_unique<std::unordered_map<std::string, int>>();
-    for (Eintrag& eintrag : flach_) {
-        gross_->emplace(std::move(eintrag.name), eintrag.anzahl);
-    }
-    flach_.clear();
-    return ++(*gross_)[name];
+    return std::uint64_t{1} << ((hash ^ (hash >> 16)) & 63u);
 }
 
-void GeschwisterZaehler::leeren()
+} // namespace
+
+GeschwisterZaehler::GeschwisterZaehler() : ebenen_(1)
 {
-    flach_.clear();
-    gross_.reset();
+    // Room for the siblings of the open elements of a typical payload.
+    eintraege_.reserve(4 * kFlachMax);
+    namen_.reserve(512);
+    ebenen_.reserve(16);
+}
+
+GeschwisterZaehler::~GeschwisterZaehler() = default;
+
+int GeschwisterZaehler::zaehle(const std::string& name)
+{
+    Ebene& ebene = ebenen_[offen_ - 1];
+    if (ebene.gross) {
+        return ++(*ebene.gross)[name];
+    }
+    // Names are short: comparing them costs less than a hash table. The level's entries are the
+    // last ones: those of its closed children are gone.
+    const std::uint64_t bit = namensBit(name);
+    if ((ebene.gesehen & bit) != 0) {
+        for (std::size_t k = ebene.ersterEintrag; k < eintraege_.size(); ++k) {
+            Eintrag& eintrag = eintraege_[k];
+            if (eintrag.laenge == name.size() && namen_.compare(eintrag.anfang, eintrag.laenge, name) == 0) {
+                return ++eintrag.anzahl;
+            }
+        }
+    }
+    if (eintraege_.size() - ebene.ersterEintrag < kFlachMax) {
+        ebene.gesehen |= bit;
+        eintraege_.push_back(Eintrag{namen_.size(), name.size(), 1});
+        namen_ += name;
+        return 1;
+    }
+    ebene.gross = std::make_unique<std::unordered_map<std::string, int>>();
+    for (std::size_t k = ebene.ersterEintrag; k < eintraege_.size(); ++k) {
+        ebene.gross->emplace(namen_.substr(eintraege_[k].anfang, eintraege_[k].laenge), eintraege_[k].anzahl);
+    }
+    eintraege_.resize(ebene.ersterEintrag);
+    namen_.resize(ebene.namenAnfang);
+    return ++(*ebene.gross)[name];
+}
+
+void GeschwisterZaehler::oeffneEbene()
+{
+    if (offen_ == ebenen_.size()) {
+        ebenen_.emplace_back();
+    }
+    Ebene& ebene = ebenen_[offen_++];
+    ebene.ersterEintrag = eintraege_.size();
+    ebene.namenAnfang = namen_.size();
+    ebene.gesehen = 0;
+    ebene.gross.reset();
+}
+
+void GeschwisterZaehler::schliesseEbene()
+{
+    if (offen_ <= 1) {
+        return;
+    }
+    const Ebene& ebene = ebenen_[--offen_];
+    eintraege_.resize(ebene.ersterEintrag);
+    namen_.resize(ebene.namenAnfang);
 }
 
 KXMLNutzdatenHandler::KXMLNutzdatenHandler(const KXMLReadContext& context,
@@ -87,6 +141,11 @@ KXMLNutzdatenHandler::KXMLNutzdatenHandler(const KXMLReadContext& context,
       meldungen_(meldungen),
       konfiguration_(konfiguration)
 {
+    // Room for the paths, levels and sibling names of a typical payload, so that its first
+    // elements do not grow them step by step: a handler serves one payload.
+    identifier_.name().reserve(kPfadPuffer);
+    identifier_.indices().reserve(kEbenenPuffer);
+    pfadLaengen_.reserve(kEbenenPuffer);
 }
 
 KXMLNutzdatenHandler::~KXMLNutzdatenHandler() = default;
@@ -136,7 +195,7 @@ void KXMLNutzdatenHandler::startElement(const XMLCh* const, const XMLCh* const l
     if (anhaenge) {
         behandleAnhaenge(attrs);
     }
-    if (offen_ == 0) {
+    if (pfadLaengen_.empty()) {
         ersteEbeneAnhaenge_ = anhaenge;
     }
     oeffne(*schritt);
@@ -222,23 +281,20 @@ void KXMLNutzdatenHandler::merkeAliasUndReferenz(const tavoxerces::Attributes& a
 
 void KXMLNutzdatenHandler::oeffne(const std::string& schritt)
 {
-    GeschwisterZaehler& geschwister = offen_ == 0 ? oberste_ : ebenen_[offen_ - 1].kinder;
-    const int index = geschwister.zaehle(schritt);
-    if (offen_ == ebenen_.size()) {
-        ebenen_.emplace_back();
-    }
-    Ebene& ebene = ebenen_[offen_++];
-    ebene.pfadLaengeDavor = pfad_.size();
-    ebene.kinder.leeren();
-    pfad_ += '/';
-    pfad_ += schritt;
+    const int index = geschwister_.zaehle(schritt);
+    geschwister_.oeffneEbene();
+    std::string& pfad = identifier_.name();
+    pfadLaengen_.push_back(pfad.size());
+    pfad += '/';
+    pfad += schritt;
     identifier_.indices().push_back(index);
 }
 
 void KXMLNutzdatenHandler::schliesse()
 {
-    --offen_;
-    pfad_.resize(ebenen_[offen_].pfadLaengeDavor);
+    geschwister_.schliesseEbene();
+    identifier_.name().resize(pfadLaengen_.back());
+    pfadLaengen_.pop_back();
     identifier_.indices().pop_back();
 }
 
@@ -263,7 +319,7 @@ void KXMLNutzdatenHandler::endElement(const XMLCh* const, const XMLCh* const loc
     if (gleich(localname, kNutzdaten)) {
         return;
     }
-    if (sammeln_ && offen_ > 0) {
+    if (sammeln_ && !pfadLaengen_.empty()) {
         speichereBlatt();
     }
     sammeln_ = false;
@@ -272,21 +328,20 @@ void KXMLNutzdatenHandler::endElement(const XMLCh* const, const XMLCh* const loc
     alias_.clear();
     hatReferenzId_ = false;
     referenzId_.clear();
-    if (offen_ > 0) {
+    if (!pfadLaengen_.empty()) {
         schliesse();
     }
 }
 
 void KXMLNutzdatenHandler::speichereBlatt()
 {
-    // The identifier keeps the open elements' indices; a leaf only borrows it.
+    // The identifier keeps the open elements' path and indices; a leaf only borrows it.
     std::vector<long>& indices = identifier_.indices();
     std::string& name = identifier_.name();
-    name = pfad_;
     const std::string& anhaengeVersion = steuerung_->getAnhaengeVersion();
     const bool zweiteAnhaengeEbene = !anhaengeVersion.empty() && anhaengeVersion != "1" && ersteEbeneAnhaenge_;
     if (zweiteAnhaengeEbene) {
-        name.insert(0, "/Anhaenge");
+        name.insert(0, kAnhaengeSchritt);
         indices.insert(indices.begin() + 1, 1);
     }
     if (logger_ != nullptr && logger_->isDebugEnabled()) {
@@ -308,6 +363,7 @@ void KXMLNutzdatenHandler::speichereBlatt()
         murnDaten_->addWert(&identifier_, referenzId_);
     }
     if (zweiteAnhaengeEbene) {
+        name.erase(0, sizeof(kAnhaengeSchritt) - 1);
         indices.erase(indices.begin() + 1);
     }
 }

@@ -3,6 +3,7 @@
 // value of every leaf element and hands them to the caller's data.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -31,23 +32,48 @@ struct KXMLReaderKonfiguration {
     bool readMurnData = false;
 };
 
-// Counts the children of one open element by name. Elements have few distinct child
-// names, which a flat list finds fastest; past a handful it switches to a hash, so that
-// thousands of distinct siblings cost linear time.
+// Counts the children of the open elements by name, for the innermost open element. Elements
+// have few distinct child names, which a flat list finds fastest; past a handful an element's
+// names move to a hash, so that thousands of distinct siblings cost linear time. The children of
+// an element are counted only while it is the innermost open one (its open child is closed
+// first), so the flat lists of all open elements form one stack: a level is opened for every
+// element, and one list and one text for all of them cost nothing per level once they have grown.
 class GeschwisterZaehler {
 public:
-    // The occurrence number of this child among its equally named siblings so far.
+    GeschwisterZaehler();
+    ~GeschwisterZaehler();
+
+    // The occurrence number of this child of the innermost open element among its equally
+    // named siblings so far.
     int zaehle(const std::string& name);
-    void leeren();
+    // The child last counted becomes the innermost open element, with no children yet.
+    void oeffneEbene();
+    // Its parent becomes the innermost open element again; the outermost level stays open.
+    void schliesseEbene();
 
 private:
+    // A name of a flat list: where its text stands in namen_.
     struct Eintrag {
-        std::string name;
+        std::size_t anfang;
+        std::size_t laenge;
         int anzahl;
     };
+    struct Ebene {
+        std::size_t ersterEintrag = 0;
+        std::size_t namenAnfang = 0;
+        // One bit per hash class of the level's names in the flat list: a name whose bit is not
+        // set is new, so the first child of each name (most children are) is counted without
+        // comparing it to the others. A set bit only means the list has to be searched.
+        std::uint64_t gesehen = 0;
+        std::unique_ptr<std::unordered_map<std::string, int>> gross;
+    };
     static constexpr std::size_t kFlachMax = 16;
-    std::vector<Eintrag> flach_;
-    std::unique_ptr<std::unordered_map<std::string, int>> gross_;
+
+    std::vector<Eintrag> eintraege_;
+    std::string namen_;
+    // The open levels; the vector keeps the levels closed.
+    std::vector<Ebene> ebenen_;
+    std::size_t offen_ = 1;
 };
 
 class KXMLNutzdatenHandler : public tavoxerces::DefaultHandler {
@@ -79,11 +105,6 @@ public:
     bool hatWurzel() const { return !erstesElement_; }
 
 private:
-    struct Ebene {
-        std::size_t pfadLaengeDavor;
-        GeschwisterZaehler kinder;
-    };
-
     void behandleWurzel(const tavoxerces::Attributes& attrs);
     void behandleAnhaenge(const tavoxerces::Attributes& attrs);
     void merkeAliasUndReferenz(const tavoxerces::Attributes& attrs);
@@ -99,11 +120,10 @@ private:
     bool ersteEbeneAnhaenge_ = false;
     std::size_t tiefe_ = 0;
 
-    // The open counted elements; the vector keeps the memory of closed levels.
-    std::vector<Ebene> ebenen_;
-    std::size_t offen_ = 0;
-    GeschwisterZaehler oberste_;
-    std::string pfad_;
+    // The path length before each open counted element; the vector keeps its memory.
+    std::vector<std::size_t> pfadLaengen_;
+    GeschwisterZaehler geschwister_;
+    // The path and indices of the open elements, which every leaf's value is stored under.
     KXMLIdentifierImpl identifier_;
 
     bool hatAlias_ = false;
@@ -121,7 +141,8 @@ private:
     std::string wert_;
     ILogger* logger_;
     KXMLMeldungen& meldungen_;
-    KXMLReaderKonfiguration konfiguration_;
+    // The reader's, which outlives its handlers.
+    const KXMLReaderKonfiguration& konfiguration_;
     UniversalStringTranscoder transcoder_;
 
     const tavoxerces::Locator* locator_ = nullptr;

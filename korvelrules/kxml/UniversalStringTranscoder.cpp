@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include <xercesc/framework/XMLRecognizer.hpp>
 #include <xercesc/util/OutOfMemoryException.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/XMLString.hpp>
@@ -12,24 +13,16 @@ namespace {
 
 constexpr XMLSize_t kBlockSize = 4096;
 
-bool isAscii(const XMLCh* text, std::size_t laenge)
-{
-    for (std::size_t k = 0; k < laenge; ++k) {
-        if (text[k] >= 0x80) {
-            return false;
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 UniversalStringTranscoder::UniversalStringTranscoder()
 {
     try {
         tavoxerces::XMLTransService::Codes code = tavoxerces::XMLTransService::Ok;
-        transcoder_.reset(
-            tavoxerces::XMLPlatformUtils::fgTransService->makeNewTranscoderFor("UTF-8", code, kBlockSize));
+        // By the encoding's number rather than its name: the same intrinsic UTF-8 transcoder,
+        // without transcoding and looking up the name (a handler, and so this, is made per payload).
+        transcoder_.reset(tavoxerces::XMLPlatformUtils::fgTransService->makeNewTranscoderFor(
+            tavoxerces::XMLRecognizer::UTF_8, code, kBlockSize));
     } catch (const tavoxerces::OutOfMemoryException&) {
         throw std::runtime_error("Could not create transcoder: Out of memory");
     }
@@ -55,18 +48,23 @@ void UniversalStringTranscoder::toUtf8(const XMLCh* text, std::size_t laenge, st
     if (laenge == 0) {
         return;
     }
-    // Names and most values are ASCII, which needs no transcoder.
-    if (isAscii(text, laenge)) {
-        out.resize(laenge);
-        for (std::size_t k = 0; k < laenge; ++k) {
-            out[k] = static_cast<char>(text[k]);
-        }
+    // Names and most values are ASCII, which needs no transcoder: copied unit by unit until the
+    // first that is not.
+    out.resize(laenge);
+    char* const ziel = &out[0];
+    std::size_t ascii = 0;
+    while (ascii < laenge && text[ascii] < 0x80) {
+        ziel[ascii] = static_cast<char>(text[ascii]);
+        ++ascii;
+    }
+    if (ascii == laenge) {
         return;
     }
-    // A UTF-16 unit never needs more than three bytes, a surrogate pair (two units) four.
-    out.resize(4 * laenge + 1);
-    std::size_t gelesen = 0;
-    std::size_t geschrieben = 0;
+    // The rest from the first unit that is not ASCII (the units before it stand as they are). A
+    // UTF-16 unit never needs more than three bytes, a surrogate pair (two units) four.
+    out.resize(ascii + 4 * (laenge - ascii) + 1);
+    std::size_t gelesen = ascii;
+    std::size_t geschrieben = ascii;
     while (gelesen < laenge) {
         XMLSize_t verbraucht = 0;
         const XMLSize_t neu = transcoder_->transcodeTo(

@@ -1,6 +1,7 @@
 #include "korvelrules/runtime/CheckRunState.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -107,6 +108,12 @@ CheckRunState::CheckRunState(IMetaDataValidierung* metaDaten, const Validierungs
         if (!felder.empty()) {
             nummern_ = &felder;
             nummernSlots_.resize(felder.size());
+            const std::vector<Namenswort>& namen = intern_->getApp().getNamenNachLaufnummer();
+            const std::vector<const IFormatDefinition*>& formate = intern_->getApp().getFormateNachLaufnummer();
+            if (namen.size() == felder.size() && formate.size() == felder.size()) {
+                namen_ = &namen;
+                formate_ = &formate;
+            }
         }
     }
 }
@@ -285,14 +292,22 @@ const MetaFeld* CheckRunState::nummernFeld(const std::string& name, const MetaFe
     return it == namensSlots_.end() ? nullptr : &slots_[it->second];
 }
 
-inline const MetaFeld* CheckRunState::nummerntreffer(int nummer, const std::string& name) const
+inline bool CheckRunState::nummerTrifft(int nummer, const std::string& name) const
 {
     // The number counts only when the field of that number has the name.
     if (nummer < 0 || static_cast<std::size_t>(nummer) >= nummernSlots_.size() || name.empty() || name.front() == '/') {
-        return nullptr;
+        return false;
     }
-    const MetaFeld* feld = (*nummern_)[static_cast<std::size_t>(nummer)];
-    return gleicherName(feld->getUniqueName(), name) ? feld : nullptr;
+    // The form's short names from the dense table, without reaching the field.
+    if (namen_ != nullptr && name.size() <= 8) {
+        return (*namen_)[static_cast<std::size_t>(nummer)] == Namenswort::von(name);
+    }
+    return gleicherName((*nummern_)[static_cast<std::size_t>(nummer)]->getUniqueName(), name);
+}
+
+inline const MetaFeld* CheckRunState::nummerntreffer(int nummer, const std::string& name) const
+{
+    return nummerTrifft(nummer, name) ? (*nummern_)[static_cast<std::size_t>(nummer)] : nullptr;
 }
 
 const MetaFeld* CheckRunState::feldMitNummer(int nummer, const std::string& name) const
@@ -300,11 +315,20 @@ const MetaFeld* CheckRunState::feldMitNummer(int nummer, const std::string& name
     return nummerntreffer(nummer, name);
 }
 
+const IFormatDefinition* CheckRunState::formatMitNummer(int nummer, const std::string& name) const
+{
+    if (!nummerTrifft(nummer, name)) {
+        return nullptr;
+    }
+    const auto stelle = static_cast<std::size_t>(nummer);
+    return formate_ != nullptr ? (*formate_)[stelle] : (*nummern_)[stelle]->getFormatDefinition();
+}
+
 // The hot path of every lookup, inlined into them; the lookup by name stays apart.
 inline const CheckRunState::Feldslot* CheckRunState::slotVon(const RtInternalIdentifier& id) const
 {
     const int nummer = id.getFeldNummer();
-    if (nummerntreffer(nummer, id.getName()) != nullptr) {
+    if (nummerTrifft(nummer, id.getName())) {
         const std::uint32_t slot = nummernSlots_[static_cast<std::size_t>(nummer)];
         return slot == 0 ? nullptr : &slots_[slot - 1];
     }
@@ -482,22 +506,28 @@ inline bool CheckRunState::gleich(const Schluessel& schluessel, const RtInternal
 }
 
 // The common cases inline: the one occurrence, or the last one found or the next.
-inline std::uint32_t CheckRunState::findeImSlot(const Feldslot& slot, const RtInternalIdentifier& id) const
+template <typename Kennung>
+inline std::uint32_t CheckRunState::findeNahe(const Feldslot& slot, const Kennung& kennung) const
 {
     const std::vector<Schluessel>& mehrere = slot.mehrere;
     if (mehrere.empty() && slot.gross == nullptr) {
         // An empty slot's key has no entry: equal or not, the answer is its entry.
-        return gleich(slot.einzel, id) ? slot.einzel.eintrag : kKeinEintrag;
+        return gleich(slot.einzel, kennung) ? slot.einzel.eintrag : kKeinEintrag;
     }
     const std::size_t zuletzt = slot.zuletzt;
-    if (zuletzt < mehrere.size() && gleich(mehrere[zuletzt], id)) {
+    if (zuletzt < mehrere.size() && gleich(mehrere[zuletzt], kennung)) {
         return mehrere[zuletzt].eintrag;
     }
-    if (zuletzt + 1 < mehrere.size() && gleich(mehrere[zuletzt + 1], id)) {
+    if (zuletzt + 1 < mehrere.size() && gleich(mehrere[zuletzt + 1], kennung)) {
         slot.zuletzt = static_cast<std::uint32_t>(zuletzt + 1);
         return mehrere[zuletzt + 1].eintrag;
     }
-    return sucheImSlot(slot, id);
+    return sucheImSlot(slot, kennung);
+}
+
+inline std::uint32_t CheckRunState::findeImSlot(const Feldslot& slot, const RtInternalIdentifier& id) const
+{
+    return findeNahe(slot, id);
 }
 
 std::uint32_t CheckRunState::findePosition(const RtInternalIdentifier& id) const
@@ -710,6 +740,93 @@ int CheckRunState::getFeldStatus(const RtInternalIdentifier& id, bool withContai
         return kNichtVerwendbar;
     }
     return findeImSlot(*slot, id) != kKeinEintrag ? kVerwendbarMitWert : kVerwendbarOhneWert;
+}
+
+int CheckRunState::vergleiche(const Schluessel& schluessel, const Kurzkennung& kurz)
+{
+    if (schluessel.usb != kurz.usb) {
+        return schluessel.usb < kurz.usb ? -1 : 1;
+    }
+    if (schluessel.anzahl != kurz.anzahl) {
+        return schluessel.anzahl < kurz.anzahl ? -1 : 1;
+    }
+    // Equal counts of at most kKurz: the slot's key holds every index.
+    for (std::size_t i = 0; i < kurz.anzahl; ++i) {
+        if (schluessel.indices[i] != kurz.indices[i]) {
+            return schluessel.indices[i] < kurz.indices[i] ? -1 : 1;
+        }
+    }
+    return 0;
+}
+
+inline bool CheckRunState::gleich(const Schluessel& schluessel, const Kurzkennung& kurz)
+{
+    // USB number, count and the six indices as one block of 32 bytes: both keys leave the
+    // indices beyond their count at 0 (a slot's key of more than six has another count).
+    static_assert(offsetof(Schluessel, anzahl) == offsetof(Schluessel, usb) + 4 &&
+                      offsetof(Schluessel, indices) == offsetof(Schluessel, usb) + 8 &&
+                      offsetof(Kurzkennung, anzahl) == offsetof(Kurzkennung, usb) + 4 &&
+                      offsetof(Kurzkennung, indices) == offsetof(Kurzkennung, usb) + 8 &&
+                      sizeof(Schluessel::indices) == sizeof(Kurzkennung::indices),
+                  "both keys hold USB number, count and indices in the same layout");
+    return std::memcmp(&schluessel.usb, &kurz.usb, 8 + sizeof(kurz.indices)) == 0;
+}
+
+// sucheImSlot for a slot kept as one key or a sorted vector (not as a map).
+[[gnu::noinline]] std::uint32_t CheckRunState::sucheImSlot(const Feldslot& slot, const Kurzkennung& kurz) const
+{
+    const std::vector<Schluessel>& mehrere = slot.mehrere;
+    const auto stelle =
+        std::lower_bound(mehrere.begin(), mehrere.end(), kurz,
+                         [](const Schluessel& schluessel, const Kurzkennung& k) { return vergleiche(schluessel, k) < 0; });
+    if (stelle == mehrere.end() || !gleich(*stelle, kurz)) {
+        return kKeinEintrag;
+    }
+    slot.zuletzt = static_cast<std::uint32_t>(stelle - mehrere.begin());
+    return stelle->eintrag;
+}
+
+inline std::uint32_t CheckRunState::findeKurz(const Kurzkennung& kurz, bool withContainers, int& status) const
+{
+    static_assert(Kurzkennung::kIndices == kKurz, "a compact key fits a slot's key");
+    // The key alone serves a numbered field whose slot holds neither marks nor a map: the
+    // identifier, its indices and the field's metadata stay untouched.
+    status = kNachKennung;
+    const int nummer = kurz.feldNummer;
+    if (namen_ == nullptr || nummer < 0 || static_cast<std::size_t>(nummer) >= namen_->size() ||
+        !kurz.hatNamen((*namen_)[static_cast<std::size_t>(nummer)])) {
+        return kKeinEintrag;
+    }
+    const std::uint32_t position = nummernSlots_[static_cast<std::size_t>(nummer)];
+    if (position == 0) {
+        status = kVerwendbarOhneWert;
+        return kKeinEintrag;
+    }
+    const Feldslot& slot = slots_[position - 1];
+    if (slot.feldMarke || (withContainers && slot.containerMarke) || slot.gross != nullptr) {
+        return kKeinEintrag;
+    }
+    const std::uint32_t eintrag = findeNahe(slot, kurz);
+    status = eintrag != kKeinEintrag ? kVerwendbarMitWert : kVerwendbarOhneWert;
+    return eintrag;
+}
+
+int CheckRunState::getFeldStatus(const Kurzkennung& kurz, const RtInternalIdentifier& id, bool withContainers) const
+{
+    int status = kNachKennung;
+    findeKurz(kurz, withContainers, status);
+    return status != kNachKennung ? status : getFeldStatus(id, withContainers);
+}
+
+const std::string& CheckRunState::getWert(const Kurzkennung& kurz, const RtInternalIdentifier& id,
+                                          bool withContainers, int& status) const
+{
+    const std::uint32_t eintrag = findeKurz(kurz, withContainers, status);
+    if (status == kNachKennung) {
+        status = getFeldStatus(id, withContainers);
+        return status == kVerwendbarMitWert ? getWert(id) : leererText();
+    }
+    return eintrag != kKeinEintrag ? eintraege_[eintrag].wert : leererText();
 }
 
 bool CheckRunState::isVerwendbar(const RtInternalIdentifier& id, bool withContainers) const

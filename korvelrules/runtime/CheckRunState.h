@@ -17,6 +17,7 @@
 
 #include "korvelrules/engine/RtExternalIdentifier.h"
 #include "korvelrules/engine/RtInternalIdentifier.h"
+#include "korvelrules/runtime/Kurzkennung.h"
 #include "korvelrules/runtime/OccurrenceIndex.h"
 #include "korvelrules/runtime/SemanticIndexTable.h"
 #include "korvelrules/runtime/UsbNumbering.h"
@@ -26,6 +27,7 @@ namespace korvelrules_51_0 {
 class DarstellungsOptionen;
 class IApplikationsBed;
 class IDaten;
+class IFormatDefinition;
 class IIdentifier;
 class IMetaDataValidierung;
 class MetaContainer;
@@ -100,12 +102,22 @@ public:
     {
         return feldMitNummer(id.getFeldNummer(), id.getName());
     }
+    // The format of that field (feldMitNummer(...)->getFormatDefinition()), without reaching
+    // the field; null when the number does not stand for the name.
+    const IFormatDefinition* formatMitNummer(int nummer, const std::string& name) const;
     // kVerwendbarMitWert, kVerwendbarOhneWert or kNichtVerwendbar: isVerwendbar, then hasWert,
     // in one lookup.
     static constexpr int kVerwendbarMitWert = 0;
     static constexpr int kVerwendbarOhneWert = 1;
     static constexpr int kNichtVerwendbar = 2;
     int getFeldStatus(const RtInternalIdentifier& id, bool withContainers) const;
+    // The same for an occurrence given also by its compact key (Kurzkennung::von(id)): found
+    // through the key alone where it can be, else through the identifier.
+    int getFeldStatus(const Kurzkennung& kurz, const RtInternalIdentifier& id, bool withContainers) const;
+    // The field state of that occurrence in status, and its stored form (getWert) when the
+    // state is kVerwendbarMitWert, else the empty text: one lookup for both.
+    const std::string& getWert(const Kurzkennung& kurz, const RtInternalIdentifier& id, bool withContainers,
+                               int& status) const;
     RtExternalIdentifier toExternalIdentifier(const RtInternalIdentifier& id) const;
     // The same into out, reusing out's storage (one per finding otherwise costs two allocations).
     void toExternalIdentifier(const RtInternalIdentifier& id, RtExternalIdentifier& out) const;
@@ -203,6 +215,21 @@ private:
     const MetaContainer* containerVon(const std::string& name, const MetaContainer* container) const;
     // The metadata's field of that number when it has that name, else null.
     const MetaFeld* nummerntreffer(int nummer, const std::string& name) const;
+    // Whether the metadata's field of that number has that name.
+    bool nummerTrifft(int nummer, const std::string& name) const;
+    // The same as vergleiche and gleich for a compact key (at most kKurz indices).
+    static int vergleiche(const Schluessel& schluessel, const Kurzkennung& kurz);
+    static bool gleich(const Schluessel& schluessel, const Kurzkennung& kurz);
+    // For a slot without a map.
+    std::uint32_t sucheImSlot(const Feldslot& slot, const Kurzkennung& kurz) const;
+    // The position of the entry of a compact key's occurrence (kKeinEintrag when it has no
+    // value), with status set as getFeldStatus answers; status kNachKennung when the key
+    // cannot answer and the identifier has to be asked.
+    static constexpr int kNachKennung = -1;
+    std::uint32_t findeKurz(const Kurzkennung& kurz, bool withContainers, int& status) const;
+    // findeImSlot for either kind of key.
+    template <typename Kennung>
+    std::uint32_t findeNahe(const Feldslot& slot, const Kennung& kennung) const;
     // The slot of the identifier's name, null when the run has none for it.
     const Feldslot* slotVon(const RtInternalIdentifier& id) const;
     const Feldslot* slotNachName(const std::string& name) const;
@@ -231,6 +258,10 @@ private:
     // name by the name.
     std::vector<Feldslot> slots_;
     const std::vector<const MetaFeld*>* nummern_ = nullptr;
+    // The unique names of nummern_ as words, null when the metadata has none.
+    const std::vector<Namenswort>* namen_ = nullptr;
+    // Their formats, null with namen_.
+    const std::vector<const IFormatDefinition*>* formate_ = nullptr;
     std::vector<std::uint32_t> nummernSlots_;
     std::unordered_map<std::string, std::uint32_t> namensSlots_;
     std::vector<std::pair<const MetaContainer*, std::uint32_t>> containerSlots_;

@@ -67,7 +67,7 @@ OXARationalNumber NumberCombiner::SummeCombiner::verknuepfe(const OXARationalNum
 
 bool NumberCombiner::SummeCombiner::pruefeFormat(const IFormatDefinition* format) const
 {
-    if (const auto* zahl = dynamic_cast<const FormatDefinitionZahl*>(format)) {
+    if (const FormatDefinitionZahl* zahl = alsZahlFormat(format)) {
         return zahl->isNegativErlaubt();
     }
     return true;

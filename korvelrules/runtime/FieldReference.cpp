@@ -117,17 +117,20 @@ IndexIntervall intervallAusText(const std::string& text, const std::string& refe
 
 // ---- FieldReference --------------------------------------------------------------
 
+static_assert(sizeof(std::shared_ptr<const RtInternalIdentifier>) + sizeof(Kurzkennung) <= 64,
+              "the fixed occurrence and its key fill the reference's first cache line");
+
 FieldReference::FieldReference()
-    : usb_{kKeineUsb, kKeineUsb}, repeatable_(false), filterKennung_(nullptr), art_(kLeer), useParent_(false)
+    : filterKennung_(nullptr), usb_{kKeineUsb, kKeineUsb}, art_(kLeer), repeatable_(false), useParent_(false)
 {
 }
 
 FieldReference::FieldReference(const FieldReference& other)
-    : name_(other.name_), usb_(other.usb_), indices_(other.indices_),
+    : festeKennung_(other.festeKennung_), festeKurzkennung_(other.festeKurzkennung_), name_(other.name_),
+      attribute_(other.attribute_), indices_(other.indices_),
       template_(other.template_ ? std::make_unique<SemanticIndexTemplate>(*other.template_) : nullptr),
-      attribute_(other.attribute_), repeatable_(other.repeatable_), filterKennung_(other.filterKennung_),
-      art_(other.art_), useParent_(other.useParent_), feldNummer_(other.feldNummer_),
-      festeKennung_(other.festeKennung_)
+      filterKennung_(other.filterKennung_), usb_(other.usb_), art_(other.art_), feldNummer_(other.feldNummer_),
+      repeatable_(other.repeatable_), useParent_(other.useParent_)
 {
 }
 
@@ -327,6 +330,7 @@ void FieldReferenceBuilder::build(FieldReference& out) const
     out.useParent_ = useParent_;
     out.feldNummer_ = feldNummer_;
     out.festeKennung_ = festeKennungVon(out);
+    out.festeKurzkennung_ = out.festeKennung_ ? Kurzkennung::von(*out.festeKennung_) : Kurzkennung();
 }
 
 FieldReference FieldReferenceBuilder::build() const

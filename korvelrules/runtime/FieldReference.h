@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "korvelrules/engine/RtInternalIdentifier.h"
+#include "korvelrules/runtime/Kurzkennung.h"
 
 namespace korvelrules_51_0 {
 
@@ -29,7 +30,10 @@ struct IndexIntervall {
     }
 };
 
-class FieldReference {
+// Aligned to a cache line: the presence tests of the rules read a fixed reference through
+// its first 64 bytes alone (the fixed occurrence and its compact key), which then share
+// one line also in the arrays of a rule's references.
+class alignas(64) FieldReference {
 public:
     static constexpr int kLeer = 0;
     static constexpr int kFeld = 1;
@@ -63,25 +67,30 @@ public:
     // range, no position taken from the state or a semantic index, no template and no
     // filter. Null otherwise. Resolving it in any state gives this identifier.
     const RtInternalIdentifier* getFesteKennung() const { return festeKennung_.get(); }
+    // The compact key of that occurrence (Kurzkennung::von of it), not usable when there is
+    // none.
+    const Kurzkennung& getFesteKurzkennung() const { return festeKurzkennung_; }
 
     bool operator<(const FieldReference& other) const;
 
 private:
     friend class FieldReferenceBuilder;
 
-    std::string name_;
-    IndexIntervall usb_;
-    std::vector<IndexIntervall> indices_;
-    std::unique_ptr<SemanticIndexTemplate> template_;
-    std::string attribute_;
-    bool repeatable_;
-    const IterationFilter* filterKennung_;
-    int art_;
-    bool useParent_;
-    int feldNummer_ = -1;
     // Built with the reference and never changed, so copies share it; most references
     // are built once and resolved on every rule call.
     std::shared_ptr<const RtInternalIdentifier> festeKennung_;
+    Kurzkennung festeKurzkennung_;
+    // The rest ordered by size, so that the reference takes three lines.
+    std::string name_;
+    std::string attribute_;
+    std::vector<IndexIntervall> indices_;
+    std::unique_ptr<SemanticIndexTemplate> template_;
+    const IterationFilter* filterKennung_;
+    IndexIntervall usb_;
+    int art_;
+    int feldNummer_ = -1;
+    bool repeatable_;
+    bool useParent_;
 };
 
 // Where the semantic index of a reference comes from: nowhere, the value of another

@@ -253,6 +253,12 @@ void MetaDatenartVZApp::init(const MetaAppDef& app, const MetaFeldDef* const* fe
     }
     if (laufend) {
         felderNachLaufnummer_ = alleFelder_;
+        namenNachLaufnummer_.reserve(alleFelder_.size());
+        formateNachLaufnummer_.reserve(alleFelder_.size());
+        for (const MetaFeld* feld : alleFelder_) {
+            namenNachLaufnummer_.push_back(Namenswort::von(feld->getUniqueName()));
+            formateNachLaufnummer_.push_back(feld->getFormatDefinition());
+        }
     }
 
     for (MetaContainer* wurzel : wurzelContainer_) {

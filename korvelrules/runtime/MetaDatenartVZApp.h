@@ -15,6 +15,7 @@
 #include <boost/date_time/posix_time/ptime.hpp>
 
 #include "korvelrules/runtime/IMetaDatenartVZApp.h"
+#include "korvelrules/runtime/Kurzkennung.h"
 #include "korvelrules/runtime/MetaEntity.h"
 #include "korvelrules/runtime/TextIndex.h"
 
@@ -82,6 +83,11 @@ public:
     // The fields by number when the numbers run from 0 in table order and every field has a
     // unique name of its own, so that a number stands for one name; else empty.
     const std::vector<const MetaFeld*>& getFelderNachLaufnummer() const { return felderNachLaufnummer_; }
+    // The unique names of getFelderNachLaufnummer as words, in the same order: the run state
+    // checks a field number against a name in this dense table, without reaching the field.
+    const std::vector<Namenswort>& getNamenNachLaufnummer() const { return namenNachLaufnummer_; }
+    // Their formats, in the same order.
+    const std::vector<const IFormatDefinition*>& getFormateNachLaufnummer() const { return formateNachLaufnummer_; }
 
 private:
     std::string name_;
@@ -103,6 +109,8 @@ private:
     TextIndex<MetaFeld*> feldNachEindeutigemNamen_;
     std::vector<const MetaFeld*> alleFelder_;
     std::vector<const MetaFeld*> felderNachLaufnummer_;
+    std::vector<Namenswort> namenNachLaufnummer_;
+    std::vector<const IFormatDefinition*> formateNachLaufnummer_;
     std::unique_ptr<MetaDataValidierungIntern> regelmengenMeta_;
     boost::posix_time::ptime jahresbeginn_;
     std::unordered_map<std::string, int> maxUsb_;

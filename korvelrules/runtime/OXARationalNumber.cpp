@@ -1,9 +1,22 @@
 #include "korvelrules/runtime/OXARationalNumber.h"
 
+#include <typeinfo>
+
 #include "korvelrules/formats/FormatDefinitionZahl.h"
 #include "korvelrules/runtime/OXAString.h"
 
 namespace korvelrules_51_0 {
+
+const FormatDefinitionZahl* alsZahlFormat(const IFormatDefinition* format)
+{
+    if (format == nullptr) {
+        return nullptr;
+    }
+    if (typeid(*format) == typeid(FormatDefinitionZahl)) {
+        return static_cast<const FormatDefinitionZahl*>(format);
+    }
+    return dynamic_cast<const FormatDefinitionZahl*>(format);
+}
 
 OXARationalNumber::OXARationalNumber(const std::string& dezimalText)
     : zahl_(dezimalText), fehlerhaft_(false), kannGroesserSein_(false), kannKleinerSein_(false), ohneWert_(false)
@@ -35,7 +48,7 @@ OXARationalNumber::OXARationalNumber(const OXAString& text, const IFormatDefinit
     kannGroesserSein_ = text.isUnbekannt();
     kannKleinerSein_ = text.isUnbekannt();
     if (text.isUnbekannt()) {
-        if (const auto* zahlFormat = dynamic_cast<const FormatDefinitionZahl*>(format)) {
+        if (const FormatDefinitionZahl* zahlFormat = alsZahlFormat(format)) {
             kannKleinerSein_ = zahlFormat->isNegativErlaubt();
         }
     }

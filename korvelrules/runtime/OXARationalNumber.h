@@ -12,8 +12,13 @@
 
 namespace korvelrules_51_0 {
 
+class FormatDefinitionZahl;
 class IFormatDefinition;
 class OXAString;
+
+// dynamic_cast<const FormatDefinitionZahl*>(format), with the exact type tried first: the
+// generic cast walks the type's bases, and the rules ask for every unknown number read.
+const FormatDefinitionZahl* alsZahlFormat(const IFormatDefinition* format);
 
 class OXARationalNumber : public OXAValue {
 public:

@@ -26,18 +26,19 @@ namespace {
 using boost::posix_time::not_a_date_time;
 using boost::posix_time::ptime;
 
-// Visits the occurrences one reference names in a state until besuche answers true; a
-// reference with a range is bound as a value reference (narrowed to the run state when
-// asked). Answers whether the visit was stopped.
+// Visits the occurrences one reference names in a state, handing besuche the field state of
+// each (getFeldStatus with mitContainern), until besuche answers true; a reference with a
+// range is bound as a value reference (narrowed to the run state when asked). Answers
+// whether the visit was stopped.
 template <typename Besuch>
 bool besucheVorkommen(const RuntimeController& ctx, const IterationState& state, const FieldReference& ref,
-                      bool binden, bool mitVorkommen, Besuch besuche)
+                      bool binden, bool mitVorkommen, bool mitContainern, Besuch besuche)
 {
     if (const RtInternalIdentifier* fest = ref.getFesteKennung()) {
-        return besuche(*fest);
+        return besuche(ctx.getFeldStatus(ref.getFesteKurzkennung(), *fest, mitContainern));
     }
     if (!ref.isRepeatable()) {
-        return besuche(ctx.kennungIn(state, ref));
+        return besuche(ctx.getFeldStatus(ctx.kennungIn(state, ref), mitContainern));
     }
     ValueReference wert(ref, state);
     if (binden) {
@@ -50,7 +51,7 @@ bool besucheVorkommen(const RuntimeController& ctx, const IterationState& state,
     RtInternalIdentifier id(std::string(), std::vector<int>(), kKeineUsb);
     while (it.hasNext()) {
         it.next(id);
-        if (besuche(id)) {
+        if (besuche(ctx.getFeldStatus(id, mitContainern))) {
             return true;
         }
     }
@@ -59,7 +60,9 @@ bool besucheVorkommen(const RuntimeController& ctx, const IterationState& state,
 
 bool mitFilter(const FieldReference& ref)
 {
-    return ref.isRepeatable() && ref.getFilterKennung() != nullptr;
+    // A fixed reference has no range, so no filter: asking it first keeps the test of a
+    // fixed reference within the reference's first cache line.
+    return ref.getFesteKennung() == nullptr && ref.isRepeatable() && ref.getFilterKennung() != nullptr;
 }
 
 bool nurZiffern(const std::string& text)
@@ -167,6 +170,15 @@ int RuntimeController::getFeldStatus(const RtInternalIdentifier& id, bool mitCon
     return laufzustand_->getFeldStatus(id, mitContainern && mitContainerMarken_ == 1);
 }
 
+int RuntimeController::getFeldStatus(const Kurzkennung& kurz, const RtInternalIdentifier& id,
+                                     bool mitContainern) const
+{
+    if (mitContainern && mitContainerMarken_ < 0) {
+        mitContainerMarken_ = meta_->istOhneA12DV() ? 0 : 1;
+    }
+    return laufzustand_->getFeldStatus(kurz, id, mitContainern && mitContainerMarken_ == 1);
+}
+
 bool RuntimeController::bindeAnLaufzustand(ValueReference& ref) const
 {
     const std::size_t positionen = ref.getPositionen();
@@ -199,9 +211,8 @@ ValidType RuntimeController::isLeer(const IterationState& state, const std::vect
     bool unsicher = false;
     for (const auto& ref : refs) {
         unsicher = unsicher || mitFilter(ref);
-        const bool leer = besucheVorkommen(*this, state, ref, false, false, [&](const RtInternalIdentifier& id) {
-            return getFeldStatus(id, false) != kMitWert;
-        });
+        const bool leer =
+            besucheVorkommen(*this, state, ref, false, false, false, [](int status) { return status != kMitWert; });
         if (leer) {
             return WAHR;
         }
@@ -212,9 +223,8 @@ ValidType RuntimeController::isLeer(const IterationState& state, const std::vect
 ValidType RuntimeController::isAngegeben(const IterationState& state, const std::vector<FieldReference>& refs) const
 {
     for (const auto& ref : refs) {
-        const bool angegeben = besucheVorkommen(*this, state, ref, true, false, [&](const RtInternalIdentifier& id) {
-            return getFeldStatus(id, true) != kOhneWert;
-        });
+        const bool angegeben =
+            besucheVorkommen(*this, state, ref, true, false, true, [](int status) { return status != kOhneWert; });
         if (angegeben) {
             return WAHR;
         }
@@ -225,9 +235,8 @@ ValidType RuntimeController::isAngegeben(const IterationState& state, const std:
 ValidType RuntimeController::isAlleLeer(const IterationState& state, const std::vector<FieldReference>& refs) const
 {
     for (const auto& ref : refs) {
-        const bool angegeben = besucheVorkommen(*this, state, ref, true, true, [&](const RtInternalIdentifier& id) {
-            return getFeldStatus(id, false) == kMitWert;
-        });
+        const bool angegeben =
+            besucheVorkommen(*this, state, ref, true, true, false, [](int status) { return status == kMitWert; });
         if (angegeben) {
             return mitFilter(ref) ? UNBESTIMMT : FALSCH;
         }
@@ -239,9 +248,8 @@ ValidType RuntimeController::isAlleAngegeben(const IterationState& state,
                                              const std::vector<FieldReference>& refs) const
 {
     for (const auto& ref : refs) {
-        const bool leer = besucheVorkommen(*this, state, ref, false, false, [&](const RtInternalIdentifier& id) {
-            return getFeldStatus(id, true) == kOhneWert;
-        });
+        const bool leer =
+            besucheVorkommen(*this, state, ref, false, false, true, [](int status) { return status == kOhneWert; });
         if (leer) {
             return UNBESTIMMT;
         }
@@ -264,8 +272,8 @@ ValidType RuntimeController::isHoechstensEinerAngegeben(const IterationState& st
     int anzahl = 0;
     bool unsicher = false;
     for (const auto& ref : refs) {
-        const bool zweiter = besucheVorkommen(*this, state, ref, true, false, [&](const RtInternalIdentifier& id) {
-            if (getFeldStatus(id, false) != kMitWert) {
+        const bool zweiter = besucheVorkommen(*this, state, ref, true, false, false, [&](int status) {
+            if (status != kMitWert) {
                 return false;
             }
             unsicher = unsicher || mitFilter(ref);
@@ -371,16 +379,25 @@ const MetaFeld* RuntimeController::feldMitNummer(int nummer, const std::string& 
     return laufzustand_->feldMitNummer(nummer, name);
 }
 
+const IFormatDefinition* RuntimeController::formatMitNummer(int nummer, const std::string& name) const
+{
+    // As feldMitNummer(nummer, name)->getFormatDefinition(): every field has a format.
+    if (nummer < 0 || laufzustand_->getMetaDaten() != meta_) {
+        return nullptr;
+    }
+    return laufzustand_->formatMitNummer(nummer, name);
+}
+
 const IFormatDefinition* RuntimeController::formatVon(const RtInternalIdentifier& id) const
 {
-    const MetaFeld* feld = feldMitNummer(id.getFeldNummer(), id.getName());
-    return feld != nullptr ? feld->getFormatDefinition() : formatVon(id.getName());
+    const IFormatDefinition* format = formatMitNummer(id.getFeldNummer(), id.getName());
+    return format != nullptr ? format : formatVon(id.getName());
 }
 
 const IFormatDefinition* RuntimeController::formatVon(const FieldReference& ref) const
 {
-    const MetaFeld* feld = feldMitNummer(ref.getFeldNummer(), ref.getName());
-    return feld != nullptr ? feld->getFormatDefinition() : formatVon(ref.getName());
+    const IFormatDefinition* format = formatMitNummer(ref.getFeldNummer(), ref.getName());
+    return format != nullptr ? format : formatVon(ref.getName());
 }
 
 std::string RuntimeController::getWertText(const RtInternalIdentifier& id) const
@@ -388,19 +405,16 @@ std::string RuntimeController::getWertText(const RtInternalIdentifier& id) const
     return isVerwendbar(id, false) ? laufzustand_->getWert(id) : std::string();
 }
 
-OXAString RuntimeController::gespeicherterText(const RtInternalIdentifier& id) const
+OXAString RuntimeController::gespeicherterText(const std::string& wert) const
 {
-    const std::string& wert = laufzustand_->getWert(id);
     if (wert.empty()) {
         return OXAString::unbekannterText();
     }
     return OXAString(wert, false, false);
 }
 
-OXARationalNumber RuntimeController::gespeicherteZahl(const RtInternalIdentifier& id,
-                                                       const IFormatDefinition* format) const
+OXARationalNumber RuntimeController::gespeicherteZahl(const std::string& wert, const IFormatDefinition* format) const
 {
-    const std::string& wert = laufzustand_->getWert(id);
     if (wert.empty()) {
         return OXARationalNumber(OXAString::unbekannterText(), format);
     }
@@ -413,7 +427,7 @@ OXAString RuntimeController::getString(const RtInternalIdentifier& id) const
     if (!isVerwendbar(id, false)) {
         return OXAString::fehlerhafterText();
     }
-    return gespeicherterText(id);
+    return gespeicherterText(laufzustand_->getWert(id));
 }
 
 OXAString RuntimeController::getString(const IterationState& state, const FieldReference& ref) const
@@ -437,12 +451,23 @@ OXARationalNumber RuntimeController::getZahl(const RtInternalIdentifier& id) con
     if (!isVerwendbar(id, false)) {
         return OXARationalNumber(OXAString::fehlerhafterText(), format);
     }
-    return gespeicherteZahl(id, format);
+    return gespeicherteZahl(laufzustand_->getWert(id), format);
 }
 
 OXARationalNumber RuntimeController::getZahl(const IterationState& state, const FieldReference& ref) const
 {
-    return getZahl(kennungIn(state, ref));
+    const RtInternalIdentifier* fest = ref.getFesteKennung();
+    if (fest == nullptr) {
+        return getZahl(kennungIn(state, ref));
+    }
+    // As getZahl of the occurrence, with usability and value from one lookup by its key.
+    const IFormatDefinition* format = formatVon(*fest);
+    int status = kNichtVerwendbar;
+    const std::string& wert = laufzustand_->getWert(ref.getFesteKurzkennung(), *fest, false, status);
+    if (status == kNichtVerwendbar) {
+        return OXARationalNumber(OXAString::fehlerhafterText(), format);
+    }
+    return gespeicherteZahl(wert, format);
 }
 
 OXADate RuntimeController::getDatum(const RtInternalIdentifier& id) const
@@ -827,22 +852,22 @@ OXADate RuntimeController::erzeugeZeit(const OXARationalNumber& stunde, const OX
 
 // The aggregation has tested the occurrence for usability and holds its field's format.
 template <>
-OXARationalNumber RuntimeController::lies<OXARationalNumber>(const RtInternalIdentifier& id,
+OXARationalNumber RuntimeController::lies<OXARationalNumber>(const std::string& wert,
                                                              const IFormatDefinition* format) const
 {
-    return gespeicherteZahl(id, format);
+    return gespeicherteZahl(wert, format);
 }
 
 template <>
-OXADate RuntimeController::lies<OXADate>(const RtInternalIdentifier& id, const IFormatDefinition* format) const
+OXADate RuntimeController::lies<OXADate>(const std::string& wert, const IFormatDefinition* format) const
 {
-    return datumAusText(gespeicherterText(id), format);
+    return datumAusText(gespeicherterText(wert), format);
 }
 
 template <>
-OXAString RuntimeController::lies<OXAString>(const RtInternalIdentifier& id, const IFormatDefinition*) const
+OXAString RuntimeController::lies<OXAString>(const std::string& wert, const IFormatDefinition*) const
 {
-    return gespeicherterText(id);
+    return gespeicherterText(wert);
 }
 
 template <typename V, typename R>
@@ -862,10 +887,12 @@ R RuntimeController::aggregiere(const IterationState& state, const std::vector<F
                 feldMitNummer(ref.getFeldNummer(), ref.getName()) == nullptr) {
                 meta_->getPfadName(ref.getName());
             }
-            if (!isVerwendbar(*fest, false)) {
+            int status = kNichtVerwendbar;
+            const std::string& gespeichert = laufzustand_->getWert(ref.getFesteKurzkennung(), *fest, false, status);
+            if (status == kNichtVerwendbar) {
                 return fehlerhaft;
             }
-            combiner.add(lies<V>(*fest, format), format, true);
+            combiner.add(lies<V>(gespeichert, format), format, true);
             continue;
         }
         ValueReference wert(ref, state);
@@ -887,7 +914,7 @@ R RuntimeController::aggregiere(const IterationState& state, const std::vector<F
             if (!isVerwendbar(id, false)) {
                 return fehlerhaft;
             }
-            combiner.add(lies<V>(id, format), format, true);
+            combiner.add(lies<V>(laufzustand_->getWert(id), format), format, true);
             ++besucht;
         }
         if (mitVorkommensfilter && besucht < anzahl) {

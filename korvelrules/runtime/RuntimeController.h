@@ -100,6 +100,8 @@ public:
     bool isVerwendbar(const RtInternalIdentifier& id, bool mitContainern) const;
     // 0 usable with value, 1 usable without value, 2 not usable.
     int getFeldStatus(const RtInternalIdentifier& id, bool mitContainern) const;
+    // The same for an occurrence given also by its compact key (see CheckRunState).
+    int getFeldStatus(const Kurzkennung& kurz, const RtInternalIdentifier& id, bool mitContainern) const;
     // Narrows the ranges of a bound reference to what the run state registered; whether
     // any position changed.
     bool bindeAnLaufzustand(ValueReference& ref) const;
@@ -336,18 +338,21 @@ protected:
     const IFormatDefinition* formatVon(const FieldReference& ref) const;
     // The run state's field of a field number (see CheckRunState::feldMitNummer).
     const MetaFeld* feldMitNummer(int nummer, const std::string& name) const;
+    // Its format, null where feldMitNummer gives none.
+    const IFormatDefinition* formatMitNummer(int nummer, const std::string& name) const;
 
 private:
     template <typename V, typename R>
     R aggregiere(const IterationState& state, const std::vector<FieldReference>& refs, Combiner<V, R>& combiner,
                  const R& fehlerhaft, bool mitVorkommensfilter) const;
-    // The value of a usable occurrence, read with its field's format already at hand.
+    // The value of a usable occurrence from its stored text (the run state's getWert), read
+    // with its field's format already at hand.
     template <typename V>
-    V lies(const RtInternalIdentifier& id, const IFormatDefinition* format) const;
-    OXAString gespeicherterText(const RtInternalIdentifier& id) const;
-    // The number of the stored text, as OXARationalNumber(gespeicherterText(id), format)
+    V lies(const std::string& wert, const IFormatDefinition* format) const;
+    OXAString gespeicherterText(const std::string& wert) const;
+    // The number of the stored text, as OXARationalNumber(gespeicherterText(wert), format)
     // gives it, without copying the text.
-    OXARationalNumber gespeicherteZahl(const RtInternalIdentifier& id, const IFormatDefinition* format) const;
+    OXARationalNumber gespeicherteZahl(const std::string& wert, const IFormatDefinition* format) const;
     OXADate datumAusText(const OXAString& text, const IFormatDefinition* format) const;
 
     int resolveContainerIndex(const std::string& name, int index, const IterationState& state,

@@ -20,12 +20,29 @@
 #include "comp/tavooxa2/OXAIdentifier.h"
 #include "comp/tavooxa2/OXAMurnDaten.h"
 #include "comp/tavooxa2/OXANutzdatenListe.h"
+#include "comp/tavooxa2/PfadTexte.h"
 #include "host/HostLogger.h"
 
 namespace tavo::oxa2 {
 namespace {
 
 using Indices = OXAIdentifier::Indices;
+
+// An identifier of another type than the block's own, as the payload reader hands them in.
+class FremderIdentifier final : public korvelrules_51_0::IIdentifier {
+public:
+    FremderIdentifier(std::string name, Indices indices, int usb) : name_(std::move(name)), indices_(std::move(indices)), usb_(usb) {}
+    explicit FremderIdentifier(const OXAIdentifier& id) : FremderIdentifier(id.getName(), id.getIndices(), id.getUsb()) {}
+    const std::string& getName() const override { return name_; }
+    const std::vector<long>& getIndices() const override { return indices_; }
+    int getUsb() const override { return usb_; }
+    IIdentifier* clone() const override { return new FremderIdentifier(*this); }
+
+private:
+    std::string name_;
+    Indices indices_;
+    int usb_;
+};
 
 // The address of a temporary identifier, valid for the full expression.
 const OXAIdentifier* ptr(const OXAIdentifier& id)
@@ -93,6 +110,88 @@ TEST(OXAIdentifierTest, ConstructorsFillIndicesAsDocumented)
     const OXAIdentifier original("/X/Y", Indices{3, 4}, 7);
     std::unique_ptr<korvelrules_51_0::IIdentifier> copy(original.clone());
     EXPECT_EQ(OXAIdentifier(*copy), original);
+}
+
+// Lists of ones are shared between identifiers, other lists are their own: every way of making,
+// copying, moving and assigning an identifier keeps its indices, also after the source is gone,
+// and the order and equality do not depend on which kind of list an identifier holds.
+TEST(OXAIdentifierTest, CopiesMovesAndAssignmentsKeepTheIndices)
+{
+    const std::vector<Indices> listen = {
+        {1}, {1, 1}, {1, 2}, {2, 1}, {1, 1, -5}, Indices(16, 1), Indices(17, 1), {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2},
+    };
+    for (const Indices& indices : listen) {
+        SCOPED_TRACE(::testing::PrintToString(indices));
+        auto quelle = std::make_unique<OXAIdentifier>("/Gruppe/Untergruppe/Feld", indices, 3);
+        const OXAIdentifier kopie(*quelle);
+        OXAIdentifier zugewiesen("/X", Indices{7, 7});
+        zugewiesen = *quelle;
+        OXAIdentifier bewegtQuelle(*quelle);
+        const OXAIdentifier bewegt(std::move(bewegtQuelle));
+        OXAIdentifier bewegtZugewiesenQuelle(*quelle);
+        OXAIdentifier bewegtZugewiesen("/Y", Indices{1});
+        bewegtZugewiesen = std::move(bewegtZugewiesenQuelle);
+        OXAIdentifier selbst(*quelle);
+        const OXAIdentifier& selbstReferenz = selbst;
+        selbst = selbstReferenz;
+        const OXAIdentifier ausSchnittstelle(static_cast<const korvelrules_51_0::IIdentifier&>(*quelle));
+        const FremderIdentifier fremd(quelle->getName(), indices, 3);
+        const OXAIdentifier ausFremdem(static_cast<const korvelrules_51_0::IIdentifier&>(fremd));
+        quelle.reset();
+        for (const OXAIdentifier* id : std::vector<const OXAIdentifier*>{&kopie, &zugewiesen, &bewegt, &bewegtZugewiesen, &selbst, &ausSchnittstelle, &ausFremdem}) {
+            EXPECT_EQ(id->getIndices(), indices);
+            EXPECT_EQ(id->getName(), "/Gruppe/Untergruppe/Feld");
+            EXPECT_EQ(id->getUsb(), 3);
+            EXPECT_TRUE(*id == kopie);
+            EXPECT_FALSE(IdentifierLess()(*id, kopie));
+            EXPECT_FALSE(IdentifierLess()(kopie, *id));
+            EXPECT_FALSE(IdentifierLess()(static_cast<const korvelrules_51_0::IIdentifier&>(fremd), *id));
+            EXPECT_FALSE(IdentifierLess()(*id, static_cast<const korvelrules_51_0::IIdentifier&>(fremd)));
+        }
+    }
+    // The order of the index lists is that of std::vector, whichever kind of list each side holds.
+    for (const Indices& a : listen) {
+        for (const Indices& b : listen) {
+            const OXAIdentifier links("/F", a);
+            const OXAIdentifier rechts("/F", b);
+            const FremderIdentifier fremd("/F", b, OXAIdentifier::kKeinUsb);
+            EXPECT_EQ(IdentifierLess()(links, rechts), a < b);
+            EXPECT_EQ(IdentifierLess()(links, static_cast<const korvelrules_51_0::IIdentifier&>(fremd)), a < b);
+            EXPECT_EQ(IdentifierLess()(IdentifierTeile(fremd), links), b < a);
+            EXPECT_EQ(IdentifierLess()(links, IdentifierTeile(fremd)), a < b);
+            EXPECT_EQ(links == rechts, a == b);
+        }
+    }
+}
+
+// The table finds each of its texts, always the same one, and nothing else: not names that
+// share its texts' ends, middles or lengths (which its hash reads), nor prefixes, extensions or
+// texts with a NUL.
+TEST(PfadTexteTest, FindsEachPathAndNothingElse)
+{
+    std::vector<std::string> pfade = {"/A", "/Vorsatz/StNr", "/USt2A/Allg/Unternehmen/E3000901",
+                                      "/USt2A/Umsaetze/Tabelle/Ums_allg/E3003303", "/Vorsatz/StNr", ""};
+    for (int k = 0; k < 5000; ++k) {
+        pfade.push_back("/Gruppe" + std::to_string(k % 50) + "/Untergruppe/E" + std::to_string(3000000 + k));
+    }
+    const PfadTexte texte(pfade);
+    EXPECT_EQ(texte.size(), pfade.size() - 1);
+    for (const std::string& pfad : pfade) {
+        const std::string* gefunden = texte.finde(pfad);
+        ASSERT_NE(gefunden, nullptr) << pfad;
+        EXPECT_EQ(*gefunden, pfad);
+        EXPECT_EQ(texte.finde(std::string(pfad)), gefunden);
+    }
+    const std::vector<std::string> fehlen = {
+        "/B", "/Vorsatz/StN", "/Vorsatz/StNrX", "/vorsatz/StNr", "X/USt2A/Allg/Unternehmen/E3000901",
+        "/USt2A/Allg/Unternehmer/E3000901", "/USt2B/Umsaetze/Tabelle/Ums_allg/E3003303",
+        std::string("/Vorsatz/StNr\0", 14), "/Gruppe1/Untergruppe/E3000002", "/Gruppe0/Untergruppe/E3005000"};
+    for (const std::string& name : fehlen) {
+        EXPECT_EQ(texte.finde(name), nullptr) << name;
+    }
+    const PfadTexte leer({});
+    EXPECT_EQ(leer.finde(""), nullptr);
+    EXPECT_EQ(leer.finde("/A"), nullptr);
 }
 
 TEST(OXAIdentifierTest, RefusesEmptyIndices)
@@ -202,22 +301,6 @@ TEST(OXADatenTest, CopyIsDeep)
     EXPECT_EQ(copy.getZusatzInfos(), std::vector<std::string>{"Info"});
 }
 
-// An identifier of another type than the block's own, as the payload reader hands them in.
-class FremderIdentifier final : public korvelrules_51_0::IIdentifier {
-public:
-    explicit FremderIdentifier(const OXAIdentifier& id) : name_(id.getName()), indices_(id.getIndices()), usb_(id.getUsb())
-    {
-    }
-    const std::string& getName() const override { return name_; }
-    const std::vector<long>& getIndices() const override { return indices_; }
-    int getUsb() const override { return usb_; }
-    IIdentifier* clone() const override { return new FremderIdentifier(*this); }
-
-private:
-    std::string name_;
-    std::vector<long> indices_;
-    int usb_;
-};
 
 // Many values, far more than a first buffer holds, in a scrambled order with repeats and
 // identifiers that differ only in their USB number or in one index: the block answers as an
@@ -238,6 +321,10 @@ TEST(OXADatenTest, ManyScrambledValuesAnswerAsAnOrderedMap)
         const std::string wert = "w" + std::to_string(k);
         if (k % 7 == 0) {
             EXPECT_EQ(block->insertWert(&id, wert), erwartet.emplace(id, wert).second);
+        } else if (k % 3 == 0) {
+            const FremderIdentifier fremd(id);  // as the payload reader hands them in
+            block->addWert(&fremd, wert);
+            erwartet[id] = wert;
         } else {
             block->addWert(&id, wert);
             erwartet[id] = wert;
@@ -267,6 +354,36 @@ TEST(OXADatenTest, ManyScrambledValuesAnswerAsAnOrderedMap)
         EXPECT_EQ(copy.getWert(&fehlt), "");
         const FremderIdentifier fremd(fehlt);
         EXPECT_EQ(copy.getWert(&fremd), "");
+    }
+}
+
+// As many values as a hostile payload brings: distinct names in falling order (each one lands
+// before all stored so far) and one name repeated with rising indices, some of it twice. The block
+// holds each occurrence once, with its last value, in identifier order.
+TEST(OXADatenTest, HundredThousandValuesInFallingOrderAndRepeats)
+{
+    OXADaten block("/p");
+    for (int k = 100000; k > 0; --k) {
+        const FremderIdentifier id("/Vorsatz/Z" + std::to_string(1000000 + k), Indices{1, 1}, OXAIdentifier::kKeinUsb);
+        block.addWert(&id, "z" + std::to_string(k));
+    }
+    for (int runde = 0; runde < 2; ++runde) {
+        for (long k = 1; k <= 10000; ++k) {
+            const FremderIdentifier id("/Vorsatz/StNr", Indices{1, k}, OXAIdentifier::kKeinUsb);
+            block.addWert(&id, std::to_string(runde) + "-" + std::to_string(k));
+        }
+    }
+    ASSERT_EQ(block.getWerte().size(), 110000u);
+    EXPECT_EQ(block.getWert(ptr(OXAIdentifier("/Vorsatz/Z1000001", Indices{1, 1}))), "z1");
+    EXPECT_EQ(block.getWert(ptr(OXAIdentifier("/Vorsatz/Z1100000", Indices{1, 1}))), "z100000");
+    EXPECT_EQ(block.getWert(ptr(OXAIdentifier("/Vorsatz/StNr", Indices{1, 10000}))), "1-10000");
+    EXPECT_EQ(block.getWert(ptr(OXAIdentifier("/Vorsatz/StNr", Indices{1, 10001}))), "");
+    const OXAIdentifier* vorher = nullptr;
+    for (const auto& [id, wert] : block.getWerte()) {
+        if (vorher != nullptr) {
+            ASSERT_TRUE(IdentifierLess()(*vorher, id));
+        }
+        vorher = &id;
     }
 }
 

@@ -22,7 +22,9 @@
 #include "korvelrules/engine/ValidierungsModus.h"
 #include "korvelrules/formats/DarstellungsOptionen.h"
 #include "korvelrules/runtime/CheckRunState.h"
+#include "korvelrules/runtime/Kurzkennung.h"
 #include "korvelrules/runtime/MetaDataValidierungIntern.h"
+#include "korvelrules/runtime/MetaFeld.h"
 
 namespace {
 
@@ -174,6 +176,7 @@ TEST_F(RunStateLookup, AnswersAsAnOrderedMapOfTheFirstRegistrations)
                 state.addWert(r.id, r.wert, r.wert);
             }
         }
+        std::size_t mitKurzkennung = 0;
         for (const RtInternalIdentifier& probe : proben(werte)) {
             const auto it = erwartet.find(probe);
             const std::string& gespeichert = it == erwartet.end() ? std::string() : it->second;
@@ -182,8 +185,63 @@ TEST_F(RunStateLookup, AnswersAsAnOrderedMapOfTheFirstRegistrations)
             ASSERT_EQ(gespeichert, state.getWert(probe)) << probe.getName();
             ASSERT_EQ(gespeichert, state.getRohwert(probe)) << probe.getName();
             ASSERT_TRUE(state.isVerwendbar(probe, true));
+            // The compact key answers as the identifier, with right, wrong and no numbers.
+            const int status =
+                it != erwartet.end() ? CheckRunState::kVerwendbarMitWert : CheckRunState::kVerwendbarOhneWert;
+            const Kurzkennung kurz = Kurzkennung::von(probe);
+            mitKurzkennung += kurz.isNutzbar() ? 1 : 0;
+            const MetaFeld* feld = state.feldMitNummer(probe.getFeldNummer(), probe.getName());
+            ASSERT_EQ(feld != nullptr ? feld->getFormatDefinition() : nullptr,
+                      state.formatMitNummer(probe.getFeldNummer(), probe.getName()))
+                << probe.getName() << " nummer " << probe.getFeldNummer();
+            for (const bool mitContainern : {false, true}) {
+                ASSERT_EQ(status, state.getFeldStatus(probe, mitContainern)) << probe.getName();
+                ASSERT_EQ(status, state.getFeldStatus(kurz, probe, mitContainern))
+                    << probe.getName() << " usb " << probe.getUsb() << " nummer " << probe.getFeldNummer();
+                int gefunden = -1;
+                ASSERT_EQ(gespeichert, state.getWert(kurz, probe, mitContainern, gefunden)) << probe.getName();
+                ASSERT_EQ(status, gefunden) << probe.getName();
+            }
+        }
+        EXPECT_GT(mitKurzkennung, werte.size());
+    }
+}
+
+TEST(Kurzkennung, IsUsableOnlyWhereItHoldsTheWholeKey)
+{
+    struct Fall {
+        RtInternalIdentifier id;
+        int nummer;
+        bool nutzbar;
+    };
+    const std::vector<Fall> faelle{
+        {RtInternalIdentifier("E3000901", {1, 2, 3, 4, 5, 6}, 3), 7, true},
+        {RtInternalIdentifier("E3000901", {}, kKeineUsb), 0, true},
+        {RtInternalIdentifier("E", {1}, kKeineUsb), 7, true},
+        {RtInternalIdentifier("E3000901", {1, 2, 3, 4, 5, 6, 7}, 3), 7, false},
+        {RtInternalIdentifier("E3000901", {1}, 3), -1, false},
+        {RtInternalIdentifier("E30009012", {1}, 3), 7, false},
+        {RtInternalIdentifier("", {1}, 3), 7, false},
+        {RtInternalIdentifier("/USt2A", {1}, 3), 7, false},
+        {RtInternalIdentifier("E3000901", {1}, 3, SemanticIndexSpec(std::string("x")), std::string()), 7, false},
+        {RtInternalIdentifier("E3000901", {1}, 3, SemanticIndexSpec(), std::string("Text")), 7, false},
+    };
+    for (const Fall& fall : faelle) {
+        RtInternalIdentifier id = fall.id;
+        id.setFeldNummer(fall.nummer);
+        const Kurzkennung kurz = Kurzkennung::von(id);
+        ASSERT_EQ(fall.nutzbar, kurz.isNutzbar()) << id.getName() << " " << id.getIndices().size();
+        if (kurz.isNutzbar()) {
+            EXPECT_TRUE(kurz.hatNamen(Namenswort::von(id.getName())));
+            EXPECT_FALSE(kurz.hatNamen(Namenswort::von(id.getName() + "1")));
+            EXPECT_EQ(id.getUsb(), kurz.usb);
+            EXPECT_EQ(id.getIndices(), std::vector<int>(kurz.indices, kurz.indices + kurz.anzahl));
         }
     }
+    // Names differ as words exactly when they differ, up to eight bytes.
+    EXPECT_FALSE(Namenswort::von("E3000901") == Namenswort::von("E3000902"));
+    EXPECT_FALSE(Namenswort::von("E300090") == Namenswort::von(std::string("E300090\0", 8)));
+    EXPECT_TRUE(Namenswort::von("E30") == Namenswort::von("E30"));
 }
 
 TEST_F(RunStateLookup, MarksAnswerAsTheSetOfMarkedFields)
@@ -221,6 +279,16 @@ TEST_F(RunStateLookup, MarksAnswerAsTheSetOfMarkedFields)
         } else {
             ASSERT_EQ(state.hasWert(probe) ? CheckRunState::kVerwendbarMitWert : CheckRunState::kVerwendbarOhneWert,
                       state.getFeldStatus(probe, false));
+        }
+        for (const bool mitContainern : {false, true}) {
+            const int status = state.getFeldStatus(probe, mitContainern);
+            ASSERT_EQ(status, state.getFeldStatus(Kurzkennung::von(probe), probe, mitContainern))
+                << probe.getName() << " nummer " << probe.getFeldNummer();
+            int gefunden = -1;
+            const std::string& wert = state.getWert(Kurzkennung::von(probe), probe, mitContainern, gefunden);
+            ASSERT_EQ(status, gefunden) << probe.getName();
+            ASSERT_EQ(status == CheckRunState::kVerwendbarMitWert ? state.getWert(probe) : std::string(), wert)
+                << probe.getName();
         }
     }
     EXPECT_GT(treffer, fehler.size());

@@ -50,6 +50,22 @@ TEST(ParseMemory, BlocksAreAlignedDisjointAndReusedByTheirClass)
     EXPECT_EQ(memory.getExceptionMemoryManager(), tavoxerces::XMLPlatformUtils::fgMemoryManager);
 }
 
+TEST(ParseMemory, EachSizeGoesToTheSmallestClassThatHoldsIt)
+{
+    // The largest size of each class (blocks of 32 to 4096 bytes, a 16-byte header each): a freed
+    // block serves a request of its largest size, and never one a byte larger.
+    for (const std::size_t largest : {16u, 48u, 112u, 240u, 496u, 1008u, 2032u, 4080u}) {
+        ParseMemory memory;
+        void* block = memory.allocate(largest - (largest > 16 ? largest / 2 - 8 : 16));
+        memory.deallocate(block);
+        EXPECT_EQ(memory.allocate(largest), block) << largest;
+        memory.deallocate(block);
+        void* larger = memory.allocate(largest + 1);
+        EXPECT_NE(larger, block) << largest;
+        memory.deallocate(larger);
+    }
+}
+
 TEST(ParseMemory, ManyBlocksSpanSeveralChunks)
 {
     ParseMemory memory;

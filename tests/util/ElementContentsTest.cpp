@@ -422,3 +422,73 @@ TEST(QueryXmlForwarding, CountsTheHandedOnElementsTowardsTheDepth)
         EXPECT_EQ(result.hasError(), plain.hasError());
     }
 }
+
+TEST(QueryXmlForwarding, TagPlacesGiveTheParsersOffsets)
+{
+    // The lean scan finds its places by walking the tags; the full parser's source offsets are
+    // the reference. Every document here is well-formed, so neither scan may fail.
+    const std::string header = "<NutzdatenHeader version=\"1>/\" x='a\"b'><NutzdatenTicket>T&amp;1 &gt; 0"
+                               "</NutzdatenTicket ><Empfaenger id=\"F\" />\r\n</NutzdatenHeader\n>";
+    const std::string tricky = "<Q v='>' w=\"/>\"><!-- <Nutzdaten> </Nutzdaten> --><![CDATA[</Nutzdaten><a>]]>"
+                               "<?p </Nutzdaten> > ?>a > b &lt;&#60;<E/><E a=\"1\"/><Nutzdaten>x</Nutzdaten >"
+                               "<Nutzdaten/></Q>";
+    std::string deep = "<e>\xF0\x9F\x98\x80</e>";
+    for (int k = 0; k < 100; ++k) {
+        deep = "<d>" + deep + "</d>";
+    }
+    auto blockWith = [&](const std::string& nutzdaten) {
+        return "<Nutzdatenblock>" + header + nutzdaten + "<Danach/></Nutzdatenblock>";
+    };
+    const struct {
+        const char* name;
+        std::string xml;
+    } cases[] = {
+        {"Plain", delivery(block("<Nutzdaten><Q>1</Q></Nutzdaten>") + block("<Nutzdaten>2</Nutzdaten>"))},
+        {"TagsThatHideMarkup", delivery(blockWith("<Nutzdaten>" + tricky + "</Nutzdaten>"))},
+        {"MarkupAroundTheEnvelope",
+         "<?xml version='1.0' encoding='UTF-8'?><?pi x?><!-- <Korvel> --><Korvel xmlns=\"urn:k\"><!-- </DatenTeil> -->"
+         "<DatenTeil><?p <Nutzdatenblock>?>" +
+             blockWith("<Nutzdaten><![CDATA[<x>]]><y/></Nutzdaten>") + "<![CDATA[</DatenTeil>]]></DatenTeil></Korvel>"
+             "<!-- after -->\n"},
+        {"ByteOrderMarkAndCrLf",
+         "\xEF\xBB\xBF<?xml version=\"1.0\"?>\r\n<Korvel>\r\n<DatenTeil>\r\n" +
+             blockWith("<Nutzdaten>\r\n<Q>\r\n1\r\n</Q>\r\n</Nutzdaten>") + "\r\n</DatenTeil>\r\n</Korvel>\r\n"},
+        {"NamesBeyondAscii",
+         delivery("<Nutzdatenblock><NutzdatenHeader version=\"\xC3\xA4\"><NutzdatenTicket>\xE2\x82\xAC</NutzdatenTicket>"
+                  "<Gr\xC3\xB6\xC3\x9F" "e/><\xE5\x90\x8D\xE5\x89\x8D>\xF0\x9F\x98\x80</\xE5\x90\x8D\xE5\x89\x8D>"
+                  "</NutzdatenHeader><Nutzdaten><\xC3\x84>1</\xC3\x84></Nutzdaten></Nutzdatenblock>")},
+        {"Prefixes", "<k:Korvel xmlns:k=\"urn:k\"><k:DatenTeil><k:Nutzdatenblock><k:NutzdatenHeader version=\"1\"/>"
+                     "<k:Nutzdaten><Q xmlns:q=\"urn:q\"><q:E q:a=\"1\">x</q:E></Q></k:Nutzdaten></k:Nutzdatenblock>"
+                     "</k:DatenTeil></k:Korvel>"},
+        {"NestedLikeNamed", delivery(block("<Nutzdaten><Nutzdaten><Nutzdaten>x</Nutzdaten></Nutzdaten></Nutzdaten>"))},
+        {"DeepPayload", delivery(block("<Nutzdaten>" + deep + "</Nutzdaten>"))},
+        {"EmptyPayloads", delivery(block("<Nutzdaten/>") + block("<Nutzdaten></Nutzdaten>") +
+                                   block("<Nutzdaten >x</Nutzdaten>"))},
+        // The parser takes the declaration's quoted values as they stand, "?>" and '<' included.
+        {"DeclarationWithMarkupInItsValues",
+         "<?xml version=\"1.0<?x ?><Nutzdaten>\" encoding='UTF-8'?><Korvel><DatenTeil>" +
+             block("<Nutzdaten><Q>1</Q></Nutzdaten>") + "</DatenTeil></Korvel>"},
+        {"EmptyEnvelopeElements", "<Korvel><TransferHeader /><DatenTeil>" + block("<Nutzdaten>1</Nutzdaten>") +
+                                      "<Nutzdatenblock/></DatenTeil><DatenTeil/></Korvel>"},
+    };
+    const Query q;
+    const XmlQueryPlan plan(q.root);
+    for (const auto& fall : cases) {
+        Recorder fastEvents;
+        XmlResultSet fast;
+        std::vector<SourceRange> fastContents;
+        queryXmlForwarding(fast, fall.xml.data(), fall.xml.size(), plan, kPayloadPath, fastEvents, fastContents,
+                           "UTF-8", true);
+        Recorder fullEvents;
+        XmlResultSet full;
+        std::vector<SourceRange> fullContents;
+        queryXmlForwarding(full, fall.xml.data(), fall.xml.size(), plan, kPayloadPath, fullEvents, fullContents,
+                           "UTF-8", false);
+        ASSERT_FALSE(full.hasError()) << fall.name << ": " << full.getErrorMessage();
+        ASSERT_FALSE(fast.hasError()) << fall.name << ": " << fast.getErrorMessage();
+        EXPECT_EQ(fastContents, fullContents) << fall.name;
+        EXPECT_EQ(fastEvents.events, fullEvents.events) << fall.name;
+        EXPECT_TRUE(q71support::sameRows(fast.getEntries(), full.getEntries())) << fall.name;
+        EXPECT_FALSE(fastContents.empty()) << fall.name;
+    }
+}

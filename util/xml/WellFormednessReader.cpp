@@ -15,7 +15,8 @@ namespace tavo::util::xml {
 
 namespace xc = tavoxerces;
 
-WellFormednessReader::WellFormednessReader(xc::MemoryManager* memory, xc::SecurityManager* securityManager)
+WellFormednessReader::WellFormednessReader(xc::MemoryManager* memory, xc::SecurityManager* securityManager,
+                                           bool sourceOffsets)
     : memory_(memory)
 {
     // Both are the parser's own objects: made in its memory, freed through it by their delete.
@@ -28,7 +29,7 @@ WellFormednessReader::WellFormednessReader(xc::MemoryManager* memory, xc::Securi
     scanner_->setDoSchema(false);
     scanner_->setLoadSchema(false);
     scanner_->setValidationScheme(xc::XMLScanner::Val_Never);
-    scanner_->setCalculateSrcOfs(true);
+    scanner_->setCalculateSrcOfs(sourceOffsets);
     scanner_->setLoadExternalDTD(false);
     scanner_->setDisableDefaultEntityResolution(true);
     scanner_->setSecurityManager(securityManager);

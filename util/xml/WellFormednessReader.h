@@ -33,10 +33,13 @@ namespace tavo::util::xml {
 /// builds and then drops, and on settings it parses from feature names; this one builds only what
 /// it runs. The scanner passes over a document type without a word: callers refuse one first.
 /// Everything it makes lives in memory and ends with it, within the call that made it.
+/// Counting source offsets costs the scanner work for every character; a caller that finds its
+/// places otherwise turns it off, and then must not ask getSrcOffset.
 class WellFormednessReader final : public tavoxerces::XMLDocumentHandler, public tavoxerces::XMLErrorReporter
 {
 public:
-    WellFormednessReader(tavoxerces::MemoryManager* memory, tavoxerces::SecurityManager* securityManager);
+    WellFormednessReader(tavoxerces::MemoryManager* memory, tavoxerces::SecurityManager* securityManager,
+                         bool sourceOffsets = true);
     ~WellFormednessReader() override;
     WellFormednessReader(const WellFormednessReader&) = delete;
     WellFormednessReader& operator=(const WellFormednessReader&) = delete;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <locale>
 #include <new>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
@@ -33,6 +34,7 @@
 #include "util/Number.h"
 #include "util/xml/Transcode.h"
 #include "util/xml/TransformationTable.h"
+#include "util/xml/TagCursor.h"
 #include "util/xml/WellFormednessReader.h"
 #include "util/xml/XPath.h"
 #include "util/xml/XmlEncodingHandler.h"
@@ -48,6 +50,9 @@ namespace xc = tavoxerces;
 constexpr XMLSize_t kEntityExpansionLimit = 100;
 constexpr char kDoctypeRefused[] = "DOCTYPE-Deklarationen sind in den XML-Daten nicht zulaessig";
 constexpr char kTextBeforeRoot[] = "Text ausserhalb des Wurzelelements ist nicht zulaessig.";
+// A tag where the parser reported none; the parser checks every tag, so this would be a fault of
+// the scan, which then refuses to answer with places it cannot vouch for.
+constexpr char kTagsLost[] = "Die Lage der Tags in den XML-Daten ist nicht bestimmbar";
 // No delivery nests anywhere near this deep; the limit keeps the cost of a hostile document (the
 // path match at every tag grows with the depth) bounded before it grows.
 constexpr std::size_t kMaxDepth = kMaxElementDepth;
@@ -58,13 +63,48 @@ struct StartRecord
     std::size_t elementStart;
 };
 
-// Children seen so far under one open element, by local name. A hash keeps the count cheap
-// however many distinct names the siblings have.
-using SiblingCounter = std::unordered_map<std::string, int>;
+// Children seen so far under one open element, by local name. The few names most elements have
+// are looked up in a short list, which needs neither a hash nor a node per name; beyond that a hash
+// keeps the count cheap however many distinct names the siblings have.
+class SiblingCounter
+{
+public:
+    int count(const std::string& name)
+    {
+        if (many_.empty()) {
+            for (std::pair<std::string, int>& entry : few_) {
+                if (entry.first == name) {
+                    return ++entry.second;
+                }
+            }
+            if (few_.size() < kFew) {
+                few_.emplace_back(name, 1);
+                return 1;
+            }
+            for (std::pair<std::string, int>& entry : few_) {
+                many_.emplace(std::move(entry.first), entry.second);
+            }
+            few_.clear();
+        }
+        return ++many_[name];
+    }
 
-// A level that once held many names is replaced rather than cleared: clearing costs its bucket
-// count, which would be paid again for every later element at that level.
-constexpr std::size_t kReusableBuckets = 64;
+    // The list keeps its memory for the next element at the level. A hash is replaced rather than
+    // cleared: clearing costs its bucket count, which would be paid again for every later element
+    // at that level.
+    void clear()
+    {
+        few_.clear();
+        if (!many_.empty()) {
+            many_ = std::unordered_map<std::string, int>();
+        }
+    }
+
+private:
+    static constexpr std::size_t kFew = 16;
+    std::vector<std::pair<std::string, int>> few_;
+    std::unordered_map<std::string, int> many_;
+};
 
 // The sibling counters of the open elements as a stack whose levels keep their memory when they
 // are popped, so a level is not allocated anew for every element.
@@ -78,18 +118,13 @@ public:
         levels_.assign(1, SiblingCounter());
         depth_ = 1;
     }
-    int count(const std::string& name) { return ++levels_[depth_ - 1][name]; }
+    int count(const std::string& name) { return levels_[depth_ - 1].count(name); }
     void push()
     {
         if (depth_ == levels_.size()) {
             levels_.emplace_back();
         }
-        SiblingCounter& level = levels_[depth_++];
-        if (level.bucket_count() > kReusableBuckets) {
-            level = SiblingCounter();
-        } else {
-            level.clear();
-        }
+        levels_[depth_++].clear();
     }
     void pop()
     {
@@ -272,6 +307,9 @@ struct ScanOptions
     std::vector<SourceRange>* forwardedContents = nullptr;
     XmlContentForwarding* target = nullptr;
     bool fast = false;
+    // Set by the scan itself: the places of the tags come from a TagCursor, not from the parser's
+    // source offsets.
+    bool tagPlaces = false;
 };
 
 } // namespace
@@ -451,7 +489,8 @@ public:
           allLimited_(query.allLimited), hasAttributeQueries_(query.hasAttributeQueries),
           transformations_(transformations), output_(output), forwarded_(options.forwarded),
           forwardedPath_(options.forwardedPath), forwardedContents_(options.forwardedContents),
-          forwarding_(options.forwarded != nullptr || options.forwardedPath != nullptr ? options.target : nullptr)
+          forwarding_(options.forwarded != nullptr || options.forwardedPath != nullptr ? options.target : nullptr),
+          tagPlaces_(options.tagPlaces)
     {
         rootEntry_.childPathTexts = root_.childTexts;
         for (std::size_t k = 0; k < transformations.size(); ++k) {
@@ -462,6 +501,9 @@ public:
     void scan(XmlEncodingHandler& encoding)
     {
         lastOffset_ = state_.lastOffset;
+        if (tagPlaces_) {
+            cursor_.emplace(source_, length_, state_.baseOffset);
+        }
         if (!state_.started) {
             state_.started = true;
             state_.more = state_.parseFirst();
@@ -469,7 +511,9 @@ public:
         }
         bool more = state_.more;
         while (more) {
-            state_.lastOffset = lastOffset_ = currentOffset();
+            if (!cursor_) {
+                state_.lastOffset = lastOffset_ = currentOffset();
+            }
             more = state_.parseNext();
             if (stop_) {
                 break;
@@ -493,6 +537,9 @@ public:
         if (target_ != nullptr) {
             forwardStart(uri, localName, qName, attributes);
             return;
+        }
+        if (cursor_) {
+            placeStartTag(qName);
         }
         startOwnElement(localName, attributes);
         // The element of the next handed-on content goes to the target with all it holds.
@@ -563,6 +610,9 @@ public:
 
     void endElement(const XMLCh* const uri, const XMLCh* const localName, const XMLCh* const qualifiedName) override
     {
+        if (cursor_ && (target_ == nullptr || forwardedDepth_ == 0)) {
+            placeEndTag(qualifiedName);
+        }
         if (target_ != nullptr) {
             if (forwardedDepth_ > 0) {
                 while (!declaredPrefixes_.empty() && declaredPrefixes_.back().second == forwardedDepth_) {
@@ -629,6 +679,36 @@ public:
     void fatalError(const xc::SAXParseException& exception) override { throw xc::SAXParseException(exception); }
 
 private:
+    // The places of the tag the parser has just read, in place of the offsets before and after it:
+    // the scan then only asks where its own tags stand, not where every character does. Inside a
+    // handed-on element no place is needed: its end tag is found when it comes.
+    void placeStartTag(const XMLCh* qName)
+    {
+        TagCursor::Tag tag;
+        if (!cursor_->nextStart(qName, tag)) {
+            throw XmlReaderHandlerException(kTagsLost);
+        }
+        lastOffset_ = tag.start;
+        tagEnd_ = tag.end;
+        emptyTagOpen_ = tag.empty;
+    }
+
+    void placeEndTag(const XMLCh* qName)
+    {
+        // An empty-element tag ends the element it starts, at the same places.
+        if (emptyTagOpen_) {
+            emptyTagOpen_ = false;
+            return;
+        }
+        TagCursor::Tag tag;
+        const bool found = target_ != nullptr ? cursor_->skipContent(qName, tag) : cursor_->nextEnd(qName, tag);
+        if (!found) {
+            throw XmlReaderHandlerException(kTagsLost);
+        }
+        lastOffset_ = tag.start;
+        tagEnd_ = tag.end;
+    }
+
     // Whether the element just started is the next to hand on: by its content's offset, or by its path.
     bool isForwarded() const
     {
@@ -660,7 +740,11 @@ private:
         if (state_.startRecords.size() + forwardedDepth_ > kMaxDepth) {
             refuse("Die XML-Daten sind tiefer als " + std::to_string(kMaxDepth) + " Ebenen verschachtelt");
         }
-        checkPrefix(qName);
+        // A name without a prefix comes as the local name itself; with the full reader, or with a
+        // prefix, the name is looked at.
+        if (qName != localName) {
+            checkPrefix(qName);
+        }
         bool declarations = false;
         for (XMLSize_t k = 0; k < attributes.getLength(); ++k) {
             const XMLCh* const name = attributes.getQName(k);
@@ -726,6 +810,9 @@ private:
 
     std::size_t currentOffset() const
     {
+        if (cursor_) {
+            return tagEnd_;
+        }
         try {
             const XMLFilePos offset = state_.getSrcOffset();
             if (!state_.pieces.empty()) {
@@ -962,6 +1049,12 @@ private:
     std::size_t forwardedDepth_ = 0;
     std::vector<std::pair<std::u16string, std::size_t>> declaredPrefixes_;
     std::vector<XMLSize_t> keptAttributes_;
+    // With tag places: the cursor, the end of the latest tag (the start is lastOffset_), and
+    // whether it was an empty-element tag whose end event is still to come.
+    const bool tagPlaces_;
+    std::optional<TagCursor> cursor_;
+    std::size_t tagEnd_ = 0;
+    bool emptyTagOpen_ = false;
 };
 
 // Outside XML never brings a document type. The parser tells the lexical handler of one only when
@@ -987,11 +1080,11 @@ public:
 
 DoctypeRefusingReader::~DoctypeRefusingReader() = default;
 
-void createParser(XmlReaderState& state, bool fast)
+void createParser(XmlReaderState& state, bool fast, bool sourceOffsets)
 {
     if (fast) {
         // Only checks well-formedness, which is all a scan without validation needs.
-        state.leanParser = std::make_unique<WellFormednessReader>(&state.memory, &state.securityManager);
+        state.leanParser = std::make_unique<WellFormednessReader>(&state.memory, &state.securityManager, sourceOffsets);
         return;
     }
     state.parser.reset(new DoctypeRefusingReader(&state.memory));
@@ -1196,16 +1289,21 @@ bool buildPieces(const char* source, std::size_t length, std::size_t base, const
 
 void scanXml(XmlResultSet& result, const char* source, std::size_t length, const CompiledXmlQuery& root,
              TransformationTable& transformations, std::string* output, const std::string& stopPath,
-             XmlReader* reader, const std::string& expectedEncoding, const ScanOptions& options)
+             XmlReader* reader, const std::string& expectedEncoding, const ScanOptions& givenOptions)
 {
+    ScanOptions options = givenOptions;
     const std::vector<SourceRange>* const skipped = options.skipped;
+    // The lean parser's scan takes its places from the tags where the bytes are UTF-8, which writes
+    // markup as ASCII, and where the scan runs in one call from the first byte to the end.
+    options.tagPlaces = options.fast && reader == nullptr && (skipped == nullptr || skipped->empty()) &&
+                        !expectedEncoding.empty() && isUtf8Name(expectedEncoding);
     std::unique_ptr<XmlReaderState> ownState;
     if (reader == nullptr) {
         ownState = std::make_unique<XmlReaderState>();
     }
     XmlReaderState& state = reader != nullptr ? reader->state() : *ownState;
     if (!state.hasParser()) {
-        createParser(state, options.fast);
+        createParser(state, options.fast, !options.tagPlaces);
     }
     if (!state.continues(source, length)) {
         state.restart();
@@ -1253,7 +1351,11 @@ void scanXml(XmlResultSet& result, const char* source, std::size_t length, const
         }
         HandlerInstallation installation(state, handler, encoding);
         handler.scan(encoding);
-        result = XmlResultSet(handler.takeRootRow(), state.documentEncoding, encoding.isEncodingDeclared());
+        // A UTF-8 text's values are decoded by the scan's own UTF-8 transcoder, which the parser made
+        // alike; only another encoding needs one of its own.
+        result = state.documentEncoding == "UTF-8" && state.transcoder
+                     ? XmlResultSet(handler.takeRootRow(), state.transcoder, encoding.isEncodingDeclared())
+                     : XmlResultSet(handler.takeRootRow(), state.documentEncoding, encoding.isEncodingDeclared());
         return;
     } catch (const WrongEncodingException& e) {
         result = XmlResultSet(1, e.what(), encoding.isEncodingDeclared());

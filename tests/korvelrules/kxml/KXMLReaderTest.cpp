@@ -92,6 +92,12 @@ INSTANTIATE_TEST_SUITE_P(
         LeseFall{"ThreeAndFourByteCharactersSurvive",
                  kQ71 + "<A><B>\xE2\x82\xAC \xF0\x9D\x84\x9E &#x1D11E; \xC3\xA4</B></A></Q71>",
                  {{{"/A/B", {1, 1}}, "\xE2\x82\xAC \xF0\x9D\x84\x9E \xF0\x9D\x84\x9E \xC3\xA4"}}},
+        LeseFall{"TextAfterAnAsciiStartIsTranscodedWhole",
+                 kQ71 + "<Gr\xC3\xBCn><Stra\xC3\x9F" "e>ab \xF0\x9D\x84\x9E c\xC3\xA4</Stra\xC3\x9F" "e>"
+                        "<Z>zwei\xE2\x82\xAC</Z><Y>" + std::string(40, 'x') + "\xC3\xA4</Y></Gr\xC3\xBCn></Q71>",
+                 {{{"/Gr\xC3\xBCn/Stra\xC3\x9F" "e", {1, 1}}, "ab \xF0\x9D\x84\x9E c\xC3\xA4"},
+                  {{"/Gr\xC3\xBCn/Y", {1, 1}}, std::string(40, 'x') + "\xC3\xA4"},
+                  {{"/Gr\xC3\xBCn/Z", {1, 1}}, "zwei\xE2\x82\xAC"}}},
         LeseFall{"PrefixesAndNamespacesPlayNoPart",
                  "<q:Q71 xmlns:q=\"urn:q71\" version=\"2023\"><q:A><B xmlns=\"urn:x\">1</B></q:A></q:Q71>",
                  {{{"/A/B", {1, 1}}, "1"}}},
@@ -364,6 +370,32 @@ TEST(KXMLReader, ManySiblingsAndLargeValues)
     const Werte grosseWerte = lies("<Q71><A><B>" + gross + "</B><C>" + mitUmlaut + "</C></A></Q71>");
     EXPECT_EQ(grosseWerte.at({"/A/B", {1, 1}}), gross);
     EXPECT_EQ(grosseWerte.at({"/A/C", {1, 1}}), mitUmlaut);
+}
+
+// Siblings of many names in rounds, as few as a parent usually has and more than the short list
+// holds: every occurrence is counted among the equally named ones only, also where names look
+// alike (same length, same start).
+TEST(KXMLReader, InterleavedSiblingsOfManyNamesCountByName)
+{
+    for (const int namen : {3, 15, 16, 17, 40}) {
+        SCOPED_TRACE(namen);
+        std::string nutzdaten = "<Q71><A>";
+        for (int runde = 1; runde <= 3; ++runde) {
+            for (int k = 0; k < namen; ++k) {
+                const std::string name = "E30" + std::to_string(10000 + k * 37);
+                nutzdaten += "<" + name + ">" + std::to_string(runde) + "</" + name + ">";
+            }
+        }
+        nutzdaten += "</A><A><E3010000>neu</E3010000></A></Q71>";
+        const Werte werte = lies(nutzdaten);
+        ASSERT_EQ(werte.size(), static_cast<std::size_t>(3 * namen + 1));
+        for (int k = 0; k < namen; ++k) {
+            for (int runde = 1; runde <= 3; ++runde) {
+                EXPECT_EQ(werte.at({"/A/E30" + std::to_string(10000 + k * 37), {1, runde}}), std::to_string(runde));
+            }
+        }
+        EXPECT_EQ(werte.at({"/A/E3010000", {2, 1}}), "neu");
+    }
 }
 
 TEST(KXMLReader, OneReaderServesSeveralThreads)

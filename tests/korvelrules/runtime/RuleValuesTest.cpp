@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "korvelrules/engine/KorvelRulesException.h"
+#include "korvelrules/formats/FormatDefinitionString.h"
 #include "korvelrules/formats/FormatDefinitionZahl.h"
 #include "korvelrules/runtime/OXADate.h"
 #include "korvelrules/runtime/OXARationalNumber.h"
@@ -284,6 +285,29 @@ TEST(OXARationalNumberTest, TextConversionByFlagsAndFormat)
     for (const auto& f : faelle) {
         EXPECT_EQ(show(OXARationalNumber(f.text, f.format)), f.erwartet) << "text '" << f.text.getText() << "'";
     }
+}
+
+// A number format of a type of its own: the exact-type shortcut of alsZahlFormat misses it.
+class AbgeleitetesZahlFormat : public FormatDefinitionZahl {
+public:
+    using FormatDefinitionZahl::FormatDefinitionZahl;
+    ~AbgeleitetesZahlFormat() override;
+};
+
+AbgeleitetesZahlFormat::~AbgeleitetesZahlFormat() = default;
+
+TEST(OXARationalNumberTest, NumberFormatsAreFoundAsByTheirDynamicType)
+{
+    const FormatDefinitionZahl zahl(betragsFormat(false));
+    const AbgeleitetesZahlFormat abgeleitet(betragsFormat(false));
+    const FormatDefinitionString text(FormatDefString{{}, 1, 200, 1, 200, "", "", false, false});
+    const std::vector<const IFormatDefinition*> formate{nullptr, &zahl, &abgeleitet, &text};
+    for (const IFormatDefinition* format : formate) {
+        EXPECT_EQ(dynamic_cast<const FormatDefinitionZahl*>(format), alsZahlFormat(format));
+    }
+    // An unknown amount of the derived format may not be negative either.
+    EXPECT_EQ(show(OXARationalNumber(OXAString::unbekannterText(), &abgeleitet)), "0[go]");
+    EXPECT_EQ(show(OXARationalNumber(OXAString::unbekannterText(), &text)), "0[gko]");
 }
 
 // ---- Texts and dates -----------------------------------------------------------

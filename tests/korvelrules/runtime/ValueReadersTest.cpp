@@ -75,6 +75,40 @@ TEST(ValueReaderTest, TextsAndNumbersCarryTheStateOfTheirOccurrence)
     EXPECT_EQ(ergebnisse, erwartet);
 }
 
+// A fixed reference carrying a field number reads through its compact key: right, wrong
+// and no numbers, a marked field and an empty one read as the occurrence itself does.
+TEST(ValueReaderTest, FixedReferencesWithFieldNumbersReadAsTheirOccurrences)
+{
+    Lauf lauf({{"/USt2A/Allg/E3000601", {1, 1, 1}, "1234,50"},
+               {"/USt2A/Allg/E3000602", {1, 1, 1}, " 1,00"},
+               {"/FV/Liste/E3300201", {1, 1, 1}, "7"}});
+    const auto ergebnisse = lauf.berechne<std::vector<std::string>>([](RuntimeController& ctx) {
+        std::vector<std::string> out;
+        const std::vector<std::pair<const char*, int>> felder{
+            {"E3000601", 1}, {"E3000602", 2}, {"E3300201", 7}, {"E3000701", 3}};
+        for (const auto& [name, eigene] : felder) {
+            const RtInternalIdentifier id(name, {1, 1, 1}, -2);
+            const auto referenz = [&](int nummer) {
+                return FieldReferenceBuilder().setName(name).setIstFeld(1).setUsb(-2).addIndex(1).addIndex(1).addIndex(1)
+                    .setFeldNummer(nummer)
+                    .build();
+            };
+            const std::string summeOhneNummer = zahl(ctx.summe(IterationState(), {referenz(-1)}));
+            for (const int nummer : {eigene, eigene + 1, -1}) {
+                const FieldReference ref = referenz(nummer);
+                EXPECT_NE(ref.getFesteKennung(), nullptr);
+                EXPECT_EQ(zahl(ctx.getZahl(id)), zahl(ctx.getZahl(IterationState(), ref))) << name << " " << nummer;
+                EXPECT_EQ(summeOhneNummer, zahl(ctx.summe(IterationState(), {ref}))) << name << " " << nummer;
+            }
+            out.push_back(zahl(ctx.getZahl(IterationState(), referenz(eigene))) + " " + summeOhneNummer);
+        }
+        return out;
+    });
+    // "7" lacks the amount's decimal places: a formal error, as the marked " 1,00".
+    const std::vector<std::string> erwartet = {"2469/2[] 2469/2[]", "0[fo] 0[f]", "0[fo] 0[f]", "0[gko] 0[gk]"};
+    EXPECT_EQ(ergebnisse, erwartet);
+}
+
 // A number read straight from the stored text is the number of that text as a value,
 // whatever the text holds, also past 64 bits or with a NUL byte.
 TEST(ValueReaderTest, NumbersReadFromTheStoreEqualTheNumbersOfTheirTexts)
