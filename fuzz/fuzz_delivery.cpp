@@ -5,7 +5,8 @@
 // read; after a successful read, write answers 0, or 610001032 when processing
 // did not pass (a payload may carry fields the form does not model, which the
 // formal check reports and the payload writer refuses); what was written reads
-// again.
+// again; the same delivery processed a second time through the service (which keeps its
+// pipeline) answers the same code and findings.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -72,6 +73,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     Q71_FUZZ_CHECK(isProcessResult(verarbeitet));
+    // The service keeps its pipeline for the next call: the same delivery again gives the same
+    // code and findings.
+    {
+        tavo::host::ProcessingData nochmal(std::string(reinterpret_cast<const char*>(data), size),
+                                           std::make_unique<tavo::host::ControlData>());
+        tavo::host::ResultCollector zweite;
+        Q71_FUZZ_CHECK(read(service, nochmal) == 0);
+        Q71_FUZZ_CHECK(service.processData(&nochmal, &land, &zweite) == verarbeitet);
+        Q71_FUZZ_CHECK(zweite.findings().size() == collector.findings().size());
+        Q71_FUZZ_CHECK(zweite.numberedErrors().size() == collector.numberedErrors().size());
+    }
     // A check that stops the pipeline leaves the payload unvalidated, so write may refuse after any
     // code but success.
     Q71_FUZZ_CHECK(geschrieben == 0 || (geschrieben == 610001032 && verarbeitet != 0));

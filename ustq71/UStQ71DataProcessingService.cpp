@@ -63,7 +63,10 @@ UStQ71DataProcessingService::UStQ71DataProcessingService(const mr::IQYValidator*
 {
 }
 
-UStQ71DataProcessingService::~UStQ71DataProcessingService() = default;
+UStQ71DataProcessingService::~UStQ71DataProcessingService()
+{
+    delete freiePipeline_.exchange(nullptr);
+}
 
 const UStQ71Felder* UStQ71DataProcessingService::felder(const mr::IMetaDatenartVZApp& meta) const
 {
@@ -162,9 +165,22 @@ int UStQ71DataProcessingService::doProcessData(plugin2::iface::IProcessingData* 
         return oxa2::code::kInkonsistenterZustand;
     }
     const mr::IMetaDatenartVZApp* meta = validator_->getMeta();
-    UStQ71ProcessingSteps pipeline(*validator_, getDataProcessingInfo(), meta == nullptr ? nullptr : felder(*meta));
+    const UStQ71Felder* bekannt = meta == nullptr ? nullptr : felder(*meta);
+    std::unique_ptr<UStQ71ProcessingSteps> pipeline(freiePipeline_.exchange(nullptr));
+    if (pipeline != nullptr && pipeline->passtZu(*validator_, getDataProcessingInfo(), bekannt)) {
+        pipeline->meldeAufbau();
+    } else {
+        pipeline = std::make_unique<UStQ71ProcessingSteps>(*validator_, getDataProcessingInfo(), bekannt);
+    }
     oxa2::ProcessingContext context(getHostContext(), landesDaten);
-    return pipeline.process(daten, &context, results);
+    const int result = pipeline->process(daten, &context, results);
+    // Back for the next call unless another call has put its own there meanwhile. A call that
+    // throws leaves its pipeline to the unwinding.
+    UStQ71ProcessingSteps* leer = nullptr;
+    if (freiePipeline_.compare_exchange_strong(leer, pipeline.get())) {
+        pipeline.release();
+    }
+    return result;
 }
 
 int UStQ71DataProcessingService::doPrintData(plugin2::iface::IProcessingData* daten,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -9,6 +10,7 @@
 namespace tavo::ustq71 {
 
 struct UStQ71Felder;
+class UStQ71ProcessingSteps;
 
 // The data-processing service of the annual VAT return: reads a delivery,
 // runs the form's pipeline on it, writes it back and prints it. No exception
@@ -56,6 +58,11 @@ private:
     // Resolved on first use and read by every call after it, on any thread, without a lock.
     mutable std::once_flag felderFlag_;
     mutable std::unique_ptr<const UStQ71Felder> felder_;
+    // A pipeline whose call ended, kept for the next call: its steps hold nothing of a
+    // delivery, so building them anew each time bought nothing. Owned; a call takes it out
+    // and puts it back when done, so that calls on several threads never share one (a call
+    // finding the slot empty builds its own).
+    std::atomic<UStQ71ProcessingSteps*> freiePipeline_{nullptr};
 };
 
 }  // namespace tavo::ustq71

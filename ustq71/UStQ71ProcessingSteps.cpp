@@ -26,8 +26,9 @@ using oxa2::createIdentifierByName;
 
 std::unique_ptr<oxa2::INutzdatenProcessingStep> buildBlockSteps(const korvelrules_51_0::IQYValidator& validator,
                                                                 const korvelrules_51_0::IMetaDatenartVZApp& meta,
-                                                                const oxa2::DataProcessingInfo& info,
-                                                                const std::string& vz, const UStQ71Felder* felder)
+                                                                char empfaengerArt, const std::string& vz,
+                                                                const UStQ71Felder* felder,
+                                                                const oxa2::OxaValidator*& validierung)
 {
     const auto feld = [&](const oxa2::OXAIdentifier UStQ71Felder::*bekannt, const char* name) {
         return felder != nullptr ? felder->*bekannt : createIdentifierByName(meta, name);
@@ -39,7 +40,7 @@ std::unique_ptr<oxa2::INutzdatenProcessingStep> buildBlockSteps(const korvelrule
         steps->add(std::make_unique<oxa2::CheckAuthentification>(createIdentifierByName(meta, "E3000013")));
     }
     auto vorsatz = std::make_unique<oxa2::ErklProcessingSteps>("Spezielle Vorsatz-Checks fuer die USt Q71");
-    vorsatz->add(std::make_unique<oxa2::CheckErklEmpfaenger>(info));
+    vorsatz->add(std::make_unique<oxa2::CheckErklEmpfaenger>(empfaengerArt));
     vorsatz->add(std::make_unique<oxa2::CheckRueckuebermittlungE>());
     vorsatz->add(std::make_unique<oxa2::CheckSchluesselRueckuebermittlungE>());
     steps->add(std::make_unique<oxa2::ErklProcessingStepAdapter>(std::move(vorsatz)));
@@ -47,7 +48,9 @@ std::unique_ptr<oxa2::INutzdatenProcessingStep> buildBlockSteps(const korvelrule
     steps->add(std::make_unique<oxa2::CheckEingefuegtKennzeichen>(&meta, pfade));
     steps->add(std::make_unique<oxa2::AnreichernContent>(
         &oxa2::OXADaten::getEmpfaenger, feld(&UStQ71Felder::bundesfinanzamtsnummer, "Bundesfinanzamtsnummer")));
-    steps->add(std::make_unique<oxa2::OxaValidator>(&validator, pfade));
+    auto validatorSchritt = std::make_unique<oxa2::OxaValidator>(&validator, pfade);
+    validierung = validatorSchritt.get();
+    steps->add(std::move(validatorSchritt));
     steps->add(felder != nullptr && felder->mappingInfo.has_value()
                    ? std::make_unique<oxa2::AnreichernMappingInfos>(*felder->mappingInfo)
                    : std::make_unique<oxa2::AnreichernMappingInfos>(&meta));
@@ -78,18 +81,44 @@ const korvelrules_51_0::IMetaDatenartVZApp& requireMeta(const korvelrules_51_0::
 
 UStQ71ProcessingSteps::UStQ71ProcessingSteps(const korvelrules_51_0::IQYValidator& validator,
                                              const oxa2::DataProcessingInfo& info, const UStQ71Felder* felder)
-    : root_("USt-Q71-Verarbeitung")
+    : validator_(&validator), root_("USt-Q71-Verarbeitung")
 {
     const korvelrules_51_0::IMetaDatenartVZApp& meta = requireMeta(validator);
     if (felder != nullptr && felder->meta != &meta) {
         felder = nullptr;
     }
+    meta_ = &meta;
+    felder_ = felder;
     const std::string vz = util::extractDigits(oxa2::metaText(meta.getWert("VZ")));
-    root_.add(std::make_unique<oxa2::CheckMaxNumSammeldaten>(info, 0));
+    hoechstzahlBloecke_ = info.isAllowMultipleData();
+    root_.add(std::make_unique<oxa2::CheckMaxNumSammeldaten>(hoechstzahlBloecke_, 0));
     root_.add(std::make_unique<oxa2::CheckNutzdatenTickets>());
     root_.add(std::make_unique<oxa2::CheckPrintWriteAccess>());
-    root_.add(std::make_unique<oxa2::LoopNutzdaten>(buildBlockSteps(validator, meta, info, vz, felder)));
+    empfaengerArt_ = info.getValidReceiver();
+    root_.add(std::make_unique<oxa2::LoopNutzdaten>(
+        buildBlockSteps(validator, meta, empfaengerArt_, vz, felder, validierung_)));
     root_.add(std::make_unique<oxa2::AnreichernEmpfaenger>());
+}
+
+bool UStQ71ProcessingSteps::passtZu(const korvelrules_51_0::IQYValidator& validator,
+                                    const oxa2::DataProcessingInfo& info, const UStQ71Felder* felder) const
+{
+    const korvelrules_51_0::IMetaDatenartVZApp* meta = validator.getMeta();
+    if (&validator != validator_ || meta != meta_) {
+        return false;
+    }
+    // Fields for other metadata are not taken, as when building.
+    if ((felder != nullptr && felder->meta == meta ? felder : nullptr) != felder_) {
+        return false;
+    }
+    return info.isAllowMultipleData() == hoechstzahlBloecke_ && info.getValidReceiver() == empfaengerArt_;
+}
+
+void UStQ71ProcessingSteps::meldeAufbau() const
+{
+    if (validierung_ != nullptr) {
+        validierung_->meldeAufbau();
+    }
 }
 
 UStQ71ProcessingSteps::~UStQ71ProcessingSteps() = default;

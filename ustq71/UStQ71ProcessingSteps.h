@@ -6,6 +6,14 @@
 #include "comp/tavooxa2/ProcessingSteps.h"
 #include "korvelrules/engine/IQYValidator.h"
 
+namespace tavo::oxa2 {
+class OxaValidator;
+}
+
+namespace korvelrules_51_0 {
+class IMetaDatenartVZApp;
+}
+
 namespace tavo::ustq71 {
 
 struct UStQ71Felder;
@@ -25,7 +33,23 @@ public:
                 plugin2::iface::IResultCollector* results) override;
     int countSteps(const std::string& className) const override;
 
+    // Whether a pipeline built now from these arguments would be this one: the same
+    // validator with the same metadata, the same fields and what the steps take from
+    // the processing information. Throws what building throws from the information.
+    bool passtZu(const korvelrules_51_0::IQYValidator& validator, const oxa2::DataProcessingInfo& info,
+                 const UStQ71Felder* felder) const;
+    // Logs again what building the pipeline logged, for a pipeline that serves one more call:
+    // every call's log reads the same whether its pipeline is new or not.
+    void meldeAufbau() const;
+
 private:
+    const korvelrules_51_0::IQYValidator* validator_;
+    const korvelrules_51_0::IMetaDatenartVZApp* meta_ = nullptr;
+    const UStQ71Felder* felder_ = nullptr;
+    unsigned int hoechstzahlBloecke_ = 0;
+    char empfaengerArt_ = 0;
+    // The validation step among the steps (owned by them).
+    const oxa2::OxaValidator* validierung_ = nullptr;
     oxa2::ProcessingSteps root_;
 };
 

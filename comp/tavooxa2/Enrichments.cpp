@@ -135,7 +135,8 @@ int AnreichernTeleNummer::process(plugin2::iface::IControlData*, OXAErklDaten* r
         results->addTeleNummer(tele, r->getNutzdatenTicket());
     }
     if (schreibeInFeld_) {
-        const OXAIdentifier feld("/Vorsatz/TeleNummer", true);
+        // Made once: every tax return gets the field, and the identifier is only read.
+        static const OXAIdentifier feld("/Vorsatz/TeleNummer", true);
         r->addWert(&feld, tele);
     }
     return code::kOk;
@@ -166,7 +167,7 @@ int AnreichernErklOrdnungsbegriff::process(plugin2::iface::IControlData* control
                 return code::kValidatorFehler;
             }
             if (schreibeInFeld_) {
-                const OXAIdentifier feld("/Vorsatz/Ordnungsbegriff", true);
+                static const OXAIdentifier feld("/Vorsatz/Ordnungsbegriff", true);
                 r->addWert(&feld, key);
             } else {
                 r->setStNr(key);

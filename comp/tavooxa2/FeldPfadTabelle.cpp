@@ -57,7 +57,7 @@ FeldPfadTabelle::FeldPfadTabelle(const mr::IMetaDatenartVZApp& meta) : meta_(&me
                         Eintrag neu;
                         neu.eingefuegt = hatEingefuegtKennzeichen(*feld);
                         neu.gruppe = findMetaContainer(meta, pfad) != nullptr;
-                        eintraege_.emplace(pfad, neu);
+                        eintraege_.einfuegen(pfad, neu);
                     }
                 } catch (const std::exception&) {
                     // Left to the metadata, which then report it in the steps as before.
@@ -68,14 +68,13 @@ FeldPfadTabelle::FeldPfadTabelle(const mr::IMetaDatenartVZApp& meta) : meta_(&me
         }
     } catch (const std::exception&) {
         // Metadata that cannot list their tree leave every path to themselves.
-        eintraege_.clear();
+        eintraege_ = korvelrules_51_0::TextIndex<Eintrag>();
     }
 }
 
 const FeldPfadTabelle::Eintrag* FeldPfadTabelle::suche(const std::string& pfad) const
 {
-    const auto it = eintraege_.find(pfad);
-    return it == eintraege_.end() ? nullptr : &it->second;
+    return eintraege_.finde(pfad);
 }
 
 }  // namespace tavo::oxa2

@@ -1,7 +1,8 @@
 #pragma once
 
 #include <string>
-#include <unordered_map>
+
+#include "korvelrules/runtime/TextIndex.h"
 
 namespace korvelrules_51_0 {
 class IMetaDatenartVZApp;
@@ -33,7 +34,8 @@ public:
 
 private:
     const korvelrules_51_0::IMetaDatenartVZApp* meta_;
-    std::unordered_map<std::string, Eintrag> eintraege_;
+    // Asked twice for every value of every block: a flat index, one load per lookup as a rule.
+    korvelrules_51_0::TextIndex<Eintrag> eintraege_;
 };
 
 // The field's inserted marker is "J" or "P".

@@ -84,6 +84,14 @@ int applyTestDatum(plugin2::iface::IHostContext* hostContext, const plugin2::ifa
     return code::kOk;
 }
 
+void logEinstellung(bool leereKontextePruefen)
+{
+    util::logLazily(1, [leereKontextePruefen] {
+        return std::string("Pruefung auf leere Kontexte explizit ") +
+               (leereKontextePruefen ? "aktiviert" : "deaktiviert");
+    });
+}
+
 std::string message(const char* before, int count, const char* after)
 {
     std::ostringstream text;
@@ -98,6 +106,7 @@ OxaValidator::OxaValidator(const mr::IQYValidator* validator, const FeldPfadTabe
     : OxaValidator(validator, isLeereKontextePruefungAktiv(validator == nullptr ? nullptr : validator->getMeta()),
                    pfade)
 {
+    ausSchemaversion_ = true;
 }
 
 OxaValidator::OxaValidator(const mr::IQYValidator* validator, bool leereKontextePruefen,
@@ -106,11 +115,17 @@ OxaValidator::OxaValidator(const mr::IQYValidator* validator, bool leereKontexte
       leereKontextePruefen_(leereKontextePruefen),
       pfade_(pfade != nullptr && validator != nullptr && pfade->getMeta() == validator->getMeta() ? pfade : nullptr)
 {
-    util::logLazily(1, [leereKontextePruefen] {
-        return std::string("Pruefung auf leere Kontexte explizit ") +
-               (leereKontextePruefen ? "aktiviert" : "deaktiviert");
-    });
+    logEinstellung(leereKontextePruefen);
     addApplikationsbedingung("TAVO_DV_Freigabedatum_pruefen", std::make_unique<CheckFreigabedatumPruefen>());
+}
+
+void OxaValidator::meldeAufbau() const
+{
+    if (ausSchemaversion_) {
+        // Logs as in the constructor; the metadata, hence the answer, are the same.
+        isLeereKontextePruefungAktiv(validator_ == nullptr ? nullptr : validator_->getMeta());
+    }
+    logEinstellung(leereKontextePruefen_);
 }
 
 OxaValidator::~OxaValidator() = default;

@@ -34,6 +34,8 @@ public:
 
     int process(plugin2::iface::IControlData* control, OXADaten* block, ProcessingContext* context,
                 plugin2::iface::IResultCollector* results) override;
+    // Logs again what the constructor logged, for a step that serves one more delivery.
+    void meldeAufbau() const;
 
     // An existing name is overwritten in the map; every condition stays owned.
     void addApplikationsbedingung(const std::string& name, std::unique_ptr<OxaApplikationsbedingung> bedingung);
@@ -48,6 +50,8 @@ private:
     std::vector<std::unique_ptr<OxaApplikationsbedingung>> bedingungObjekte_;
     const korvelrules_51_0::IQYValidator* validator_;
     bool leereKontextePruefen_;
+    // The check was set from the metadata's schema version, not given.
+    bool ausSchemaversion_ = false;
     const FeldPfadTabelle* pfade_;
 };
 

@@ -25,57 +25,65 @@ void log(int level, const std::string& text)
     }
 }
 
-// Closes what it opened even when writing a child fails.
-class ElementScope {
-public:
-    ElementScope(util::xml::XmlStreamWriter& writer, const std::string& name) : writer_(writer)
-    {
-        writer_.writeStartElement(getTransferNamespace(), name);
-    }
-    ~ElementScope()
-    {
-        // While another failure unwinds, a second one must not end the process.
-        try {
-            writer_.writeEndElement();
-        } catch (...) {
-        }
-    }
-    ElementScope(const ElementScope&) = delete;
-    ElementScope& operator=(const ElementScope&) = delete;
-
-private:
-    util::xml::XmlStreamWriter& writer_;
-};
-
-void writeNutzdatenHeader(const OXADaten& block, util::xml::XmlStreamWriter& writer)
+// The envelope of a block is the same every time but for its texts: its tags go into the
+// output as literal runs, each on a line of its own ("\r\n", one tab per open element),
+// with the texts escaped as the stream writer escapes them. The stream writer took some
+// hundred calls for the dozen elements of a header.
+void haengeAn(std::string& out, const std::string& text, bool attribut)
 {
-    const std::string& ns = getTransferNamespace();
-    ElementScope header(writer, "NutzdatenHeader");
-    writer.writeAttribute("version", block.getHeaderVersion());
-    writer.writeTextElement(ns, "NutzdatenTicket", block.getNutzdatenTicket());
-    {
-        ElementScope empfaenger(writer, "Empfaenger");
-        writer.writeAttribute("id", block.getEmpfaengerId());
-        writer.writeCharacters(block.getEmpfaenger());
+    util::xml::appendXmlEscaped(out, text, attribut);
+}
+
+// An element that holds a text; an empty text gives the empty element.
+void schreibeTextElement(std::string& out, const char* einzug, const char* name, const std::string& text)
+{
+    out += "\r\n";
+    out += einzug;
+    out += '<';
+    out += name;
+    if (text.empty()) {
+        out += "/>";
+        return;
     }
+    out += '>';
+    haengeAn(out, text, false);
+    out += "</";
+    out += name;
+    out += '>';
+}
+
+void writeNutzdatenHeader(const OXADaten& block, std::string& out)
+{
+    out += "\r\n\t<NutzdatenHeader version=\"";
+    haengeAn(out, block.getHeaderVersion(), true);
+    out += "\">";
+    schreibeTextElement(out, "\t\t", "NutzdatenTicket", block.getNutzdatenTicket());
+    out += "\r\n\t\t<Empfaenger id=\"";
+    haengeAn(out, block.getEmpfaengerId(), true);
+    out += "\">";
+    haengeAn(out, block.getEmpfaenger(), false);
+    out += "</Empfaenger>";
     if (!block.getProduktName().empty() || !block.getProduktVersion().empty()) {
-        ElementScope hersteller(writer, "Hersteller");
+        out += "\r\n\t\t<Hersteller>";
         if (!block.getProduktName().empty()) {
-            writer.writeTextElement(ns, "ProduktName", block.getProduktName());
+            schreibeTextElement(out, "\t\t\t", "ProduktName", block.getProduktName());
         }
         if (!block.getProduktVersion().empty()) {
-            writer.writeTextElement(ns, "ProduktVersion", block.getProduktVersion());
+            schreibeTextElement(out, "\t\t\t", "ProduktVersion", block.getProduktVersion());
         }
+        out += "\r\n\t\t</Hersteller>";
     }
     if (!block.getDatenLieferant().empty()) {
-        writer.writeTextElement(ns, "DatenLieferant", block.getDatenLieferant());
+        schreibeTextElement(out, "\t\t", "DatenLieferant", block.getDatenLieferant());
     }
     if (!block.getZusatzInfos().empty()) {
-        ElementScope zusatz(writer, "Zusatz");
+        out += "\r\n\t\t<Zusatz>";
         for (const std::string& info : block.getZusatzInfos()) {
-            writer.writeTextElement(ns, "Info", info);
+            schreibeTextElement(out, "\t\t\t", "Info", info);
         }
+        out += "\r\n\t\t</Zusatz>";
     }
+    out += "\r\n\t</NutzdatenHeader>";
 }
 
 }  // namespace
@@ -117,22 +125,33 @@ int writeNutzdatenblock(plugin2::iface::IHostContext* /*hostContext*/, const kor
                         OXADaten& block, std::string& output, bool withMurnDaten)
 {
     try {
-        util::xml::XmlStreamWriter xml(output, "UTF-8", true);
-        xml.setDefaultNamespace(getTransferNamespace());
-        xml.setDefaultNamespaceDeclared(true);
-        xml.writeStartElement(getTransferNamespace(), "Nutzdatenblock");
-        writeNutzdatenHeader(block, xml);
-        xml.writeStartElement(getTransferNamespace(), "Nutzdaten");
+        // The envelope's tags take some 300 bytes, its texts what they hold (more where
+        // escaped): room for both at once rather than growing step by step.
+        constexpr std::size_t kUmschlag = 384;
+        std::size_t texte = block.getHeaderVersion().size() + block.getNutzdatenTicket().size() +
+                            block.getEmpfaengerId().size() + block.getEmpfaenger().size() +
+                            block.getProduktName().size() + block.getProduktVersion().size() +
+                            block.getDatenLieferant().size();
+        for (const std::string& info : block.getZusatzInfos()) {
+            texte += info.size() + 32;
+        }
+        output.reserve(output.size() + kUmschlag + texte);
+        // The default namespace is the envelope's, declared by the host: no declaration here.
+        output += "<Nutzdatenblock>";
+        writeNutzdatenHeader(block, output);
+        // Closed once the payload is there, so that a failing payload leaves the open tag.
+        output += "\r\n\t<Nutzdaten";
         const std::map<std::string, std::string> zusatzDaten;
         korvelrules_51_0::XMLWriterModus modus;
         modus.escapeValues = true;
         const std::string nutzdaten =
             writer.write(&block, &zusatzDaten, withMurnDaten ? &block.getMurnDaten() : nullptr, modus, 0);
+        constexpr char kSchluss[] = "</Nutzdaten>\r\n</Nutzdatenblock>";
         // The payload and the closing tags in one growth of the output rather than several.
-        constexpr std::size_t kSchluss = 64;
-        output.reserve(output.size() + nutzdaten.size() + kSchluss);
-        xml.writeRaw(nutzdaten);
-        xml.writeEndDocument();
+        output.reserve(output.size() + 1 + nutzdaten.size() + sizeof kSchluss);
+        output += '>';
+        output += nutzdaten;
+        output += kSchluss;
     } catch (const korvelrules_51_0::XMLException& e) {
         log(4, std::string("Fehler beim Erstellen der Nutzdaten: ") + util::escapeControlChars(e.what()));
         return code::kValidatorFehler;

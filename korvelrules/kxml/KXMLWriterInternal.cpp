@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <new>
 #include <stdexcept>
 
 #include <boost/any.hpp>
@@ -185,7 +186,7 @@ void planeFeld(const std::string& name, KXMLSchreibPlan& plan)
         feld.stufen.push_back(&knoten);
         eltern = &knoten;
     }
-    plan.felder.emplace(name, std::move(feld));
+    plan.felder.einfuegen(name, std::move(feld));
 }
 
 void fuegeVorErstemGroesserEin(std::string& text, const std::string& einschub)
@@ -198,45 +199,61 @@ void fuegeVorErstemGroesserEin(std::string& text, const std::string& einschub)
 
 } // namespace
 
+namespace {
+
+// The bytes escapeXml replaces: in content (bit 1) and in attribute values (bit 2).
+constexpr unsigned char kImInhalt = 1;
+constexpr unsigned char kImAttribut = 2;
+
+struct Ersetzungen {
+    unsigned char art[256] = {};
+    constexpr Ersetzungen()
+    {
+        for (const char c : {'&', '"', '\'', '<', '>', '\r'}) {
+            art[static_cast<unsigned char>(c)] = kImInhalt | kImAttribut;
+        }
+        art[static_cast<unsigned char>('\t')] = kImAttribut;
+        art[static_cast<unsigned char>('\n')] = kImAttribut;
+    }
+};
+constexpr Ersetzungen kErsetzungen;
+
+const char* ersatzFuer(char c)
+{
+    switch (c) {
+    case '&':
+        return "&amp;";
+    case '"':
+        return "&quot;";
+    case '\'':
+        return "&apos;";
+    case '<':
+        return "&lt;";
+    case '>':
+        return "&gt;";
+    case '\r':
+        return "&#13;";
+    case '\t':
+        return "&#9;";
+    default:
+        return "&#10;";
+    }
+}
+
+} // namespace
+
 void escapeXml(const std::string& text, std::string& out, bool attribut)
 {
     // Besides the five special characters: a carriage return, which a parser reads back as a
     // line feed, and in attribute values tab and line feed, which it reads back as blanks.
-    // One pass over the characters; the runs between replacements are appended whole.
+    // One pass over the characters through a table (values rarely hold any of them); the
+    // runs between replacements are appended whole.
+    const unsigned char maske = attribut ? kImAttribut : kImInhalt;
     std::size_t anfang = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const char* ersatz = nullptr;
-        switch (text[i]) {
-        case '&':
-            ersatz = "&amp;";
-            break;
-        case '"':
-            ersatz = "&quot;";
-            break;
-        case '\'':
-            ersatz = "&apos;";
-            break;
-        case '<':
-            ersatz = "&lt;";
-            break;
-        case '>':
-            ersatz = "&gt;";
-            break;
-        case '\r':
-            ersatz = "&#13;";
-            break;
-        case '\t':
-            ersatz = attribut ? "&#9;" : nullptr;
-            break;
-        case '\n':
-            ersatz = attribut ? "&#10;" : nullptr;
-            break;
-        default:
-            break;
-        }
-        if (ersatz != nullptr) {
+        if ((kErsetzungen.art[static_cast<unsigned char>(text[i])] & maske) != 0) {
             out.append(text, anfang, i - anfang);
-            out += ersatz;
+            out += ersatzFuer(text[i]);
             anfang = i + 1;
         }
     }
@@ -256,7 +273,7 @@ void KXMLPfad::setze(const std::string& pfad_, const KXMLPfad* eltern_)
     endTag.append("</").append(pfad, tagAnfang, laenge).append(">");
 }
 
-Entity::Entity() = default;
+Entity::Entity(std::pmr::memory_resource* speicher) : kinder(speicher) {}
 
 Entity::~Entity() = default;
 
@@ -298,7 +315,7 @@ void KXMLWriterInternal::GruppenTabelle::wachse()
 {
     // A declaration's groups fit the first size as a rule; the table stays at most half full.
     constexpr std::size_t kAnfang = 64;
-    std::vector<Platz> alt(plaetze_.empty() ? kAnfang : 2 * plaetze_.size());
+    std::pmr::vector<Platz> alt(plaetze_.empty() ? kAnfang : 2 * plaetze_.size(), plaetze_.get_allocator());
     alt.swap(plaetze_);
     for (const Platz& platz : alt) {
         if (platz.schluessel.name != nullptr) {
@@ -339,7 +356,7 @@ std::unique_ptr<KXMLSchreibPlan> KXMLWriterInternal::plane(const IMetaDatenartVZ
         if (art == KXMLArt::Schreiben) {
             planeFeld(name, *plan);
         } else {
-            plan->felder.emplace(name, KXMLFeld{art, {}});
+            plan->felder.einfuegen(name, KXMLFeld{art, {}});
         }
     }
     return plan;
@@ -357,7 +374,20 @@ KXMLWriterInternal::KXMLWriterInternal(const IMetaDatenartVZApp& meta, const KXM
     }
 }
 
-KXMLWriterInternal::~KXMLWriterInternal() = default;
+KXMLWriterInternal::~KXMLWriterInternal()
+{
+    // Every block but the last is full; the first lies in the writer, the others in its memory.
+    Entity* erster = reinterpret_cast<Entity*>(ersterBlock_);
+    const auto zerstoere = [](Entity* anfang, std::size_t anzahl) {
+        for (std::size_t i = 0; i < anzahl; ++i) {
+            anfang[i].~Entity();
+        }
+    };
+    zerstoere(erster, entityBloecke_.empty() ? entitiesImBlock_ : kBlockGroesse);
+    for (std::size_t i = 0; i < entityBloecke_.size(); ++i) {
+        zerstoere(entityBloecke_[i], i + 1 == entityBloecke_.size() ? entitiesImBlock_ : kBlockGroesse);
+    }
+}
 
 const KXMLPfad* KXMLWriterInternal::pfadVon(const std::string& pfad, const KXMLPfad* eltern)
 {
@@ -389,9 +419,8 @@ KXMLArt KXMLWriterInternal::geplanteArt(const std::string& name) const
 const KXMLWriterInternal::Feld& KXMLWriterInternal::feldVon(const std::string& name)
 {
     if (plan_ != nullptr) {
-        const auto geplant = plan_->felder.find(name);
-        if (geplant != plan_->felder.end()) {
-            return geplant->second;
+        if (const Feld* geplant = plan_->felder.finde(name)) {
+            return *geplant;
         }
     }
     const auto bekannt = felder_.find(name);
@@ -414,11 +443,14 @@ const KXMLWriterInternal::Feld& KXMLWriterInternal::feldVon(const std::string& n
 Entity* KXMLWriterInternal::neueEntity(const KXMLPfad* name, bool blatt)
 {
     if (entitiesImBlock_ == kBlockGroesse) {
-        entityBloecke_.push_back(std::make_unique<Entity[]>(kBlockGroesse));
-        block_ = entityBloecke_.back().get();
+        // Reserved first, so that a failing allocation leaves the count of the block before true.
+        entityBloecke_.reserve(entityBloecke_.size() + 1);
+        block_ = static_cast<Entity*>(speicher_.allocate(kBlockGroesse * sizeof(Entity), alignof(Entity)));
+        entityBloecke_.push_back(block_);
         entitiesImBlock_ = 0;
     }
-    Entity* entity = &block_[entitiesImBlock_++];
+    Entity* entity = new (&block_[entitiesImBlock_]) Entity(&speicher_);
+    ++entitiesImBlock_;
     entity->name = name;
     entity->blatt = blatt;
     // Its start and end tag.
@@ -526,7 +558,7 @@ int KXMLWriterInternal::positionVon(const Entity& entity)
     return position;
 }
 
-void KXMLWriterInternal::ordne(std::vector<Entity*>& kinder)
+void KXMLWriterInternal::ordne(std::pmr::vector<Entity*>& kinder)
 {
     for (Entity* kind : kinder) {
         kind->position = positionVon(*kind);
@@ -561,8 +593,23 @@ void KXMLWriterInternal::ordneRekursiv(Entity& gruppe)
 }
 
 // Equally named siblings must carry exactly the indices 1 to n at their own level.
-void KXMLWriterInternal::pruefeLuecken(const std::vector<Entity*>& kinder)
+void KXMLWriterInternal::pruefeLuecken(const std::pmr::vector<Entity*>& kinder)
 {
+    // Most sibling lists hold a few names once each: each then carries index 1 alone, which
+    // is no gap. Seen in a few comparisons rather than a sort.
+    constexpr std::size_t kPaarweiseBis = 16;
+    if (kinder.size() <= kPaarweiseBis) {
+        bool einzeln = true;
+        for (std::size_t i = 0; einzeln && i < kinder.size(); ++i) {
+            einzeln = kinder[i]->letzterIndex() == 1;
+            for (std::size_t j = 0; einzeln && j < i; ++j) {
+                einzeln = kinder[j]->name != kinder[i]->name;
+            }
+        }
+        if (einzeln) {
+            return;
+        }
+    }
     lueckenPuffer_.clear();
     // One buffer for every sibling list of the write, grown once rather than step by step.
     constexpr std::size_t kMindestens = 32;

@@ -2,14 +2,16 @@
 // One write of the payload writer: the output tree built from the data, ordered by the
 // metadata, checked for gaps and written as text. Built and destroyed by every write.
 
-#include <array>
 #include <cstddef>
 #include <memory>
+#include <memory_resource>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "korvelrules/runtime/TextIndex.h"
 
 namespace korvelrules_51_0 {
 
@@ -60,11 +62,12 @@ struct KXMLFeld {
     std::vector<const KXMLPfad*> stufen;
 };
 
-// One node of the output tree: a group element or a leaf with its value.
+// One node of the output tree: a group element or a leaf with its value. Its list of
+// children comes from the write's own memory.
 class Entity {
 public:
-    Entity();
-    virtual ~Entity();
+    explicit Entity(std::pmr::memory_resource* speicher);
+    ~Entity();
     Entity(const Entity&) = delete;
     Entity& operator=(const Entity&) = delete;
 
@@ -85,7 +88,7 @@ public:
     std::string wert;
     std::string referenzId;
     // Groups: the children in the order in which they are written.
-    std::vector<Entity*> kinder;
+    std::pmr::vector<Entity*> kinder;
     // The place among the siblings, set before they are sorted.
     int position = -1;
 };
@@ -119,8 +122,9 @@ struct KXMLSchreibPlan {
     std::unordered_map<std::string, KXMLPfad::Reihenfolge> gruppen;
     std::unordered_map<std::string, KXMLArt> arten;
     // The names whose groups all lie in the plan, resolved completely, and the paths they
-    // need, each with its places worked out.
-    std::unordered_map<std::string, KXMLFeld> felder;
+    // need, each with its places worked out. The names are looked up once per value of every
+    // write, so they lie in a flat index (the paths' nodes must keep their addresses).
+    TextIndex<KXMLFeld> felder;
     std::unordered_map<std::string, KXMLPfad> pfade;
     // The metadata's settings of the root element and the attachments.
     KXMLWurzelDaten wurzelDaten;
@@ -154,6 +158,7 @@ private:
     // addressing: a node per group cost an allocation each, and a write makes dozens.
     class GruppenTabelle {
     public:
+        explicit GruppenTabelle(std::pmr::memory_resource* speicher) : plaetze_(speicher) {}
         // The slot of the key, null when the key is new; valid until the next call.
         Entity*& operator[](const GruppenSchluessel& schluessel);
 
@@ -167,7 +172,7 @@ private:
         Platz& suche(const GruppenSchluessel& schluessel);
         void wachse();
 
-        std::vector<Platz> plaetze_;
+        std::pmr::vector<Platz> plaetze_;
         std::size_t belegt_ = 0;
     };
 
@@ -178,9 +183,9 @@ private:
     void fuegeHinzu(const Feld& feld, const std::vector<long>& indices, std::string wert, std::string referenzId);
     const KXMLPfad::Reihenfolge& reihenfolgeVon(const KXMLPfad& gruppe);
     int positionVon(const Entity& entity);
-    void ordne(std::vector<Entity*>& kinder);
+    void ordne(std::pmr::vector<Entity*>& kinder);
     void ordneRekursiv(Entity& gruppe);
-    void pruefeLuecken(const std::vector<Entity*>& kinder);
+    void pruefeLuecken(const std::pmr::vector<Entity*>& kinder);
     void schreibe(const Entity& entity, std::string& out) const;
     void schreibeAttribut(const char* name, const std::string& wert, std::string& out) const;
     std::string schreibeAnhaenge(const Entity& anhaenge) const;
@@ -197,17 +202,25 @@ private:
     std::unordered_map<std::string, KXMLPfad> pfade_;
     std::unordered_map<std::string, Feld> felder_;
     std::vector<std::unique_ptr<KXMLPfad::Reihenfolge>> eigeneReihenfolgen_;
-    // The nodes of this write, allocated in blocks and freed together.
-    // A declaration's tree fits the first block as a rule, which lies in the writer itself.
+    // The memory of the lists below and of every node's children, given back all at once
+    // when the write ends: a write would otherwise allocate and free some thirty small
+    // blocks. A declaration's write fits the first buffer as a rule, which lies in the
+    // writer itself. Declared before everything that takes from it.
+    static constexpr std::size_t kSpeicherAnfang = 4096;
+    alignas(std::max_align_t) std::byte speicherAnfang_[kSpeicherAnfang];
+    std::pmr::monotonic_buffer_resource speicher_{speicherAnfang_, kSpeicherAnfang};
+    // The nodes of this write, made in blocks as they are needed and destroyed together.
+    // A declaration's tree fits the first block as a rule, which lies in the writer itself;
+    // further blocks come from the write's memory.
     static constexpr std::size_t kBlockGroesse = 64;
-    std::array<Entity, kBlockGroesse> ersterBlock_;
-    std::vector<std::unique_ptr<Entity[]>> entityBloecke_;
-    Entity* block_ = ersterBlock_.data();
+    alignas(Entity) std::byte ersterBlock_[kBlockGroesse * sizeof(Entity)];
+    std::pmr::vector<Entity*> entityBloecke_{&speicher_};
+    Entity* block_ = reinterpret_cast<Entity*>(ersterBlock_);
     std::size_t entitiesImBlock_ = 0;
     // The size of a value's text once written, summed up to reserve the output.
     std::size_t geschaetzteLaenge_ = 0;
-    std::vector<Entity*> oberste_;
-    GruppenTabelle gruppen_;
+    std::pmr::vector<Entity*> oberste_{&speicher_};
+    GruppenTabelle gruppen_{&speicher_};
     // The groups of the value added last, from the top: values come in the order of their
     // identifiers, so the next one lies in the same groups as a rule and needs no lookup.
     struct Glied {
@@ -215,8 +228,8 @@ private:
         long index;
         Entity* gruppe;
     };
-    std::vector<Glied> letzteGruppen_;
-    std::vector<std::pair<const KXMLPfad*, long>> lueckenPuffer_;
+    std::pmr::vector<Glied> letzteGruppen_{&speicher_};
+    std::pmr::vector<std::pair<const KXMLPfad*, long>> lueckenPuffer_{&speicher_};
 };
 
 // Appends text with the five XML special characters and the carriage return replaced by

@@ -20,6 +20,7 @@
 #include "korvelrules/engine/KorvelRulesException.h"
 #include "korvelrules/kxml/KXMLReader.h"
 #include "support/TransferReading.h"
+#include "util/xml/XmlStreamWriter.h"
 
 namespace tavo::oxa2 {
 namespace {
@@ -416,6 +417,86 @@ TEST_F(TransferXmlWriteTest, WritesHeaderShapesAndPayloadsInListOrder)
     EXPECT_EQ(second.find("Zusatz"), std::string::npos);
     EXPECT_EQ(out.find("xmlns"), std::string::npos);
     EXPECT_EQ(progress_.reports(), (std::vector<host::ProgressReport>{{20, 0, 2}, {20, 1, 2}, {20, 2, 2}}));
+}
+
+// The envelope as the stream writer with indentation writes it, element by element: what the
+// block writer must give byte for byte, whatever the header holds.
+std::string envelopeByStreamWriter(const OXADaten& block, const std::string& payload)
+{
+    const std::string& ns = getTransferNamespace();
+    std::string out;
+    util::xml::XmlStreamWriter xml(out, "UTF-8", true);
+    xml.setDefaultNamespace(ns);
+    xml.setDefaultNamespaceDeclared(true);
+    xml.writeStartElement(ns, "Nutzdatenblock");
+    xml.writeStartElement(ns, "NutzdatenHeader");
+    xml.writeAttribute("version", block.getHeaderVersion());
+    xml.writeTextElement(ns, "NutzdatenTicket", block.getNutzdatenTicket());
+    xml.writeStartElement(ns, "Empfaenger");
+    xml.writeAttribute("id", block.getEmpfaengerId());
+    xml.writeCharacters(block.getEmpfaenger());
+    xml.writeEndElement();
+    if (!block.getProduktName().empty() || !block.getProduktVersion().empty()) {
+        xml.writeStartElement(ns, "Hersteller");
+        xml.writeOptionalTextElement(ns, "ProduktName", block.getProduktName());
+        xml.writeOptionalTextElement(ns, "ProduktVersion", block.getProduktVersion());
+        xml.writeEndElement();
+    }
+    xml.writeOptionalTextElement(ns, "DatenLieferant", block.getDatenLieferant());
+    if (!block.getZusatzInfos().empty()) {
+        xml.writeStartElement(ns, "Zusatz");
+        for (const std::string& info : block.getZusatzInfos()) {
+            xml.writeTextElement(ns, "Info", info);
+        }
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();
+    xml.writeStartElement(ns, "Nutzdaten");
+    xml.writeRaw(payload);
+    xml.writeEndDocument();
+    return out;
+}
+
+TEST_F(TransferXmlWriteTest, TheEnvelopeReadsAsTheStreamWriterWritesIt)
+{
+    const std::string sonder = "<a & \"b\" 'c'>\r\n\t\xC3\xA4\xF0\x9F\x98\x80";
+    const struct {
+        const char* name;
+        std::vector<std::string> texte;  // version, ticket, receiver id, receiver, product, product version, supplier
+        std::vector<std::string> zusatz;
+    } table[] = {
+        {"everything", {"11", "T1", "F", "9198", "P", "2.0", "A & B"}, {"i1", "i2"}},
+        {"nothing", {"", "", "", "", "", "", ""}, {}},
+        {"special characters everywhere", {sonder, sonder, sonder, sonder, sonder, sonder, sonder}, {sonder}},
+        {"product name alone", {"11", "T", "F", "1", "P", "", ""}, {}},
+        {"product version alone, empty infos", {"11", "T", "F", "1", "", "2", ""}, {"", "x", ""}},
+        {"supplier after an empty ticket", {"11", "", "", "", "", "", "L"}, {""}},
+    };
+    for (const auto& row : table) {
+        OXANutzdatenListe liste;
+        for (int kopie = 0; kopie < 2; ++kopie) {
+            auto block = std::make_unique<OXAEErklDaten>();
+            block->setHeaderVersion(row.texte[0]);
+            block->setNutzdatenTicket(row.texte[1]);
+            block->setEmpfaengerId(row.texte[2]);
+            block->setEmpfaenger(row.texte[3]);
+            block->setProduktName(row.texte[4]);
+            block->setProduktVersion(row.texte[5]);
+            block->setDatenLieferant(row.texte[6]);
+            for (const std::string& info : row.zusatz) {
+                block->addZusatzInfo(info);
+            }
+            block->setZeitraum("2023");
+            liste.add(std::move(block));
+        }
+        std::string expected;
+        for (std::size_t i = 0; i < liste.size(); ++i) {
+            expected += envelopeByStreamWriter(liste.at(i), "<Vorsatz/Zeitraum>2023</>");
+        }
+        std::string out;
+        ASSERT_EQ(writeNutzdaten(nullptr, &meta_, &liste, out, true), 0) << row.name;
+        EXPECT_EQ(out, expected) << row.name;
+    }
 }
 
 TEST_F(TransferXmlWriteTest, FailuresAnswerTheirCodes)

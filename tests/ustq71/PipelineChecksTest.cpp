@@ -5,8 +5,10 @@
 
 #include <fstream>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -29,12 +31,17 @@ namespace {
 
 using Aenderungen = std::vector<std::pair<std::string, std::string>>;
 
-std::string example()
+std::string exampleFile(const std::string& name)
 {
-    std::ifstream in(std::string(Q71_EXAMPLES_DIR) + "/ust2023-kleines-unternehmen.xml", std::ios::binary);
+    std::ifstream in(std::string(Q71_EXAMPLES_DIR) + "/" + name, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+std::string example()
+{
+    return exampleFile("ust2023-kleines-unternehmen.xml");
 }
 
 const char* const kHeaderEnde = "<DatenLieferant>Muster Elektro GmbH</DatenLieferant>";
@@ -128,6 +135,116 @@ TEST_F(PipelineChecksTest, EachCheckAnswersItsCode)
         EXPECT_EQ(e.read, 0) << row.name;
         EXPECT_EQ(e.process, row.code) << row.name;
         EXPECT_EQ(e.nummern, row.nummern) << row.name;
+    }
+}
+
+// Everything a call of readData, processData and writeData leaves to be seen, but the
+// telephone reference, which is drawn at random.
+std::string aufzeichnung(UStQ71DataProcessingService& service, const std::string& xml, host::HostLogger& logger)
+{
+    logger.clear();
+    host::ProcessingData daten(xml, std::make_unique<host::ControlData>());
+    host::LandesDaten land;
+    host::ResultCollector collector;
+    std::ostringstream text;
+    text << service.readData(&daten, nullptr) << " " << service.processData(&daten, &land, &collector) << " "
+         << service.writeData(&daten, nullptr, 0) << "\n";
+    for (const std::string& zeile : logger.lines()) {
+        text << zeile << "\n";
+    }
+    for (const host::Finding& f : collector.findings()) {
+        const host::FehlerRecord& r = f.record;
+        text << (f.kind == host::Finding::Kind::kError ? "F " : "H ") << f.formal << " " << r.getNutzdatenTicket()
+             << " " << r.getFeld() << " " << r.getErsterIndex() << " " << r.getLetzterIndex() << " " << r.getUsb()
+             << " " << r.getRegelPfad() << " " << r.getRegelId() << " " << r.getText() << "\n";
+    }
+    for (const auto& n : collector.numberedErrors()) {
+        text << n.nutzdatenTicket << " " << n.nummer << "\n";
+    }
+    for (const auto& o : collector.ordnungsbegriffe()) {
+        text << o.nutzdatenTicket << " " << o.text << "\n";
+    }
+    text << collector.teleNummern().size() << "\n";
+    if (daten.hasWrittenXml()) {
+        text << std::regex_replace(daten.rewrittenDelivery(), std::regex("<TeleNummer>[^<]*</TeleNummer>"),
+                                   "<TeleNummer/>");
+    }
+    return text.str();
+}
+
+std::vector<std::string> wiederholteLieferungen()
+{
+    const std::string block = example().substr(example().find("<Nutzdatenblock>"),
+                                               example().find("</Nutzdatenblock>") + 17 - example().find("<Nutzdatenblock>"));
+    std::string zweiBloecke = example();
+    zweiBloecke.replace(zweiBloecke.find("</Nutzdatenblock>"), 17, "</Nutzdatenblock>" + block);
+    std::string empfaengerL = example();
+    empfaengerL.replace(empfaengerL.find("<Empfaenger id=\"F\">"), 19, "<Empfaenger id=\"L\">");
+    return {example(), exampleFile("ust2023-typische-fehler.xml"), zweiBloecke, "<kein XML",
+            exampleFile("ust2023-fiskalvertreter.xml"), empfaengerL};
+}
+
+// The service keeps its pipeline from one call to the next: every call must read as one with
+// a pipeline of its own, in codes, log lines (the pipeline's set-up lines included), findings
+// and the written delivery, whatever the call before it met.
+TEST_F(PipelineChecksTest, AKeptPipelineAnswersAsANewOne)
+{
+    const std::vector<std::string> lieferungen = wiederholteLieferungen();
+    std::vector<std::string> neu;
+    for (const std::string& xml : lieferungen) {
+        UStQ71DataProcessingService eigener(&validator_, nullptr, 0, 0, oxa2::kProcessingInfoList, nullptr);
+        neu.push_back(aufzeichnung(eigener, xml, logger_));
+    }
+    EXPECT_NE(neu[0].find("1 Pruefung auf leere Kontexte explizit aktiviert\n"), std::string::npos) << neu[0];
+    for (int runde = 0; runde < 2; ++runde) {
+        for (std::size_t i = 0; i < lieferungen.size(); ++i) {
+            EXPECT_EQ(aufzeichnung(service_, lieferungen[i], logger_), neu[i]) << "round " << runde << ", delivery " << i;
+        }
+    }
+}
+
+// Calls on several threads at once through one service each take a pipeline of their own.
+TEST_F(PipelineChecksTest, CallsOnSeveralThreadsShareNoPipeline)
+{
+    using Ergebnis = std::pair<int, std::size_t>;  // the code and the number of findings
+    const std::vector<std::string> lieferungen = wiederholteLieferungen();
+    const auto verarbeite = [this](const std::string& xml) {
+        host::ProcessingData daten(xml, std::make_unique<host::ControlData>());
+        host::LandesDaten land;
+        host::ResultCollector collector;
+        service_.readData(&daten, nullptr);
+        const int code = service_.processData(&daten, &land, &collector);
+        return Ergebnis(code, collector.findings().size());
+    };
+    std::vector<Ergebnis> erwartet;
+    for (const std::string& xml : lieferungen) {
+        erwartet.push_back(verarbeite(xml));
+    }
+    logger_.setCapture(false);
+    constexpr int kThreads = 4;
+    constexpr int kRunden = 5;
+    std::vector<std::vector<Ergebnis>> ergebnisse(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int runde = 0; runde < kRunden; ++runde) {
+                for (std::size_t i = 0; i < lieferungen.size(); ++i) {
+                    ergebnisse[t].push_back(verarbeite(lieferungen[(i + t) % lieferungen.size()]));
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    for (int t = 0; t < kThreads; ++t) {
+        std::vector<Ergebnis> soll;
+        for (int runde = 0; runde < kRunden; ++runde) {
+            for (std::size_t i = 0; i < lieferungen.size(); ++i) {
+                soll.push_back(erwartet[(i + t) % lieferungen.size()]);
+            }
+        }
+        EXPECT_EQ(ergebnisse[t], soll) << "thread " << t;
     }
 }
 

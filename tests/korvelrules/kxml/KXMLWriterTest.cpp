@@ -147,6 +147,40 @@ TEST(KXMLWriter, EscapesValuesAndAttributesOnlyWhenAsked)
               "a<b>&\"c'</Art></Kopf></QX>");
 }
 
+// Every byte alone and between others, in content and in attribute values, against the
+// replacements spelled out one by one.
+TEST(KXMLWriter, EscapeReplacesExactlyItsCharacters)
+{
+    const auto erwartet = [](unsigned char c, bool attribut) -> std::string {
+        switch (c) {
+        case '&': return "&amp;";
+        case '"': return "&quot;";
+        case '\'': return "&apos;";
+        case '<': return "&lt;";
+        case '>': return "&gt;";
+        case '\r': return "&#13;";
+        case '\t': return attribut ? "&#9;" : "\t";
+        case '\n': return attribut ? "&#10;" : "\n";
+        default: return std::string(1, static_cast<char>(c));
+        }
+    };
+    for (const bool attribut : {false, true}) {
+        std::string alle;
+        std::string alleErwartet;
+        for (int c = 0; c < 256; ++c) {
+            const std::string text = "a" + std::string(1, static_cast<char>(c)) + "bc";
+            std::string out = "vorher";
+            escapeXml(text, out, attribut);
+            EXPECT_EQ(out, "vorhera" + erwartet(static_cast<unsigned char>(c), attribut) + "bc") << c << attribut;
+            alle += static_cast<char>(c);
+            alleErwartet += erwartet(static_cast<unsigned char>(c), attribut);
+        }
+        std::string out;
+        escapeXml(alle + alle, out, attribut);
+        EXPECT_EQ(out, alleErwartet + alleErwartet) << attribut;
+    }
+}
+
 TEST(KXMLWriter, ReceiptReferencesOnlyWithTheFormsAnnotation)
 {
     TestDaten daten;
