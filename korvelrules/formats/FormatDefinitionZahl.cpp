@@ -29,6 +29,8 @@ struct Zahlbild {
     std::size_t vorkomma = 0;
     bool mitTrenner = false;
     std::size_t nachkomma = 0;
+    // Some digit of the shape is not '0'.
+    bool mitNichtNull = false;
 
     // Signed or not by '-', with at least one digit after a separator.
     bool istZahl() const { return gueltig && vorzeichen != '+' && (!mitTrenner || nachkomma > 0); }
@@ -46,6 +48,7 @@ Zahlbild zerlege(std::string_view text, char trenner)
     }
     const std::size_t anfang = i;
     while (i < text.size() && istZiffer(text[i])) {
+        bild.mitNichtNull |= text[i] != '0';
         ++i;
     }
     bild.vorkomma = i - anfang;
@@ -56,6 +59,7 @@ Zahlbild zerlege(std::string_view text, char trenner)
         bild.mitTrenner = true;
         const std::size_t nach = ++i;
         while (i < text.size() && istZiffer(text[i])) {
+            bild.mitNichtNull |= text[i] != '0';
             ++i;
         }
         bild.nachkomma = i - nach;
@@ -219,20 +223,25 @@ int FormatDefinitionZahl::check(const FormatCheckContext& context, const IMetaDa
     if (!bild.istZahl()) {
         return melde(UNGUELTIGE_ZEICHEN, fehlerkeys::ZAHL_HAT_UNGUELTIGE_ZEICHEN, sep, context);
     }
-    const std::size_t ziffern
-        = value.size() - static_cast<std::size_t>(std::count_if(value.begin(), value.end(), [sep](char c) {
-              return c == '-' || c == sep;
-          }));
+    // With ',' or '.' as the separator the shape knows the text: a sign only in front, the
+    // separator at most once. Another separator is no character of the shape, so its texts
+    // are asked as they are.
+    const bool trennerImBild = sep == ',' || sep == '.';
+    const std::size_t ziffern = trennerImBild
+                                    ? bild.vorkomma + bild.nachkomma
+                                    : value.size() - static_cast<std::size_t>(std::count_if(
+                                                         value.begin(), value.end(),
+                                                         [sep](char c) { return c == '-' || c == sep; }));
     if (ziffern > kMaxZiffern) {
         const std::string meldung = boost::algorithm::replace_all_copy(
             formalErrorText(IFormaleFehlerConstants::ZAHL_6), "<maxLength>", std::to_string(kMaxZiffern));
         return reportFormatError(fehlerkeys::STELLIGKEIT_ZU_LANG, meldung, context);
     }
-    // Only now is the value known to be a short plain number: digits, sign and separator,
-    // zero when no digit is.
-    const bool istNull = std::none_of(value.begin(), value.end(), [](char c) { return c >= '1' && c <= '9'; });
-    const bool minus = enthaelt(value, '-');
-    const bool hatTrenner = enthaelt(value, sep);
+    // Only now is the value known to be a short plain number: digits, a sign in front and a
+    // separator, zero when no digit is.
+    const bool istNull = !bild.mitNichtNull;
+    const bool minus = bild.vorzeichen == '-';
+    const bool hatTrenner = trennerImBild ? bild.mitTrenner : enthaelt(value, sep);
 
     if (istNull && nullErlaubt_ && negativErlaubt_ && minus) {
         return melde(NULL_MIT_VORZEICHEN, fehlerkeys::ZAHL_NULL_ENTHAELT_VORZEICHEN, sep, context);

@@ -1,6 +1,7 @@
 #include "korvelrules/runtime/CheckCommand.h"
 
 #include <algorithm>
+#include <cstring>
 #include <locale>
 #include <numeric>
 #include <sstream>
@@ -35,6 +36,8 @@ constexpr char kRegelPfadFormal[] = "formalePruefung";
 constexpr std::size_t kMaxCodepoints = 99999;
 // The most collected values room is made for before the values are read.
 constexpr std::size_t kHoechstensVorab = 4096;
+// The indices room is made for per collected value: the form's deepest fields have six.
+constexpr std::size_t kUeblicheTiefe = 6;
 
 std::string zahl(long wert)
 {
@@ -51,11 +54,15 @@ void ersetzeAlle(std::string& text, const std::string& alt, const std::string& n
     }
 }
 
-// Drops every carriage return that stands before a line feed, in one pass.
+// Drops every carriage return that stands before a line feed, in one pass from the first
+// carriage return (most values have none: the search for it is all they cost).
 void ohneWagenruecklauf(std::string& text)
 {
-    std::size_t ziel = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    std::size_t ziel = text.find('\r');
+    if (ziel == std::string::npos) {
+        return;
+    }
+    for (std::size_t i = ziel; i < text.size(); ++i) {
         if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
             continue;
         }
@@ -68,8 +75,6 @@ void ohneWagenruecklauf(std::string& text)
 bool mitInfoZeile(int nummer) { return nummer != 68 && nummer != 70 && nummer != 72 && nummer != 83; }
 
 bool istBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::vector<int> alsInt(const std::vector<long>& indices) { return std::vector<int>(indices.begin(), indices.end()); }
 
 ILogger* eigenerLoggerFalls(ILogger* logger, std::unique_ptr<ILogger>& eigener)
 {
@@ -112,6 +117,36 @@ CheckCommand::CheckCommand(IValidatorIntern* regeln, const ValidierungsModus* mo
 }
 
 CheckCommand::~CheckCommand() = default;
+
+RtInternalIdentifier CheckCommand::Sammlung::identifierVon(const Gesammelt& e) const
+{
+    const int* von = indicesVon(e);
+    return RtInternalIdentifier(*e.name, std::vector<int>(von, von + e.indexAnzahl), e.usb);
+}
+
+bool CheckCommand::vorInSchluesselordnung(const Sammlung& sammlung, const Gesammelt& a, const Gesammelt& b)
+{
+    // As RtInternalIdentifier::operator< orders identifiers without a semantic index: name
+    // length, index count, USB number, indices, name bytes.
+    const std::string& nameA = *a.name;
+    const std::string& nameB = *b.name;
+    if (nameA.size() != nameB.size()) {
+        return nameA.size() < nameB.size();
+    }
+    if (a.indexAnzahl != b.indexAnzahl) {
+        return a.indexAnzahl < b.indexAnzahl;
+    }
+    if (a.usb != b.usb) {
+        return a.usb < b.usb;
+    }
+    const int* indicesA = sammlung.indicesVon(a);
+    const int* indicesB = sammlung.indicesVon(b);
+    const auto verschieden = std::mismatch(indicesA, indicesA + a.indexAnzahl, indicesB);
+    if (verschieden.first != indicesA + a.indexAnzahl) {
+        return *verschieden.first < *verschieden.second;
+    }
+    return std::memcmp(nameA.data(), nameB.data(), nameA.size()) < 0;
+}
 
 const MetaFeld* CheckCommand::findeFeld(const std::string& name) const
 {
@@ -255,13 +290,12 @@ void CheckCommand::pruefeFeld(const IIdentifier& f, const FeldWerteIteratorWrapp
     if (!pruefeIndices(f, feld.getMaxIndices(), ergebnis) || !pruefeUsb(f, feld.getMaxUsb(), ergebnis)) {
         return;
     }
-    IDaten* daten = state_.getDaten();
     if (logger_.isTraceEnabled()) {
-        logger_.trace("Field == " + daten->getPfad(&f));
+        logger_.trace("Field == " + state_.getDaten()->getPfad(&f));
     }
+    const std::vector<long>& indices = f.getIndices();
     if (feld.isOhnePruefung()) {
-        sammlung.eintraege.emplace_back(feld.getUniqueName(), alsInt(f.getIndices()), f.getUsb(), kWertX, kWertX, &feld,
-                                        nullptr);
+        sammlung.sammleX(&feld.getUniqueName(), indices.data(), indices.size(), f.getUsb(), &feld, nullptr);
         return;
     }
     std::string wert = position.getAktuellenWert();
@@ -281,11 +315,14 @@ void CheckCommand::pruefeFeld(const IIdentifier& f, const FeldWerteIteratorWrapp
         ++warnungen_;
     }
     std::string gespeichert = feld.getFormatDefinition()->convert(wert, darstellung_, false, defdaten_);
-    sammlung.eintraege.emplace_back(feld.getUniqueName(), alsInt(f.getIndices()), f.getUsb(), std::move(wert),
-                                    std::move(gespeichert), &feld, nullptr);
-    const Gesammelt& neu = sammlung.eintraege.back();
-    if (feld.getMaxUsb() != kKeineUsb && sammlung.mitUsb.insert(neu.id).second) {
-        state_.getUsbNumbering().addUsbIndexWert(neu.id, neu.wert);
+    sammlung.sammle(&feld.getUniqueName(), indices.data(), indices.size(), f.getUsb(), std::move(wert),
+                    std::move(gespeichert), &feld, nullptr);
+    if (feld.getMaxUsb() != kKeineUsb) {
+        const Gesammelt& neu = sammlung.eintraege.back();
+        const auto eingefuegt = sammlung.mitUsb.insert(sammlung.identifierVon(neu));
+        if (eingefuegt.second) {
+            state_.getUsbNumbering().addUsbIndexWert(*eingefuegt.first, neu.wert);
+        }
     }
 }
 
@@ -301,8 +338,11 @@ void CheckCommand::pruefeContainer(const IIdentifier& f, const FeldWerteIterator
     }
     std::string kopie = wert;
     const MetaContainer* container = intern_ != nullptr ? intern_->getApp().getContainerNachPfad(name) : nullptr;
-    sammlung.eintraege.emplace_back(name, alsInt(f.getIndices()), f.getUsb(), std::move(wert), std::move(kopie), nullptr,
-                                    container);
+    // The metadata's path has the same text as the name it was found by.
+    const std::string* eigenerName = container != nullptr ? &container->getPfadName() : &*sammlung.namen.insert(name).first;
+    const std::vector<long>& indices = f.getIndices();
+    sammlung.sammle(eigenerName, indices.data(), indices.size(), f.getUsb(), std::move(wert), std::move(kopie), nullptr,
+                    container);
 }
 
 namespace {
@@ -311,6 +351,7 @@ namespace {
 // identified by its address: the metadata's own text, or one kept in a set of cut paths.
 struct ContainerSchluessel {
     const std::string* pfad;
+    const MetaContainer* container; // whose path pfad is; null for a cut path
     int usb;
     std::vector<int> indices;
 };
@@ -329,9 +370,8 @@ struct Eltern {
 void CheckCommand::ergaenzeContainer(Sammlung& sammlung)
 {
     auto& eintraege = sammlung.eintraege;
-    // Without the engine's own metadata the paths are cut as text and kept here.
-    std::unordered_set<std::string> geschnittenePfade;
-    const auto eigenerPfad = [&](const std::string& pfad) { return &*geschnittenePfade.insert(pfad).first; };
+    // Without the engine's own metadata the paths are cut as text and kept with the names.
+    const auto eigenerPfad = [&](const std::string& pfad) { return &*sammlung.namen.insert(pfad).first; };
     const auto elternVon = [&](const std::string& pfad, const MetaContainer* container, const MetaFeld* feld) {
         if (intern_ != nullptr && (feld != nullptr || container != nullptr)) {
             const MetaContainer* eltern = feld != nullptr ? feld->getContainer() : container->getEltern();
@@ -351,23 +391,39 @@ void CheckCommand::ergaenzeContainer(Sammlung& sammlung)
     vorherige.reserve(16);
     aktuelle.reserve(16);
     // The occurrence a climb stands on: its path, USB number and indices.
-    ContainerSchluessel schluessel{nullptr, 0, {}};
+    ContainerSchluessel schluessel{nullptr, nullptr, 0, {}};
+    schluessel.indices.reserve(16);
     const auto istSchluessel = [&](std::size_t position) {
         const Gesammelt& e = eintraege[position];
-        const bool pfadGleich =
-            e.container != nullptr ? &e.container->getPfadName() == schluessel.pfad : e.id.getName() == *schluessel.pfad;
-        return pfadGleich && e.id.getUsb() == schluessel.usb && e.id.getIndices() == schluessel.indices;
+        if (e.usb != schluessel.usb || e.indexAnzahl != schluessel.indices.size()) {
+            return false;
+        }
+        // A container's path is its own member: equal paths are one container, compared
+        // without reaching the metadata (a cut path is never a container's own).
+        if (e.container != nullptr ? e.container != schluessel.container || schluessel.container == nullptr
+                                   : *e.name != *schluessel.pfad) {
+            return false;
+        }
+        const int* indices = sammlung.indicesVon(e);
+        for (std::size_t k = 0; k < e.indexAnzahl; ++k) {
+            if (indices[k] != schluessel.indices[k]) {
+                return false;
+            }
+        }
+        return true;
     };
     const std::size_t gegeben = eintraege.size();
     for (std::size_t i = 0; i < gegeben; ++i) {
         // Copied: the additions below may move the entries.
-        const int usb = eintraege[i].id.getUsb();
+        const int usb = eintraege[i].usb;
         const MetaFeld* feld = eintraege[i].feld;
-        const std::string& eigenerName = feld != nullptr ? feld->getPfadName() : eintraege[i].id.getName();
+        const std::string& eigenerName = feld != nullptr ? feld->getPfadName() : *eintraege[i].name;
         Eltern eltern = elternVon(eigenerName, eintraege[i].container, feld);
         schluessel.pfad = eltern.pfad;
+        schluessel.container = eltern.container;
         schluessel.usb = usb;
-        schluessel.indices = eintraege[i].id.getIndices();
+        const int* indices = sammlung.indicesVon(eintraege[i]);
+        schluessel.indices.assign(indices, indices + eintraege[i].indexAnzahl);
         aktuelle.clear();
         while (schluessel.pfad != nullptr) {
             if (schluessel.indices.size() > 1) {
@@ -379,10 +435,11 @@ void CheckCommand::ergaenzeContainer(Sammlung& sammlung)
                 break;
             }
             aktuelle.push_back(eintraege.size());
-            eintraege.emplace_back(*schluessel.pfad, schluessel.indices, usb, kWertX, kWertX, nullptr,
-                                   eltern.container);
+            sammlung.sammleX(schluessel.pfad, schluessel.indices.data(), schluessel.indices.size(), usb, nullptr,
+                             eltern.container);
             eltern = elternVon(*schluessel.pfad, eltern.container, nullptr);
             schluessel.pfad = eltern.pfad;
+            schluessel.container = eltern.container;
         }
         std::swap(vorherige, aktuelle);
     }
@@ -394,11 +451,11 @@ bool CheckCommand::brauchtSchluesselordnung(const Sammlung& sammlung) const
         return true;
     }
     return std::any_of(sammlung.eintraege.begin(), sammlung.eintraege.end(), [&](const Gesammelt& e) {
-        const int usb = e.id.getUsb();
+        const int usb = e.usb;
         if (e.feld != nullptr && e.feld->isIndexFeld()) {
             return true;
         }
-        return usb != 0 && usb != kKeineUsb && metaDaten_->getMaxUsb(e.id.getName()) != kKeineUsb;
+        return usb != 0 && usb != kKeineUsb && metaDaten_->getMaxUsb(*e.name) != kKeineUsb;
     });
 }
 
@@ -412,22 +469,28 @@ void CheckCommand::uebergibWerte(Sammlung& sammlung)
     // value replaces an earlier one. Without either the given order serves, and of equal keys
     // the run state keeps the first given, as the key order does.
     if (brauchtSchluesselordnung(sammlung)) {
+        const auto vor = [&](std::size_t a, std::size_t b) {
+            return vorInSchluesselordnung(sammlung, eintraege[a], eintraege[b]);
+        };
         // By key, and of equal keys the one given first (a stable sort keeps their order).
-        std::stable_sort(reihenfolge.begin(), reihenfolge.end(),
-                         [&](std::size_t a, std::size_t b) { return eintraege[a].id < eintraege[b].id; });
+        std::stable_sort(reihenfolge.begin(), reihenfolge.end(), vor);
         // Sorted: a key equals the one before it unless it is greater.
-        const auto gleich = std::unique(reihenfolge.begin(), reihenfolge.end(), [&](std::size_t a, std::size_t b) {
-            return !(eintraege[a].id < eintraege[b].id);
-        });
+        const auto gleich = std::unique(reihenfolge.begin(), reihenfolge.end(),
+                                        [&](std::size_t a, std::size_t b) { return !vor(a, b); });
         reihenfolge.erase(gleich, reihenfolge.end());
     }
 
     state_.reserveWerte(reihenfolge.size());
+    UsbNumbering& usbNummern = state_.getUsbNumbering();
     for (const std::size_t i : reihenfolge) {
         Gesammelt& e = eintraege[i];
-        const int usb = state_.getUsbNumbering().toInternal(e.id);
-        e.id.setUsb(usb);
-        state_.addWert(std::move(e.id), std::move(e.rohwert), std::move(e.wert), e.feld, e.container);
+        int usb = e.usb;
+        // Numbers without a USB level stay as they are; only others are looked up.
+        if (usb != 0 && usb != kKeineUsb) {
+            usb = usbNummern.toInternal(sammlung.identifierVon(e));
+        }
+        state_.addWert(*e.name, sammlung.indicesVon(e), e.indexAnzahl, usb, std::move(e.rohwert), std::move(e.wert),
+                       e.feld, e.container);
     }
 }
 
@@ -447,7 +510,8 @@ void CheckCommand::pruefeFormal(IErgebnis* ergebnis)
              zaehler->next()) {
             ++anzahl;
         }
-        sammlung.eintraege.reserve(std::min<std::size_t>(anzahl + anzahl / 2 + 8, kHoechstensVorab));
+        sammlung.eintraege.reserve(std::min<std::size_t>(2 * anzahl + 16, kHoechstensVorab));
+        sammlung.indices.reserve(sammlung.eintraege.capacity() * kUeblicheTiefe);
         FeldWerteIteratorWrapper iterator(logger_.getLogger(), daten->createIterator());
         for (; iterator.isGueltig(); iterator.weiterschalten()) {
             const IIdentifier* f = iterator.getAktuellesElement();

@@ -155,19 +155,39 @@ void CheckRunState::addWert(const RtInternalIdentifier& id, const std::string& r
 {
     // The path is only needed, and only looked up, for an occurrence with indices.
     const std::string pfad = id.getIndices().empty() ? std::string() : metaPfad(id.getName(), feld);
-    eintragen(RtInternalIdentifier(id), std::string(rohwert), std::string(wert), feld, pfad, nullptr);
+    eintraege_.emplace_back(RtInternalIdentifier(id), std::string(rohwert), std::string(wert));
+    eintragen(feld, pfad, nullptr);
 }
 
 void CheckRunState::addWert(RtInternalIdentifier&& id, std::string&& rohwert, std::string&& wert, const MetaFeld* feld,
                             const MetaContainer* container)
 {
+    eintraege_.emplace_back(std::move(id), std::move(rohwert), std::move(wert));
     if (feld != nullptr) {
-        eintragen(std::move(id), std::move(rohwert), std::move(wert), feld, feld->getPfadName(), nullptr);
+        eintragen(feld, feld->getPfadName(), nullptr);
     } else if (container != nullptr) {
-        eintragen(std::move(id), std::move(rohwert), std::move(wert), nullptr, container->getPfadName(), container);
+        eintragen(nullptr, container->getPfadName(), container);
     } else {
-        const std::string pfad = id.getIndices().empty() ? std::string() : metaPfad(id.getName(), nullptr);
-        eintragen(std::move(id), std::move(rohwert), std::move(wert), nullptr, pfad, nullptr);
+        const RtInternalIdentifier& neu = eintraege_.back().id;
+        const std::string pfad = neu.getIndices().empty() ? std::string() : metaPfad(neu.getName(), nullptr);
+        eintragen(nullptr, pfad, nullptr);
+    }
+}
+
+void CheckRunState::addWert(const std::string& name, const int* indices, std::size_t anzahl, int usb,
+                            std::string&& rohwert, std::string&& wert, const MetaFeld* feld,
+                            const MetaContainer* container)
+{
+    if (feld == nullptr && container == nullptr) {
+        addWert(RtInternalIdentifier(name, std::vector<int>(indices, indices + anzahl), usb), std::move(rohwert),
+                std::move(wert), nullptr, nullptr);
+        return;
+    }
+    eintraege_.emplace_back(name, indices, anzahl, usb, std::move(rohwert), std::move(wert));
+    if (feld != nullptr) {
+        eintragen(feld, feld->getPfadName(), nullptr);
+    } else {
+        eintragen(nullptr, container->getPfadName(), container);
     }
 }
 
@@ -175,13 +195,32 @@ void CheckRunState::reserveWerte(std::size_t anzahl)
 {
     eintraege_.reserve(eintraege_.size() + anzahl);
     zeilenQuellen_.reserve(zeilenQuellen_.size() + anzahl);
+    if (slots_.capacity() == 0) {
+        // A slot per name: never more than values, and a few for the names of formal errors
+        // marked later. The whole form's room would be several times that for a usual
+        // declaration, and so large a block costs the allocator much more.
+        slots_.reserve(std::min(anzahl + 16, nummernSlots_.size() + 32));
+    }
 }
 
-void CheckRunState::eintragen(RtInternalIdentifier&& id, std::string&& rohwert, std::string&& wert,
-                              const MetaFeld* feld, const std::string& pfad, const MetaContainer* container)
+void CheckRunState::eintragen(const MetaFeld* feld, const std::string& pfad, const MetaContainer* container)
 {
+    // The entry stands at the end already, so that its identifier is built once; it is
+    // taken back when its key turns out to be known, or when registering it fails.
+    const auto position = static_cast<std::uint32_t>(eintraege_.size() - 1);
+    struct Ruecknahme {
+        std::vector<Eintrag>& eintraege;
+        bool aktiv = true;
+        ~Ruecknahme()
+        {
+            if (aktiv) {
+                eintraege.pop_back();
+            }
+        }
+    } ruecknahme{eintraege_};
+    const RtInternalIdentifier& id = eintraege_.back().id;
     if (feld != nullptr && feld->isIndexFeld()) {
-        semanticTable_.addIndexWert(id, wert);
+        semanticTable_.addIndexWert(id, eintraege_.back().wert);
     } else {
         semanticTable_.addWiederholungen(id);
     }
@@ -213,9 +252,10 @@ void CheckRunState::eintragen(RtInternalIdentifier&& id, std::string&& rohwert, 
         merkeVorkommen(pfad, eigener != nullptr ? eigener->getWurzel() : nullptr, id.getUsb(), indices.front());
     }
     occurrenceIndex_.add(id);
-    const std::uint32_t position = trageEin(std::move(id), std::move(rohwert), std::move(wert), feld, container);
+    const std::uint32_t gefunden = trageEin(feld, container);
+    ruecknahme.aktiv = gefunden != position;
     if (mitZeile) {
-        zeilenQuellen_.push_back(position);
+        zeilenQuellen_.push_back(gefunden);
     }
 }
 
@@ -308,8 +348,9 @@ const MetaContainer* CheckRunState::containerVon(const std::string& name, const 
 
 std::uint32_t CheckRunState::neuerSlot()
 {
-    if (slots_.empty()) {
-        // Room for every field of the form and a few containers: growing moves every slot.
+    if (slots_.capacity() == 0) {
+        // Room for every field of the form and a few containers, unless the formal check
+        // said how many values come: growing moves every slot.
         slots_.reserve(nummernSlots_.size() + 32);
     }
     slots_.emplace_back();
@@ -385,17 +426,12 @@ int CheckRunState::vergleiche(const Schluessel& schluessel, const RtInternalIden
     return 0;
 }
 
-std::uint32_t CheckRunState::trageEin(RtInternalIdentifier&& id, std::string&& rohwert, std::string&& wert,
-                                      const MetaFeld* feld, const MetaContainer* container)
+std::uint32_t CheckRunState::trageEin(const MetaFeld* feld, const MetaContainer* container)
 {
-    const auto position = static_cast<std::uint32_t>(eintraege_.size());
+    const auto position = static_cast<std::uint32_t>(eintraege_.size() - 1);
+    const RtInternalIdentifier& id = eintraege_.back().id;
     if (!id.getSemanticIndex().isNone()) {
-        const auto eintrag = mitSemantik_.try_emplace(id, position);
-        if (!eintrag.second) {
-            return eintrag.first->second;
-        }
-        eintraege_.emplace_back(std::move(id), std::move(rohwert), std::move(wert));
-        return position;
+        return mitSemantik_.try_emplace(id, position).first->second;
     }
     Feldslot& slot = slotFuer(id.getName(), feld, container);
     std::vector<Schluessel>& mehrere = slot.mehrere;
@@ -408,11 +444,9 @@ std::uint32_t CheckRunState::trageEin(RtInternalIdentifier&& id, std::string&& r
         std::vector<Schluessel>().swap(mehrere);
     }
     if (slot.gross != nullptr) {
-        const auto eintrag = slot.gross->try_emplace(std::make_pair(id.getUsb(), id.getIndices()), position);
-        if (!eintrag.second) {
-            return eintrag.first->second;
-        }
-    } else if (mehrere.empty()) {
+        return slot.gross->try_emplace(std::make_pair(id.getUsb(), id.getIndices()), position).first->second;
+    }
+    if (mehrere.empty()) {
         if (slot.einzel.eintrag == kKeinEintrag) {
             slot.einzel = schluesselVon(id, position);
         } else {
@@ -436,7 +470,6 @@ std::uint32_t CheckRunState::trageEin(RtInternalIdentifier&& id, std::string&& r
         }
         mehrere.insert(stelle, schluesselVon(id, position));
     }
-    eintraege_.emplace_back(std::move(id), std::move(rohwert), std::move(wert));
     return position;
 }
 

@@ -71,6 +71,10 @@ public:
     // container at hand (both null: looked up by name).
     void addWert(RtInternalIdentifier&& id, std::string&& rohwert, std::string&& wert, const MetaFeld* feld,
                  const MetaContainer* container);
+    // The same with the identifier given by its parts (no semantic index, no attribute),
+    // built once in place instead of being built elsewhere and moved in.
+    void addWert(const std::string& name, const int* indices, std::size_t anzahl, int usb, std::string&& rohwert,
+                 std::string&& wert, const MetaFeld* feld, const MetaContainer* container);
     // Room for this many more values, so that a batch of additions does not rehash.
     void reserveWerte(std::size_t anzahl);
     void addFormalFehler(const IIdentifier* id);
@@ -147,9 +151,10 @@ public:
 private:
     const MetaFeld* eindeutigesFeld(const std::string& name) const;
     std::string metaPfad(const std::string& name, const MetaFeld* feld) const;
-    // pfad is the metadata path of the field or container; container, when not null, its metadata.
-    void eintragen(RtInternalIdentifier&& id, std::string&& rohwert, std::string&& wert, const MetaFeld* feld,
-                   const std::string& pfad, const MetaContainer* container);
+    // Registers the entry just appended to eintraege_ (removed again when its key is known
+    // already: the first registration wins). pfad is the metadata path of the field or
+    // container; container, when not null, its metadata.
+    void eintragen(const MetaFeld* feld, const std::string& pfad, const MetaContainer* container);
     // wurzel, when not null, is the root container of pfad.
     void merkeVorkommen(const std::string& pfad, const MetaContainer* wurzel, int usb, int wiederholung);
     void markiereContainer(const RtInternalIdentifier& id, const std::string& pfad);
@@ -163,6 +168,12 @@ private:
     struct Eintrag {
         Eintrag(RtInternalIdentifier&& id_, std::string&& rohwert_, std::string&& wert_)
             : id(std::move(id_)), rohwert(std::move(rohwert_)), wert(std::move(wert_))
+        {
+        }
+        Eintrag(const std::string& name, const int* indices, std::size_t anzahl, int usb, std::string&& rohwert_,
+                std::string&& wert_)
+            : id(name, std::vector<int>(indices, indices + anzahl), usb), rohwert(std::move(rohwert_)),
+              wert(std::move(wert_))
         {
         }
         RtInternalIdentifier id;
@@ -237,9 +248,9 @@ private:
     // The same for an identifier without a semantic index, as an entry (null when none).
     const Eintrag* finde(const RtInternalIdentifier& id) const;
     bool markiertImSlot(const Feldslot& slot, const RtInternalIdentifier& id, bool withContainers) const;
-    // The entry's position; a new entry only for a new key (the first registration wins).
-    std::uint32_t trageEin(RtInternalIdentifier&& id, std::string&& rohwert, std::string&& wert,
-                           const MetaFeld* feld, const MetaContainer* container);
+    // The position of the entry of the last entry's key: the last entry's own for a new key,
+    // else the one registered first.
+    std::uint32_t trageEin(const MetaFeld* feld, const MetaContainer* container);
 
     std::vector<Eintrag> eintraege_;
     // The slots, found for the metadata's fields by number (when its numbering allows:

@@ -99,7 +99,7 @@ void DatenImpl::addWert(const IIdentifier* id, std::string wert)
 }
 
 DatenIteratorImpl::DatenIteratorImpl(const DatenImpl& daten)
-    : position_(daten.getWerte().begin()), ende_(daten.getWerte().end()), daten_(&daten)
+    : position_(daten.getWerte().begin()), ende_(daten.getWerte().end())
 {
 }
 
@@ -118,7 +118,8 @@ const IIdentifier* DatenIteratorImpl::getIdentifier() const { return position_ !
 
 std::string DatenIteratorImpl::getWert() const
 {
-    return position_ != ende_ ? daten_->getWert(&position_->first) : std::string();
+    // The value the iterator stands on is the one getWert finds for its identifier.
+    return position_ != ende_ ? position_->second : std::string();
 }
 
 ErgebnisFacade::ErgebnisFacade() = default;

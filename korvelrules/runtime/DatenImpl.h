@@ -48,7 +48,6 @@ public:
 private:
     DatenImpl::Werte::const_iterator position_;
     DatenImpl::Werte::const_iterator ende_;
-    const DatenImpl* daten_;
 };
 
 // One finding kept by ErgebnisFacade.

@@ -33,8 +33,8 @@ std::vector<std::string> teileListe(const char* liste)
 } // namespace
 
 MetaContainer::MetaContainer(const MetaContainerDef& record, const std::map<std::string, std::string>& annotationen)
-    : eigenschaften_(kContainerSchluessel), indexFeldNamen_(teileListe(record.indexFelder)),
-      pfadName_(record.pfad != nullptr ? record.pfad : "")
+    : pfadName_(record.pfad != nullptr ? record.pfad : ""), eigenschaften_(kContainerSchluessel),
+      indexFeldNamen_(teileListe(record.indexFelder))
 {
     name_ = letzteKomponente(pfadName_);
     eigenschaften_.setWert(keys::Name, name_);

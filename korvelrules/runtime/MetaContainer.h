@@ -54,6 +54,13 @@ public:
     void setMaxUsb(int maxUsb) { maxUsb_ = maxUsb; }
 
 private:
+    // What the formal check and the run state read for every value, together at the front.
+    const MetaContainer* eltern_ = nullptr;
+    const MetaContainer* wurzel_ = nullptr;
+    int maxUsb_ = -2;
+    std::string pfadName_;
+    std::vector<long> maxIndices_;
+
     MetaEntity eigenschaften_;
     std::vector<const IMetaContainer*> kindContainer_;
     std::vector<const IMetaFeld*> felder_;
@@ -61,11 +68,6 @@ private:
     std::vector<std::string> indexFeldNamen_;
     std::string usbIndexFeldPfad_;
     std::string name_;
-    std::string pfadName_;
-    std::vector<long> maxIndices_;
-    const MetaContainer* eltern_ = nullptr;
-    const MetaContainer* wurzel_ = nullptr;
-    int maxUsb_ = -2;
 };
 
 } // namespace korvelrules_51_0

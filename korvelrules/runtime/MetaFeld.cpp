@@ -109,10 +109,10 @@ bool beginntMit(const std::string& text, const char* anfang) { return text.rfind
 
 MetaFeld::MetaFeld(MetaDatenartVZApp* app, const MetaFeldDef& record,
                    const std::map<std::string, std::string>& annotationen)
-    : app_(app), eigenschaften_(kFeldSchluessel), sbKzAnzahl_(record.sbKzAnzahl), sbKzRecords_(record.sbKz),
-      pfadName_(text(record.pfad)), uniqueName_(text(record.name)), sbKzIndexFeldName_(text(record.sbKzIndexFeld)),
-      maxZeile_(record.maxZeile), nummer_(record.nummer), indexFeld_(record.indexFeld),
-      explizitPflicht_(record.explizitPflicht), transient_(record.transient)
+    : maxZeile_(record.maxZeile), nummer_(record.nummer), indexFeld_(record.indexFeld),
+      explizitPflicht_(record.explizitPflicht), transient_(record.transient), uniqueName_(text(record.name)),
+      pfadName_(text(record.pfad)), app_(app), eigenschaften_(kFeldSchluessel), sbKzAnzahl_(record.sbKzAnzahl),
+      sbKzRecords_(record.sbKz), sbKzIndexFeldName_(text(record.sbKzIndexFeld))
 {
     format_.reset(createFormatDefinition(record.formatTyp, record.format, app));
     if (!format_) {

@@ -90,6 +90,22 @@ private:
     int pruefeEinzeln(const std::string& wert, const IIdentifier& id, const DarstellungsOptionen& options,
                       IDefdatenSteuernummer* definitionData, ErgebnisFacade& ergebnis) const;
 
+    // What the formal check and the run state read for every value, together at the front:
+    // a check then touches few cache lines of a field (the rest is read rarely).
+    std::unique_ptr<IFormatDefinition> format_;
+    const MetaContainer* container_ = nullptr;
+    std::vector<long> maxIndices_;
+    long maxZeile_;
+    int nummer_;
+    int maxUsb_ = -2;
+    bool ohnePruefung_ = false;
+    bool indexFeld_;
+    bool explizitPflicht_;
+    bool transient_;
+    std::string uniqueName_;
+    std::string pfadName_;
+    std::string feldtyp_;
+
     // Lazy values, each with its own flag.
     mutable std::once_flag enumLaengenFlag_;
     mutable boost::any enumMinLaenge_;
@@ -108,27 +124,14 @@ private:
     mutable boost::any sbKzIndexFeld_;
 
     MetaDatenartVZApp* app_;
-    std::unique_ptr<IFormatDefinition> format_;
     MetaEntity eigenschaften_;
     int sbKzAnzahl_;
     const SbKzDef* sbKzRecords_;
 
     std::string nameText_;
-    std::string pfadName_;
-    std::string uniqueName_;
-    std::string feldtyp_;
     std::string sbKzIndexFeldName_;
-    std::vector<long> maxIndices_;
     std::vector<long> sbKzRepetition1_;
     SbKzMap sbKz_;
-    long maxZeile_;
-    int nummer_;
-    int maxUsb_ = -2;
-    const MetaContainer* container_ = nullptr;
-    bool ohnePruefung_ = false;
-    bool indexFeld_;
-    bool explizitPflicht_;
-    bool transient_;
 };
 
 } // namespace korvelrules_51_0

@@ -45,10 +45,10 @@ bool OccurrenceIndex::enthaeltKurz(const Kurz& prefix) const
 
 void OccurrenceIndex::fuegeEin(const Kurz& prefix)
 {
-    if (enthaeltKurz(prefix)) {
-        return;
-    }
     if (2 * (belegt_ + 1) > tabelle_.size()) {
+        if (enthaeltKurz(prefix)) {
+            return;
+        }
         std::vector<Kurz> alt(std::max<std::size_t>(64, 2 * tabelle_.size()));
         alt.swap(tabelle_);
         belegt_ = 0;
@@ -58,13 +58,19 @@ void OccurrenceIndex::fuegeEin(const Kurz& prefix)
             }
         }
     }
+    // One probe: it ends on the prefix itself or on the free place it goes to.
     const std::size_t maske = tabelle_.size() - 1;
-    std::size_t i = streue(prefix.werte, prefix.laenge) & maske;
-    while (tabelle_[i].laenge != 0) {
-        i = (i + 1) & maske;
+    for (std::size_t i = streue(prefix.werte, prefix.laenge) & maske;; i = (i + 1) & maske) {
+        Kurz& platz = tabelle_[i];
+        if (platz.laenge == 0) {
+            platz = prefix;
+            ++belegt_;
+            return;
+        }
+        if (platz.laenge == prefix.laenge && std::equal(platz.werte, platz.werte + platz.laenge, prefix.werte)) {
+            return;
+        }
     }
-    tabelle_[i] = prefix;
-    ++belegt_;
 }
 
 void OccurrenceIndex::fuegeEin(const std::vector<int>& prefix)
@@ -91,6 +97,10 @@ void OccurrenceIndex::add(const RtInternalIdentifier& id)
         while (bekannt < laenge && bekannt < letzte_.size() && letzte_[bekannt] == indices[bekannt - 1]) {
             ++bekannt;
         }
+    }
+    if (bekannt == laenge && letzte_.size() == laenge) {
+        // The previous occurrence's layer vector again (fields of one group repetition).
+        return;
     }
     letzte_.clear();
     letzte_.push_back(id.getUsb());

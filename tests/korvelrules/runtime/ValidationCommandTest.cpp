@@ -7,7 +7,9 @@
 
 #include "RuntimeFixture.h"
 #include "korvelrules/engine/IDaten.h"
+#include "korvelrules/engine/IndexConstants.h"
 #include "korvelrules/engine/ValidierungsModus.h"
+#include "korvelrules/runtime/CheckCommand.h"
 #include "korvelrules/runtime/DatenImpl.h"
 #include "korvelrules/runtime/IValidatorIntern.h"
 #include "korvelrules/runtime/MainValidatorController.h"
@@ -486,6 +488,48 @@ TEST(ValidationCommandHostile, ManySiblingsAreCheckedOneByOne)
     EXPECT_EQ(100000u - 99u, lauf.ergebnis.getEintraege().size());
     EXPECT_EQ(99, lauf.command.getState().getMaxIndex(1));
     EXPECT_EQ(1, lauf.regeln.laeufe);
+}
+
+} // namespace
+} // namespace runtimetest
+
+namespace runtimetest {
+namespace {
+
+// Reaches the collected entries of the formal check, which it sorts without building the
+// run state's identifiers.
+class SammlungsSicht : public CheckCommand {
+public:
+    using CheckCommand::Gesammelt;
+    using CheckCommand::Sammlung;
+    using CheckCommand::vorInSchluesselordnung;
+};
+
+TEST(ValidationCommand, CollectedValuesSortAsTheirIdentifiers)
+{
+    // Names of equal and different lengths that differ in their first, middle and last byte,
+    // index lists that are prefixes of each other, USB numbers on both sides of zero.
+    static const std::string namen[] = {"E3100101", "E3100102", "F3100101", "E31001", "/USt2A", "/USt2B",
+                                        "/USt2A/Liste", "", std::string("E31\0A101", 8)};
+    const std::vector<std::vector<int>> indexListen = {{}, {1}, {2}, {1, 1}, {1, 2}, {2, 1}, {1, 1, 1}, {-5, 3}};
+    const int usbs[] = {kKeineUsb, 0, 1, 7};
+    SammlungsSicht::Sammlung sammlung;
+    for (const std::string& name : namen) {
+        for (const auto& indices : indexListen) {
+            for (const int usb : usbs) {
+                sammlung.sammle(&name, indices.data(), indices.size(), usb, std::string("r"), std::string("w"),
+                                nullptr, nullptr);
+            }
+        }
+    }
+    const auto& eintraege = sammlung.eintraege;
+    for (const auto& a : eintraege) {
+        const RtInternalIdentifier idA = sammlung.identifierVon(a);
+        for (const auto& b : eintraege) {
+            ASSERT_EQ(idA < sammlung.identifierVon(b), SammlungsSicht::vorInSchluesselordnung(sammlung, a, b))
+                << idA.getName() << " against " << sammlung.identifierVon(b).getName();
+        }
+    }
 }
 
 } // namespace
