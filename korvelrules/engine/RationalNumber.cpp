@@ -257,23 +257,6 @@ RationalNumber::RationalNumber(const std::string& text)
     gekuerzt_ = true;
 }
 
-RationalNumber::RationalNumber(const RationalNumber& other)
-    : zaehler_(other.zaehler_), nenner_(other.nenner_), gekuerzt_(other.gekuerzt_),
-      wertUngueltig_(other.wertUngueltig_) {
-    kuerzen(false);
-}
-
-RationalNumber& RationalNumber::operator=(const RationalNumber& other) {
-    if (this == &other)
-        return *this;
-    zaehler_ = other.zaehler_;
-    nenner_ = other.nenner_;
-    gekuerzt_ = other.gekuerzt_;
-    wertUngueltig_ = other.wertUngueltig_;
-    kuerzen(false);
-    return *this;
-}
-
 std::uint64_t RationalNumber::ggt(std::int64_t a, std::int64_t b) {
     std::uint64_t u = betragVon(a);
     std::uint64_t v = betragVon(b);

@@ -28,8 +28,30 @@ public:
     // a '-' anywhere makes the value negative; every other character is skipped. A value
     // that does not fit into 64 bits after reduction gives the invalid number.
     explicit RationalNumber(const std::string& text);
-    RationalNumber(const RationalNumber& other);
-    RationalNumber& operator=(const RationalNumber& other);
+    // Inline: rule values copy numbers at every step. Every valid number is kept reduced,
+    // so the reduction of a copy is a test that does not fire.
+    RationalNumber(const RationalNumber& other)
+        : zaehler_(other.zaehler_), nenner_(other.nenner_), gekuerzt_(other.gekuerzt_),
+          wertUngueltig_(other.wertUngueltig_)
+    {
+        if (!gekuerzt_) {
+            kuerzen(false);
+        }
+    }
+    RationalNumber& operator=(const RationalNumber& other)
+    {
+        if (this == &other) {
+            return *this;
+        }
+        zaehler_ = other.zaehler_;
+        nenner_ = other.nenner_;
+        gekuerzt_ = other.gekuerzt_;
+        wertUngueltig_ = other.wertUngueltig_;
+        if (!gekuerzt_) {
+            kuerzen(false);
+        }
+        return *this;
+    }
 
     // In-place arithmetic: changes this number and returns it. An invalid operand, a zero
     // divisor or a result outside the 64-bit range makes this number invalid.

@@ -41,12 +41,13 @@ OXARationalNumber NumberCombiner::getErgebnis(bool unsicher) const
 void NumberCombiner::add(const OXARationalNumber& wert, const IFormatDefinition* format, bool fehlendeNullen)
 {
     // The flags first: most values carry none, and then the comparison with zero is spared.
+    // A valid number equals zero exactly when its numerator is 0 (the denominator is never 0).
     if (fehlendeNullen && (wert.isFehlerhaft() || wert.isKannGroesserSein() || wert.isKannKleinerSein()) &&
-        wert.getZahl().isGleich(OXARationalNumber::null())) {
+        !wert.isUngueltig() && wert.getZahl().getZaehler() == 0) {
         markiereFehlend(format);
         return;
     }
-    aktuell_ = verknuepfe(wert);
+    verknuepfe(wert);
     nochKeinWert_ = false;
 }
 
@@ -60,9 +61,9 @@ void NumberCombiner::markiereFehlend(const IFormatDefinition* format)
 
 NumberCombiner::SummeCombiner::~SummeCombiner() = default;
 
-OXARationalNumber NumberCombiner::SummeCombiner::verknuepfe(const OXARationalNumber& wert) const
+void NumberCombiner::SummeCombiner::verknuepfe(const OXARationalNumber& wert)
 {
-    return aktuell_.addiere(wert);
+    aktuell_.addiereZu(wert);
 }
 
 bool NumberCombiner::SummeCombiner::pruefeFormat(const IFormatDefinition* format) const
@@ -75,23 +76,25 @@ bool NumberCombiner::SummeCombiner::pruefeFormat(const IFormatDefinition* format
 
 NumberCombiner::MaxWertCombiner::~MaxWertCombiner() = default;
 
-OXARationalNumber NumberCombiner::MaxWertCombiner::verknuepfe(const OXARationalNumber& wert) const
+void NumberCombiner::MaxWertCombiner::verknuepfe(const OXARationalNumber& wert)
 {
-    return nochKeinWert_ ? wert : aktuell_.maximum(wert);
+    aktuell_ = nochKeinWert_ ? wert : aktuell_.maximum(wert);
 }
 
 NumberCombiner::MinWertCombiner::~MinWertCombiner() = default;
 
-OXARationalNumber NumberCombiner::MinWertCombiner::verknuepfe(const OXARationalNumber& wert) const
+void NumberCombiner::MinWertCombiner::verknuepfe(const OXARationalNumber& wert)
 {
-    return nochKeinWert_ ? wert : aktuell_.minimum(wert);
+    aktuell_ = nochKeinWert_ ? wert : aktuell_.minimum(wert);
 }
 
 NumberCombiner::FirstValueCombinerNumber::~FirstValueCombinerNumber() = default;
 
-OXARationalNumber NumberCombiner::FirstValueCombinerNumber::verknuepfe(const OXARationalNumber& wert) const
+void NumberCombiner::FirstValueCombinerNumber::verknuepfe(const OXARationalNumber& wert)
 {
-    return nochKeinWert_ ? wert : aktuell_;
+    if (nochKeinWert_) {
+        aktuell_ = wert;
+    }
 }
 
 // ---- dates -----------------------------------------------------------------------

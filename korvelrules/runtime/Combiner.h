@@ -48,8 +48,8 @@ public:
     void add(const OXARationalNumber& wert, const IFormatDefinition* format, bool fehlendeNullen) override;
     void markiereFehlend(const IFormatDefinition* format) override;
 
-    // The current value joined with a new one.
-    virtual OXARationalNumber verknuepfe(const OXARationalNumber& wert) const = 0;
+    // Joins a new value into the current one, in place: a sum adds without copying numbers.
+    virtual void verknuepfe(const OXARationalNumber& wert) = 0;
     // A missing occurrence can make the true result larger.
     virtual bool kannFehlendesVergroessern() const = 0;
     // A missing occurrence of a field with this format can make the true result smaller.
@@ -70,7 +70,7 @@ protected:
 class NumberCombiner::SummeCombiner : public NumberCombiner {
 public:
     ~SummeCombiner() override;
-    OXARationalNumber verknuepfe(const OXARationalNumber& wert) const override;
+    void verknuepfe(const OXARationalNumber& wert) override;
     bool kannFehlendesVergroessern() const override { return true; }
     // Whether the field's number format allows negative values; true for other formats.
     bool pruefeFormat(const IFormatDefinition* format) const override;
@@ -79,7 +79,7 @@ public:
 class NumberCombiner::MaxWertCombiner : public NumberCombiner {
 public:
     ~MaxWertCombiner() override;
-    OXARationalNumber verknuepfe(const OXARationalNumber& wert) const override;
+    void verknuepfe(const OXARationalNumber& wert) override;
     bool kannFehlendesVergroessern() const override { return true; }
     bool pruefeFormat(const IFormatDefinition*) const override { return false; }
 };
@@ -87,7 +87,7 @@ public:
 class NumberCombiner::MinWertCombiner : public NumberCombiner {
 public:
     ~MinWertCombiner() override;
-    OXARationalNumber verknuepfe(const OXARationalNumber& wert) const override;
+    void verknuepfe(const OXARationalNumber& wert) override;
     bool kannFehlendesVergroessern() const override { return false; }
     bool pruefeFormat(const IFormatDefinition*) const override { return true; }
 };
@@ -95,7 +95,7 @@ public:
 class NumberCombiner::FirstValueCombinerNumber : public NumberCombiner {
 public:
     ~FirstValueCombinerNumber() override;
-    OXARationalNumber verknuepfe(const OXARationalNumber& wert) const override;
+    void verknuepfe(const OXARationalNumber& wert) override;
     bool kannFehlendesVergroessern() const override { return nochKeinWert_ && fehlend_; }
     bool pruefeFormat(const IFormatDefinition*) const override { return nochKeinWert_ && fehlend_; }
 };

@@ -54,6 +54,13 @@ OXARationalNumber::OXARationalNumber(const OXAString& text, const IFormatDefinit
     }
 }
 
+OXARationalNumber OXARationalNumber::unbekannteZahl(const IFormatDefinition* format)
+{
+    const FormatDefinitionZahl* zahlFormat = alsZahlFormat(format);
+    return OXARationalNumber(RationalNumber(), false, true, zahlFormat == nullptr || zahlFormat->isNegativErlaubt(),
+                             true);
+}
+
 OXARationalNumber::~OXARationalNumber() = default;
 
 bool OXARationalNumber::isNegativ() const
@@ -97,6 +104,19 @@ OXARationalNumber OXARationalNumber::addiere(const OXARationalNumber& b) const
     }
     return verknuepft(zahl_.addiere(b.zahl_), *this, b, kannGroesserSein_ || b.kannGroesserSein_,
                       kannKleinerSein_ || b.kannKleinerSein_);
+}
+
+void OXARationalNumber::addiereZu(const OXARationalNumber& b)
+{
+    if (isUngueltig() || b.isUngueltig()) {
+        *this = ungueltigeZahl();
+        return;
+    }
+    zahl_ += b.zahl_;
+    fehlerhaft_ = fehlerhaft_ || b.fehlerhaft_;
+    kannGroesserSein_ = kannGroesserSein_ || b.kannGroesserSein_;
+    kannKleinerSein_ = kannKleinerSein_ || b.kannKleinerSein_;
+    ohneWert_ = ohneWert_ && b.ohneWert_;
 }
 
 OXARationalNumber OXARationalNumber::subtrahiere(const OXARationalNumber& b) const

@@ -31,6 +31,8 @@ public:
     // A field's text read as a number. An unknown text is 0 that may be larger and, unless
     // the field's number format forbids negative values, smaller. The format may be null.
     OXARationalNumber(const OXAString& text, const IFormatDefinition* format);
+    // What that constructor makes of the unknown empty text, without the text.
+    static OXARationalNumber unbekannteZahl(const IFormatDefinition* format);
     OXARationalNumber(const OXARationalNumber&) = default;
     OXARationalNumber& operator=(const OXARationalNumber&) = default;
     ~OXARationalNumber() override;
@@ -51,6 +53,8 @@ public:
     // erroneous when either is, without content when both are, and the directions of doubt
     // as the operation moves them.
     OXARationalNumber addiere(const OXARationalNumber& other) const;
+    // *this = addiere(other), without the intermediate values.
+    void addiereZu(const OXARationalNumber& other);
     OXARationalNumber subtrahiere(const OXARationalNumber& other) const;
     OXARationalNumber multipliziere(const OXARationalNumber& other) const;
     // A divisor equal to 0 gives the invalid number.

@@ -416,7 +416,7 @@ OXAString RuntimeController::gespeicherterText(const std::string& wert) const
 OXARationalNumber RuntimeController::gespeicherteZahl(const std::string& wert, const IFormatDefinition* format) const
 {
     if (wert.empty()) {
-        return OXARationalNumber(OXAString::unbekannterText(), format);
+        return OXARationalNumber::unbekannteZahl(format);
     }
     // A known text without fault: its number alone, no flag set.
     return OXARationalNumber(RationalNumber(wert), false, false, false, false);
@@ -461,13 +461,17 @@ OXARationalNumber RuntimeController::getZahl(const IterationState& state, const 
         return getZahl(kennungIn(state, ref));
     }
     // As getZahl of the occurrence, with usability and value from one lookup by its key.
-    const IFormatDefinition* format = formatVon(*fest);
+    // The format matters only for a value that is not there, so a stored number spares
+    // its lookup (a lookup without side effects).
     int status = kNichtVerwendbar;
     const std::string& wert = laufzustand_->getWert(ref.getFesteKurzkennung(), *fest, false, status);
     if (status == kNichtVerwendbar) {
-        return OXARationalNumber(OXAString::fehlerhafterText(), format);
+        return OXARationalNumber(OXAString::fehlerhafterText(), formatVon(*fest));
     }
-    return gespeicherteZahl(wert, format);
+    if (wert.empty()) {
+        return OXARationalNumber::unbekannteZahl(formatVon(*fest));
+    }
+    return gespeicherteZahl(wert, nullptr); // a stored text: the format is not read
 }
 
 OXADate RuntimeController::getDatum(const RtInternalIdentifier& id) const
@@ -881,9 +885,12 @@ R RuntimeController::aggregiere(const IterationState& state, const std::vector<F
             // One occurrence without ranges: binding it to the run state narrows nothing,
             // but still asks the metadata for the field's path, which fails for an
             // unknown name as the binding would.
-            const IFormatDefinition* format = formatVon(ref);
-            // A field that its number names is known: no need to ask.
-            if ((ref.getName().empty() || ref.getName().front() != '/') &&
+            // A field that its number names is known: no need to ask. A format found by
+            // number already says the field is known by number, so the number is looked up
+            // once on the common path.
+            const IFormatDefinition* nachNummer = formatMitNummer(ref.getFeldNummer(), ref.getName());
+            const IFormatDefinition* format = nachNummer != nullptr ? nachNummer : formatVon(ref.getName());
+            if (nachNummer == nullptr && (ref.getName().empty() || ref.getName().front() != '/') &&
                 feldMitNummer(ref.getFeldNummer(), ref.getName()) == nullptr) {
                 meta_->getPfadName(ref.getName());
             }

@@ -9,6 +9,7 @@
 #include "korvelrules/engine/KorvelRulesException.h"
 #include "korvelrules/formats/FormatDefinitionString.h"
 #include "korvelrules/formats/FormatDefinitionZahl.h"
+#include "korvelrules/runtime/Combiner.h"
 #include "korvelrules/runtime/OXADate.h"
 #include "korvelrules/runtime/OXARationalNumber.h"
 #include "korvelrules/runtime/OXAString.h"
@@ -308,6 +309,114 @@ TEST(OXARationalNumberTest, NumberFormatsAreFoundAsByTheirDynamicType)
     // An unknown amount of the derived format may not be negative either.
     EXPECT_EQ(show(OXARationalNumber(OXAString::unbekannterText(), &abgeleitet)), "0[go]");
     EXPECT_EQ(show(OXARationalNumber(OXAString::unbekannterText(), &text)), "0[gko]");
+}
+
+// Values whose sums exercise every flag, the invalid number, signs, unequal denominators
+// and the 64-bit edge (where a sum leaves the range or only an intermediate product does).
+std::vector<OXARationalNumber> summanden()
+{
+    std::vector<OXARationalNumber> werte = {
+        zahl("0"), zahl("0", "gko"), zahl("0", "f"), zahl("0.00", "g"), zahl("5", "k"), zahl("-2.5", "fo"),
+        zahl("13"), zahl("0.19", "gk"), zahl("9223372036854775807"), zahl("-9223372036854775807", "o"),
+        zahl("4611686018427387903.5"), OXARationalNumber(RationalNumber(1, 3), false, false, false, false),
+        OXARationalNumber(RationalNumber(-7, 6), false, true, false, false), OXARationalNumber::ungueltigeZahl(),
+    };
+    return werte;
+}
+
+TEST(OXARationalNumberTest, AddingInPlaceEqualsTheValueForm)
+{
+    const std::vector<OXARationalNumber> werte = summanden();
+    for (const auto& a : werte) {
+        for (const auto& b : werte) {
+            OXARationalNumber summe = a;
+            summe.addiereZu(b);
+            EXPECT_EQ(show(summe), show(a.addiere(b))) << show(a) << " + " << show(b);
+        }
+        OXARationalNumber doppelt = a;
+        doppelt.addiereZu(doppelt);
+        EXPECT_EQ(show(doppelt), show(a.addiere(a))) << show(a) << " + itself";
+    }
+}
+
+// The folds of the number combiners, written with the value forms: a flagged zero counts as
+// missing, every other value is joined into the current one.
+struct Faltung {
+    OXARationalNumber aktuell{0, false, false, false, false};
+    bool fehlend = false;
+    bool kleiner = false;
+    bool keinWert = true;
+};
+
+TEST(NumberCombinerTest, FoldsEqualTheirValueForms)
+{
+    const FormatDefinitionZahl ohneMinus(betragsFormat(false));
+    const std::vector<OXARationalNumber> werte = summanden();
+    // Sequences over the values: every pair in both orders, and all of them.
+    std::vector<std::vector<OXARationalNumber>> folgen;
+    for (const auto& a : werte) {
+        for (const auto& b : werte) {
+            folgen.push_back({a, b});
+        }
+    }
+    folgen.push_back(werte);
+    folgen.push_back({});
+    for (const auto& folge : folgen) {
+        NumberCombiner::SummeCombiner summe;
+        NumberCombiner::MaxWertCombiner maximum;
+        NumberCombiner::MinWertCombiner minimum;
+        NumberCombiner::FirstValueCombinerNumber erster;
+        Faltung s, ma, mi, e;
+        std::string text;
+        for (const auto& wert : folge) {
+            text += show(wert) + " ";
+            for (NumberCombiner* c : std::vector<NumberCombiner*>{&summe, &maximum, &minimum, &erster}) {
+                c->add(wert, &ohneMinus, true);
+            }
+            const bool fehlt = (wert.isFehlerhaft() || wert.isUnbekannt()) && wert.isGleich(zahl("0"));
+            for (Faltung* f : {&s, &ma, &mi, &e}) {
+                f->fehlend = f->fehlend || fehlt;
+            }
+            // Whether a missing value may make the result smaller: for sums only with negative
+            // values (not in this format), for the maximum never, for the minimum always, for
+            // the first value while none came.
+            mi.kleiner = mi.kleiner || fehlt;
+            e.kleiner = e.kleiner || (fehlt && e.keinWert);
+            if (fehlt) {
+                continue;
+            }
+            s.aktuell = s.aktuell.addiere(wert);
+            ma.aktuell = ma.keinWert ? wert : ma.aktuell.maximum(wert);
+            mi.aktuell = mi.keinWert ? wert : mi.aktuell.minimum(wert);
+            e.aktuell = e.keinWert ? wert : e.aktuell;
+            for (Faltung* f : {&s, &ma, &mi, &e}) {
+                f->keinWert = false;
+            }
+        }
+        const auto erwartet = [](const Faltung& f, bool vergroessern) {
+            if (!f.fehlend) {
+                return show(f.aktuell);
+            }
+            return show(OXARationalNumber(f.aktuell.getZahl(), false, f.keinWert || vergroessern,
+                                          f.kleiner || f.keinWert, false));
+        };
+        EXPECT_EQ(show(summe.getErgebnis(false)), erwartet(s, true)) << "summe " << text;
+        EXPECT_EQ(show(maximum.getErgebnis(false)), erwartet(ma, true)) << "maximum " << text;
+        EXPECT_EQ(show(minimum.getErgebnis(false)), erwartet(mi, false)) << "minimum " << text;
+        EXPECT_EQ(show(erster.getErgebnis(false)), erwartet(e, e.keinWert && e.fehlend)) << "erster " << text;
+        EXPECT_EQ(show(summe.getErgebnis(true)), show(OXARationalNumber(s.aktuell.getZahl(), false, true, true, false)));
+    }
+}
+
+TEST(OXARationalNumberTest, UnknownNumberEqualsTheUnknownTextRead)
+{
+    const FormatDefinitionZahl ohneMinus(betragsFormat(false));
+    const FormatDefinitionZahl mitMinus(betragsFormat(true));
+    const FormatDefinitionString text(FormatDefString{{}, 1, 200, 1, 200, "", "", false, false});
+    for (const IFormatDefinition* format : std::vector<const IFormatDefinition*>{nullptr, &ohneMinus, &mitMinus, &text}) {
+        EXPECT_EQ(show(OXARationalNumber::unbekannteZahl(format)),
+                  show(OXARationalNumber(OXAString::unbekannterText(), format)));
+    }
 }
 
 // ---- Texts and dates -----------------------------------------------------------
