@@ -30,13 +30,6 @@ OXARationalNumber::OXARationalNumber(std::int32_t wert, bool fehlerhaft, bool ka
 {
 }
 
-OXARationalNumber::OXARationalNumber(const RationalNumber& zahl, bool fehlerhaft, bool kannGroesserSein,
-                                     bool kannKleinerSein, bool ohneWert)
-    : zahl_(zahl), fehlerhaft_(fehlerhaft), kannGroesserSein_(kannGroesserSein), kannKleinerSein_(kannKleinerSein),
-      ohneWert_(ohneWert)
-{
-}
-
 OXARationalNumber::OXARationalNumber(const OXAString& text, const IFormatDefinition* format)
     : zahl_(), fehlerhaft_(false), kannGroesserSein_(false), kannKleinerSein_(false), ohneWert_(!text.hasWert())
 {

@@ -26,8 +26,13 @@ public:
     explicit OXARationalNumber(const std::string& dezimalText);
     OXARationalNumber(std::int32_t wert, bool fehlerhaft, bool kannGroesserSein, bool kannKleinerSein,
                       bool ohneWert);
+    // Inline: every step of the rule arithmetic makes one.
     OXARationalNumber(const RationalNumber& zahl, bool fehlerhaft, bool kannGroesserSein, bool kannKleinerSein,
-                      bool ohneWert);
+                      bool ohneWert)
+        : zahl_(zahl), fehlerhaft_(fehlerhaft), kannGroesserSein_(kannGroesserSein), kannKleinerSein_(kannKleinerSein),
+          ohneWert_(ohneWert)
+    {
+    }
     // A field's text read as a number. An unknown text is 0 that may be larger and, unless
     // the field's number format forbids negative values, smaller. The format may be null.
     OXARationalNumber(const OXAString& text, const IFormatDefinition* format);

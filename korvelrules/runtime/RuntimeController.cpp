@@ -1,6 +1,7 @@
 #include "korvelrules/runtime/RuntimeController.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <boost/date_time/posix_time/posix_time.hpp>
 
@@ -879,7 +880,8 @@ R RuntimeController::aggregiere(const IterationState& state, const std::vector<F
                                 Combiner<V, R>& combiner, const R& fehlerhaft, bool mitVorkommensfilter) const
 {
     bool unsicher = false;
-    RtInternalIdentifier id(std::string(), std::vector<int>(), kKeineUsb);
+    // The identifier the walks over ranges fill; a list of fixed references needs none.
+    std::optional<RtInternalIdentifier> id;
     for (const auto& ref : refs) {
         if (const RtInternalIdentifier* fest = ref.getFesteKennung()) {
             // One occurrence without ranges: binding it to the run state narrows nothing,
@@ -916,12 +918,15 @@ R RuntimeController::aggregiere(const IterationState& state, const std::vector<F
             wert.useOccurrences(*laufzustand_);
         }
         std::int64_t besucht = 0;
+        if (!id) {
+            id.emplace(std::string(), std::vector<int>(), kKeineUsb);
+        }
         for (ValueReferenceIterator it = wert.iterator(); it.hasNext();) {
-            it.next(id);
-            if (!isVerwendbar(id, false)) {
+            it.next(*id);
+            if (!isVerwendbar(*id, false)) {
                 return fehlerhaft;
             }
-            combiner.add(lies<V>(laufzustand_->getWert(id), format), format, true);
+            combiner.add(lies<V>(laufzustand_->getWert(*id), format), format, true);
             ++besucht;
         }
         if (mitVorkommensfilter && besucht < anzahl) {
