@@ -155,22 +155,25 @@ void CheckRunState::addWert(const RtInternalIdentifier& id, const std::string& r
 {
     // The path is only needed, and only looked up, for an occurrence with indices.
     const std::string pfad = id.getIndices().empty() ? std::string() : metaPfad(id.getName(), feld);
-    eintraege_.emplace_back(RtInternalIdentifier(id), std::string(rohwert), std::string(wert));
-    eintragen(feld, pfad, nullptr);
+    aufnehmen(id, std::string(rohwert), std::string(wert), feld, pfad, nullptr);
 }
 
 void CheckRunState::addWert(RtInternalIdentifier&& id, std::string&& rohwert, std::string&& wert, const MetaFeld* feld,
                             const MetaContainer* container)
 {
-    eintraege_.emplace_back(std::move(id), std::move(rohwert), std::move(wert));
+    aufnehmen(id, std::move(rohwert), std::move(wert), feld, container);
+}
+
+void CheckRunState::aufnehmen(const RtInternalIdentifier& id, std::string&& rohwert, std::string&& wert,
+                              const MetaFeld* feld, const MetaContainer* container)
+{
     if (feld != nullptr) {
-        eintragen(feld, feld->getPfadName(), nullptr);
+        aufnehmen(id, std::move(rohwert), std::move(wert), feld, feld->getPfadName(), nullptr);
     } else if (container != nullptr) {
-        eintragen(nullptr, container->getPfadName(), container);
+        aufnehmen(id, std::move(rohwert), std::move(wert), nullptr, container->getPfadName(), container);
     } else {
-        const RtInternalIdentifier& neu = eintraege_.back().id;
-        const std::string pfad = neu.getIndices().empty() ? std::string() : metaPfad(neu.getName(), nullptr);
-        eintragen(nullptr, pfad, nullptr);
+        const std::string pfad = id.getIndices().empty() ? std::string() : metaPfad(id.getName(), nullptr);
+        aufnehmen(id, std::move(rohwert), std::move(wert), nullptr, pfad, nullptr);
     }
 }
 
@@ -178,22 +181,16 @@ void CheckRunState::addWert(const std::string& name, const int* indices, std::si
                             std::string&& rohwert, std::string&& wert, const MetaFeld* feld,
                             const MetaContainer* container)
 {
-    if (feld == nullptr && container == nullptr) {
-        addWert(RtInternalIdentifier(name, std::vector<int>(indices, indices + anzahl), usb), std::move(rohwert),
-                std::move(wert), nullptr, nullptr);
-        return;
-    }
-    eintraege_.emplace_back(name, indices, anzahl, usb, std::move(rohwert), std::move(wert));
-    if (feld != nullptr) {
-        eintragen(feld, feld->getPfadName(), nullptr);
-    } else {
-        eintragen(nullptr, container->getPfadName(), container);
-    }
+    // The identifier only serves registering; the entry keeps its parts.
+    arbeit_.setze(name, indices, anzahl, usb, SemanticIndexSpec(), leererText());
+    aufnehmen(arbeit_, std::move(rohwert), std::move(wert), feld, container);
 }
 
 void CheckRunState::reserveWerte(std::size_t anzahl)
 {
     eintraege_.reserve(eintraege_.size() + anzahl);
+    // A usual value has up to three indices; more only makes the list grow once or twice.
+    indexListe_.reserve(indexListe_.size() + 3 * anzahl);
     zeilenQuellen_.reserve(zeilenQuellen_.size() + anzahl);
     if (slots_.capacity() == 0) {
         // A slot per name: never more than values, and a few for the names of formal errors
@@ -203,22 +200,52 @@ void CheckRunState::reserveWerte(std::size_t anzahl)
     }
 }
 
-void CheckRunState::eintragen(const MetaFeld* feld, const std::string& pfad, const MetaContainer* container)
+const std::string* CheckRunState::namenstext(const std::string& name, const MetaFeld* feld,
+                                             const MetaContainer* container)
 {
-    // The entry stands at the end already, so that its identifier is built once; it is
-    // taken back when its key turns out to be known, or when registering it fails.
-    const auto position = static_cast<std::uint32_t>(eintraege_.size() - 1);
+    if (feld != nullptr && gleicherName(feld->getUniqueName(), name)) {
+        return &feld->getUniqueName();
+    }
+    if (container != nullptr && gleicherName(container->getPfadName(), name)) {
+        return &container->getPfadName();
+    }
+    eigeneNamen_.push_back(std::make_unique<std::string>(name));
+    return eigeneNamen_.back().get();
+}
+
+void CheckRunState::aufnehmen(const RtInternalIdentifier& id, std::string&& rohwert, std::string&& wert,
+                              const MetaFeld* feld, const std::string& pfad, const MetaContainer* container)
+{
+    // The entry is appended first, so that its texts are moved once; it is taken back with
+    // its indices and name when its key turns out to be known, or when registering fails.
     struct Ruecknahme {
-        std::vector<Eintrag>& eintraege;
+        CheckRunState& zustand;
+        std::size_t eintraege;
+        std::size_t indices;
+        std::size_t namen;
         bool aktiv = true;
         ~Ruecknahme()
         {
             if (aktiv) {
-                eintraege.pop_back();
+                zustand.eintraege_.resize(eintraege);
+                zustand.indexListe_.resize(indices);
+                zustand.eigeneNamen_.resize(namen);
             }
         }
-    } ruecknahme{eintraege_};
-    const RtInternalIdentifier& id = eintraege_.back().id;
+    } ruecknahme{*this, eintraege_.size(), indexListe_.size(), eigeneNamen_.size()};
+    const auto& indices = id.getIndices();
+    const std::string* name = namenstext(id.getName(), feld, container);
+    indexListe_.insert(indexListe_.end(), indices.begin(), indices.end());
+    eintraege_.push_back(Eintrag{name, static_cast<std::uint32_t>(ruecknahme.indices),
+                                 static_cast<std::uint32_t>(indices.size()), id.getUsb(), std::move(rohwert),
+                                 std::move(wert)});
+    ruecknahme.aktiv = !eintragen(id, feld, pfad, container);
+}
+
+bool CheckRunState::eintragen(const RtInternalIdentifier& id, const MetaFeld* feld, const std::string& pfad,
+                              const MetaContainer* container)
+{
+    const auto position = static_cast<std::uint32_t>(eintraege_.size() - 1);
     if (feld != nullptr && feld->isIndexFeld()) {
         semanticTable_.addIndexWert(id, eintraege_.back().wert);
     } else {
@@ -252,11 +279,11 @@ void CheckRunState::eintragen(const MetaFeld* feld, const std::string& pfad, con
         merkeVorkommen(pfad, eigener != nullptr ? eigener->getWurzel() : nullptr, id.getUsb(), indices.front());
     }
     occurrenceIndex_.add(id);
-    const std::uint32_t gefunden = trageEin(feld, container);
-    ruecknahme.aktiv = gefunden != position;
+    const std::uint32_t gefunden = trageEin(id, feld, container);
     if (mitZeile) {
         zeilenQuellen_.push_back(gefunden);
     }
+    return gefunden == position;
 }
 
 const MetaFeld* CheckRunState::nummernFeld(const std::string& name, const MetaFeld* feld) const
@@ -416,8 +443,9 @@ int CheckRunState::vergleiche(const Schluessel& schluessel, const RtInternalIden
         }
     }
     if (schluessel.anzahl > kKurz) {
-        const auto& lang = eintraege_[schluessel.eintrag].id.getIndices();
-        for (std::size_t i = kKurz; i < lang.size(); ++i) {
+        const Eintrag& eintrag = eintraege_[schluessel.eintrag];
+        const int* lang = indicesVon(eintrag);
+        for (std::size_t i = kKurz; i < eintrag.anzahl; ++i) {
             if (lang[i] != indices[i]) {
                 return lang[i] < indices[i] ? -1 : 1;
             }
@@ -426,10 +454,10 @@ int CheckRunState::vergleiche(const Schluessel& schluessel, const RtInternalIden
     return 0;
 }
 
-std::uint32_t CheckRunState::trageEin(const MetaFeld* feld, const MetaContainer* container)
+std::uint32_t CheckRunState::trageEin(const RtInternalIdentifier& id, const MetaFeld* feld,
+                                      const MetaContainer* container)
 {
     const auto position = static_cast<std::uint32_t>(eintraege_.size() - 1);
-    const RtInternalIdentifier& id = eintraege_.back().id;
     if (!id.getSemanticIndex().isNone()) {
         return mitSemantik_.try_emplace(id, position).first->second;
     }
@@ -438,8 +466,11 @@ std::uint32_t CheckRunState::trageEin(const MetaFeld* feld, const MetaContainer*
     if (slot.gross == nullptr && mehrere.size() >= kGrossAb && vergleiche(mehrere.back(), id) > 0) {
         slot.gross = std::make_unique<std::map<std::pair<int, std::vector<int>>, std::uint32_t>>();
         for (const Schluessel& schluessel : mehrere) {
-            const RtInternalIdentifier& vorhanden = eintraege_[schluessel.eintrag].id;
-            slot.gross->emplace(std::make_pair(vorhanden.getUsb(), vorhanden.getIndices()), schluessel.eintrag);
+            const Eintrag& vorhanden = eintraege_[schluessel.eintrag];
+            const int* vorhandeneIndices = indicesVon(vorhanden);
+            slot.gross->emplace(std::make_pair(vorhanden.usb, std::vector<int>(vorhandeneIndices,
+                                                                               vorhandeneIndices + vorhanden.anzahl)),
+                                schluessel.eintrag);
         }
         std::vector<Schluessel>().swap(mehrere);
     }
@@ -586,11 +617,13 @@ const std::map<std::string, std::map<std::vector<int>, int>>& CheckRunState::get
 {
     std::vector<int> schicht;
     for (; zeilenVerarbeitet_ < zeilenQuellen_.size(); ++zeilenVerarbeitet_) {
-        const RtInternalIdentifier& id = eintraege_[zeilenQuellen_[zeilenVerarbeitet_]].id;
-        schicht.clear();
-        containerLayerIndices(id, schicht);
-        int& zeile = zeilenMaxima_[id.getName()][schicht];
-        zeile = std::max(zeile, id.getIndices().back());
+        // A field occurrence with indices: the layer vector of its container, then its row.
+        const Eintrag& eintrag = eintraege_[zeilenQuellen_[zeilenVerarbeitet_]];
+        const int* indices = indicesVon(eintrag);
+        schicht.assign(1, eintrag.usb);
+        schicht.insert(schicht.end(), indices, indices + eintrag.anzahl - 1);
+        int& zeile = zeilenMaxima_[*eintrag.name][schicht];
+        zeile = std::max(zeile, indices[eintrag.anzahl - 1]);
     }
     return zeilenMaxima_;
 }
@@ -699,7 +732,8 @@ const std::string& CheckRunState::getWert(const RtInternalIdentifier& id) const
     const auto* format = dynamic_cast<const FormatDefinitionString*>(metaDaten_->getFormatDefinition(id.getName()));
     std::string attribut =
         format != nullptr ? format->getEnumerationAttribut(eintrag->wert, id.getAttribute()) : std::string();
-    auto& gespeichert = attributWerte_[std::make_pair(eintrag->id, id.getAttribute())];
+    const auto position = static_cast<std::uint32_t>(eintrag - eintraege_.data());
+    auto& gespeichert = attributWerte_[std::make_pair(position, id.getAttribute())];
     gespeichert = std::move(attribut);
     return gespeichert;
 }

@@ -67,12 +67,12 @@ public:
     // The same with the field's metadata already at hand (null for a container).
     void addWert(const RtInternalIdentifier& id, const std::string& rohwert, const std::string& wert,
                  const MetaFeld* feld);
-    // The same taking over identifier and texts, with the metadata of the field or of the
-    // container at hand (both null: looked up by name).
+    // The same taking over the texts, with the metadata of the field or of the container at
+    // hand (both null: looked up by name). The entry keeps the identifier's parts, not it.
     void addWert(RtInternalIdentifier&& id, std::string&& rohwert, std::string&& wert, const MetaFeld* feld,
                  const MetaContainer* container);
-    // The same with the identifier given by its parts (no semantic index, no attribute),
-    // built once in place instead of being built elsewhere and moved in.
+    // The same with the identifier given by its parts (no semantic index, no attribute):
+    // no identifier is built for it.
     void addWert(const std::string& name, const int* indices, std::size_t anzahl, int usb, std::string&& rohwert,
                  std::string&& wert, const MetaFeld* feld, const MetaContainer* container);
     // Room for this many more values, so that a batch of additions does not rehash.
@@ -151,10 +151,22 @@ public:
 private:
     const MetaFeld* eindeutigesFeld(const std::string& name) const;
     std::string metaPfad(const std::string& name, const MetaFeld* feld) const;
-    // Registers the entry just appended to eintraege_ (removed again when its key is known
-    // already: the first registration wins). pfad is the metadata path of the field or
-    // container; container, when not null, its metadata.
-    void eintragen(const MetaFeld* feld, const std::string& pfad, const MetaContainer* container);
+    // Appends an entry for the occurrence id and registers it; the entry is taken back when
+    // its key is known already (the first registration wins) or when registering fails.
+    // pfad is the metadata path of the field or container; container, when not null, its
+    // metadata.
+    void aufnehmen(const RtInternalIdentifier& id, std::string&& rohwert, std::string&& wert, const MetaFeld* feld,
+                   const std::string& pfad, const MetaContainer* container);
+    // The same with the path taken from the field or the container (both null: looked up
+    // by name).
+    void aufnehmen(const RtInternalIdentifier& id, std::string&& rohwert, std::string&& wert, const MetaFeld* feld,
+                   const MetaContainer* container);
+    // Registers the entry just appended for id; false when its key was known already.
+    bool eintragen(const RtInternalIdentifier& id, const MetaFeld* feld, const std::string& pfad,
+                   const MetaContainer* container);
+    // The text an entry of that name points at: the field's or the container's own when it
+    // has that name, else a copy kept in eigeneNamen_.
+    const std::string* namenstext(const std::string& name, const MetaFeld* feld, const MetaContainer* container);
     // wurzel, when not null, is the root container of pfad.
     void merkeVorkommen(const std::string& pfad, const MetaContainer* wurzel, int usb, int wiederholung);
     void markiereContainer(const RtInternalIdentifier& id, const std::string& pfad);
@@ -165,21 +177,19 @@ private:
     // one occurrence or none: the slot of a field is found by its number in the metadata,
     // which the occurrence carries as a hint, and the occurrence among few of the same name
     // without hashing a text.
+    // An entry keeps the occurrence's parts, not a whole identifier: a field's name points
+    // at the metadata's text, the indices stand in one list shared by all entries, and the
+    // texts are moved in. Building and dropping an identifier per value cost an index vector
+    // (and for a container path a name) to allocate and to free.
     struct Eintrag {
-        Eintrag(RtInternalIdentifier&& id_, std::string&& rohwert_, std::string&& wert_)
-            : id(std::move(id_)), rohwert(std::move(rohwert_)), wert(std::move(wert_))
-        {
-        }
-        Eintrag(const std::string& name, const int* indices, std::size_t anzahl, int usb, std::string&& rohwert_,
-                std::string&& wert_)
-            : id(name, std::vector<int>(indices, indices + anzahl), usb), rohwert(std::move(rohwert_)),
-              wert(std::move(wert_))
-        {
-        }
-        RtInternalIdentifier id;
+        const std::string* name;  // the metadata's text, or one of eigeneNamen_
+        std::uint32_t indexStart; // the indices: indexListe_[indexStart, indexStart + anzahl)
+        std::uint32_t anzahl;
+        int usb;
         std::string rohwert;
         std::string wert;
     };
+    const int* indicesVon(const Eintrag& eintrag) const { return indexListe_.data() + eintrag.indexStart; }
     static constexpr std::uint32_t kKeinEintrag = 0xFFFFFFFFu;
     // An occurrence's key within its name, kept in the slot so that a lookup compares in
     // place without reaching the entry: USB number, index count and the first kKurz indices
@@ -248,11 +258,18 @@ private:
     // The same for an identifier without a semantic index, as an entry (null when none).
     const Eintrag* finde(const RtInternalIdentifier& id) const;
     bool markiertImSlot(const Feldslot& slot, const RtInternalIdentifier& id, bool withContainers) const;
-    // The position of the entry of the last entry's key: the last entry's own for a new key,
-    // else the one registered first.
-    std::uint32_t trageEin(const MetaFeld* feld, const MetaContainer* container);
+    // The position of the entry of the last entry's key (id's): the last entry's own for a
+    // new key, else the one registered first.
+    std::uint32_t trageEin(const RtInternalIdentifier& id, const MetaFeld* feld, const MetaContainer* container);
 
     std::vector<Eintrag> eintraege_;
+    std::vector<int> indexListe_;
+    // Names of entries that are neither a field's unique name nor a container's path of the
+    // metadata at hand; a unique_ptr each, so that their texts stay where entries point.
+    std::vector<std::unique_ptr<std::string>> eigeneNamen_;
+    // The identifier of a value given by its parts, refilled for each such value without
+    // allocating again.
+    RtInternalIdentifier arbeit_{std::string(), std::vector<int>(), 0};
     // The slots, found for the metadata's fields by number (when its numbering allows:
     // position + 1, 0 for none yet), for its containers by their metadata, for every other
     // name by the name.
@@ -302,8 +319,9 @@ private:
     std::set<RtInternalIdentifier> fehlerhafteContainer_;
     std::vector<int> maxIndex_{1};
     OccurrenceIndex occurrenceIndex_;
-    // Attribute texts handed out by reference; one run uses one thread.
-    mutable std::map<std::pair<RtInternalIdentifier, std::string>, std::string> attributWerte_;
+    // Attribute texts handed out by reference, by entry position and attribute; one run uses
+    // one thread.
+    mutable std::map<std::pair<std::uint32_t, std::string>, std::string> attributWerte_;
 };
 
 } // namespace korvelrules_51_0

@@ -11,7 +11,7 @@ namespace {
 
 // Every block starts with a header that names its size class, so that deallocate knows where it
 // goes, and for a large block its capacity; 16 bytes keep the caller's part aligned as the heap's
-// blocks are.
+// blocks are. A large block has its links in the list of live large blocks before that header.
 constexpr std::size_t kHeader = 16;
 constexpr std::size_t kSmallest = 32;
 constexpr std::size_t kLarge = ~std::size_t(0);
@@ -134,6 +134,10 @@ ParseMemory::ParseMemory() = default;
 
 ParseMemory::~ParseMemory()
 {
+    // Large blocks still held by objects that were left to end with this memory.
+    while (large_ != nullptr) {
+        freeLarge(large_);
+    }
     Reserve* const reserve = Reserve::ofThread();
     if (reserve == nullptr) {
         return;
@@ -176,22 +180,37 @@ char* ParseMemory::fromChunk(std::size_t size)
 
 [[gnu::noinline]] char* ParseMemory::largeBlock(std::size_t size)
 {
-    if (size > kLarge - kHeader) {
+    static_assert(sizeof(LargeBlock) % 16 == 0, "keeps the caller's part aligned");
+    constexpr std::size_t kLargeHeader = sizeof(LargeBlock) + kHeader;
+    if (size > kLarge - kLargeHeader) {
         throw std::bad_alloc();
     }
     Reserve* const reserve = Reserve::ofThread();
-    char* block = reserve != nullptr ? reserve->takeLarge(size + kHeader) : nullptr;
+    char* block = reserve != nullptr ? reserve->takeLarge(size + kLargeHeader) : nullptr;
     if (block == nullptr) {
-        block = static_cast<char*>(::operator new(size + kHeader));
-        reinterpret_cast<Header*>(block)->capacity = size + kHeader;
+        block = static_cast<char*>(::operator new(size + kLargeHeader));
+        reinterpret_cast<Header*>(block + sizeof(LargeBlock))->capacity = size + kLargeHeader;
     }
-    return block;
+    auto* links = reinterpret_cast<LargeBlock*>(block);
+    links->prev = nullptr;
+    links->next = large_;
+    if (large_ != nullptr) {
+        large_->prev = links;
+    }
+    large_ = links;
+    return block + sizeof(LargeBlock);
 }
 
-[[gnu::noinline]] void ParseMemory::freeLarge(char* block)
+[[gnu::noinline]] void ParseMemory::freeLarge(LargeBlock* links)
 {
+    (links->prev != nullptr ? links->prev->next : large_) = links->next;
+    if (links->next != nullptr) {
+        links->next->prev = links->prev;
+    }
+    char* const block = reinterpret_cast<char*>(links);
+    const std::size_t capacity = reinterpret_cast<const Header*>(block + sizeof(LargeBlock))->capacity;
     Reserve* const reserve = Reserve::ofThread();
-    if (reserve == nullptr || !reserve->keepLarge(block, reinterpret_cast<const Header*>(block)->capacity)) {
+    if (reserve == nullptr || !reserve->keepLarge(block, capacity)) {
         ::operator delete(block);
     }
 }
@@ -230,7 +249,7 @@ void ParseMemory::deallocate(void* p)
     char* block = static_cast<char*>(p) - kHeader;
     const std::size_t klass = reinterpret_cast<const Header*>(block)->klass;
     if (klass == kLarge) {
-        freeLarge(block);
+        freeLarge(reinterpret_cast<LargeBlock*>(block - sizeof(LargeBlock)));
         return;
     }
     auto* freed = reinterpret_cast<FreeBlock*>(block);

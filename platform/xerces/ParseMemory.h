@@ -18,7 +18,8 @@ namespace tavo::xerces {
 /// large blocks as they are freed, go to a small reserve of the calling thread (about one parser's
 /// memory at most), from which the thread's next parser takes them before it asks the heap.
 /// Exceptions take the process-wide manager, for they outlive the parser. One parser, one thread:
-/// the object is not safe for concurrent use.
+/// the object is not safe for concurrent use. Every block still held when the object ends is
+/// released with it, so objects made in it that need no other teardown may be left to end with it.
 class ParseMemory : public tavoxerces::MemoryManager
 {
 public:
@@ -40,17 +41,24 @@ private:
     {
         FreeBlock* next;
     };
+    // The links of a live large block, before its header.
+    struct LargeBlock
+    {
+        LargeBlock* prev;
+        LargeBlock* next;
+    };
 
     char* fromChunk(std::size_t size);
     // The slow paths, out of line so that the common ones stay short.
     void nextChunk();
     char* largeBlock(std::size_t size);
-    static void freeLarge(char* block);
+    void freeLarge(LargeBlock* links);
 
     FreeBlock* free_[kClasses] = {};
     std::vector<std::unique_ptr<char[]>> chunks_;
     char* next_ = nullptr;
     char* end_ = nullptr;
+    LargeBlock* large_ = nullptr;
 };
 
 } // namespace tavo::xerces

@@ -162,16 +162,21 @@ TEST_F(RunStateLookup, AnswersAsAnOrderedMapOfTheFirstRegistrations)
     std::mt19937 zufall(20231);
     std::shuffle(werte.begin(), werte.end(), zufall);
 
-    for (const bool mitMeta : {false, true}) {
+    // 0: by identifier; 1: taken over, with the field at hand; 2: as the formal check hands
+    // them over, by their parts with the field at hand.
+    for (const int art : {0, 1, 2}) {
         CheckRunState state(meta(), &modus_, &darstellung_);
         std::map<RtInternalIdentifier, std::string> erwartet;
         for (const Registrierung& r : werte) {
             erwartet.emplace(r.id, r.wert);
-            if (mitMeta) {
-                // As the formal check hands them over: taken over, with the field at hand.
-                const MetaFeld* feld =
-                    static_cast<MetaDataValidierungIntern*>(meta())->getApp().getFeldEindeutig(r.id.getName());
+            const MetaFeld* feld =
+                static_cast<MetaDataValidierungIntern*>(meta())->getApp().getFeldEindeutig(r.id.getName());
+            if (art == 1) {
                 state.addWert(RtInternalIdentifier(r.id), std::string(r.wert), std::string(r.wert), feld, nullptr);
+            } else if (art == 2 && feld != nullptr) {
+                const std::vector<int>& indices = r.id.getIndices();
+                state.addWert(r.id.getName(), indices.data(), indices.size(), r.id.getUsb(), std::string(r.wert),
+                              std::string(r.wert), feld, nullptr);
             } else {
                 state.addWert(r.id, r.wert, r.wert);
             }

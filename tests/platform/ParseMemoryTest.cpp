@@ -143,6 +143,33 @@ TEST(ParseMemory, TheNextParserOfTheThreadTakesOverWhatTheLastOneFreed)
     }).join();
 }
 
+// Blocks never handed back are released with the memory (the leak checker of the sanitizer build
+// sees any that are not); large ones go to the thread's reserve like freed ones, unlinked in any order.
+TEST(ParseMemory, ReleasesTheBlocksStillHeldWhenItEnds)
+{
+    std::thread([] {
+        std::vector<char*> large;
+        {
+            ParseMemory memory;
+            for (XMLSize_t size : {5000u, 70000u, 9000u, 300000u}) {
+                large.push_back(static_cast<char*>(memory.allocate(size)));
+                std::memset(large.back(), 5, size);
+            }
+            // First, middle and last of the live list freed; the rest left to the end.
+            memory.deallocate(large[3]);
+            memory.deallocate(large[1]);
+            static_cast<void>(memory.allocate(100));
+            static_cast<void>(memory.allocate(4000));
+        }
+        ParseMemory next;
+        std::set<char*> taken;
+        for (XMLSize_t size : {5000u, 70000u, 9000u, 300000u}) {
+            taken.insert(static_cast<char*>(next.allocate(size)));
+        }
+        EXPECT_EQ(taken, std::set<char*>(large.begin(), large.end()));
+    }).join();
+}
+
 TEST(ParseMemory, ParsersOnSeveralThreadsAtOnceKeepTheirMemoryApart)
 {
     std::string xml = "<r>";

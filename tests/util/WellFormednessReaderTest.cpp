@@ -64,3 +64,31 @@ TEST(WellFormednessReader, GoesOnAfterAFailedParse)
         parser.setErrorHandler(nullptr);
     }
 }
+
+// A finished scan whose scanner was left to end with its memory: nothing of it may leak (the
+// sanitizer build checks), and the next reader, which takes over that memory, reads alike.
+TEST(WellFormednessReader, LeavesAFinishedScannerToItsMemory)
+{
+    const std::string xml = "<r a=\"" + std::string(20000, 'v') + "\"><p:e xmlns:p=\"urn:p\">" +
+                            std::string(50000, 'x') + "</p:e><e/></r>";
+    std::string declaration;
+    const std::vector<std::string> expected = parseLean(xml, declaration);
+    for (int round = 0; round < 3; ++round) {
+        tavo::xerces::ParseMemory memory;
+        xercesc::SecurityManager security;
+        WellFormednessReader parser(&memory, &security);
+        Recorder recorder([&parser] { return parser.getSrcOffset(); });
+        parser.setContentHandler(&recorder);
+        parser.setErrorHandler(&recorder);
+        xercesc::MemBufInputSource source(reinterpret_cast<const XMLByte*>(xml.data()), xml.size(), "doc", false,
+                                          &memory);
+        source.setEncoding(u"UTF-8");
+        xercesc::XMLPScanToken token;
+        bool more = parser.parseFirst(source, token);
+        while (more) {
+            more = parser.parseNext(token);
+        }
+        EXPECT_EQ(recorder.events, expected) << round;
+        parser.leaveScannerToMemory();
+    }
+}

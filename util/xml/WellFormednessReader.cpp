@@ -52,6 +52,11 @@ bool WellFormednessReader::parseNext(xc::XMLPScanToken& token)
     return scanner_->scanNext(token);
 }
 
+void WellFormednessReader::leaveScannerToMemory()
+{
+    static_cast<void>(scanner_.release());
+}
+
 void WellFormednessReader::parseReset(xc::XMLPScanToken& token)
 {
     // The scanner's own scanReset of an input source hides the progressive one of its base.

@@ -54,6 +54,12 @@ public:
     bool parseNext(tavoxerces::XMLPScanToken& token);
     void parseReset(tavoxerces::XMLPScanToken& token);
     XMLFilePos getSrcOffset() const;
+    /// After a scan that ran to the end of its text: the scanner, whose teardown is only the freeing
+    /// of its many small objects, is not destroyed but left to end with the memory it was made in.
+    /// Only for a memory that releases every block it still holds when it ends (ParseMemory), an input
+    /// whose stream was made in that memory too, and a transcoder that holds nothing else (UTF-8);
+    /// the reader takes no further scan.
+    void leaveScannerToMemory();
 
     void docCharacters(const XMLCh* const chars, const XMLSize_t length, const bool cdataSection) override;
     void docComment(const XMLCh* const comment) override;

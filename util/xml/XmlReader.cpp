@@ -1316,10 +1316,10 @@ void scanXml(XmlResultSet& result, const char* source, std::size_t length, const
                 state.source = std::make_unique<PiecesInputSource>(state.pieces);
                 state.source->setSystemId(u"XML Document");
             } else {
-                // The parser reads the caller's bytes in place.
+                // The parser reads the caller's bytes in place, through a stream made in its memory.
                 auto bytes = std::make_unique<xc::MemBufInputSource>(
                     reinterpret_cast<const XMLByte*>(source + state.baseOffset), length - state.baseOffset,
-                    "XML Document", false);
+                    "XML Document", false, &state.memory);
                 bytes->setCopyBufToStream(false);
                 state.source = std::move(bytes);
             }
@@ -1346,6 +1346,11 @@ void scanXml(XmlResultSet& result, const char* source, std::size_t length, const
         result = state.documentEncoding == "UTF-8" && state.transcoder
                      ? XmlResultSet(handler.takeRootRow(), state.transcoder, encoding.isEncodingDeclared())
                      : XmlResultSet(handler.takeRootRow(), state.documentEncoding, encoding.isEncodingDeclared());
+        // The state ends with this call. A finished UTF-8 scan of the lean parser leaves nothing in
+        // its scanner but parser memory, which goes in one piece instead of object by object.
+        if (options.tagPlaces && !state.more && state.leanParser) {
+            state.leanParser->leaveScannerToMemory();
+        }
         return;
     } catch (const WrongEncodingException& e) {
         result = XmlResultSet(1, e.what(), encoding.isEncodingDeclared());

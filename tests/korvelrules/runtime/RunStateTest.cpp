@@ -377,6 +377,38 @@ TEST(CheckRunState, KeysThatDifferOnlyInOrderOrLevelKeepTheirOwnValues)
     EXPECT_FALSE(state.hasWert(RtInternalIdentifier("E3100102", {1, 2, 1}, -2)));
 }
 
+TEST(CheckRunState, RepeatedKeysTakenBackLeaveTheOtherEntriesWhole)
+{
+    // Every key comes twice (the first value wins), long keys differ only beyond the sixth
+    // index, and falling rows turn a name's keys into a map: a taken-back repeat must leave
+    // the names, indices and texts of the entries around it as they were.
+    const ValidierungsModus modus;
+    const DarstellungsOptionen darstellung(',', DarstellungsInformation(), 2023);
+    CheckRunState state(fixture().getRegelmengenMeta(), &modus, &darstellung);
+    const std::string lang = "/USt2A/Liste"; // a container, handed over without its metadata
+    std::map<RtInternalIdentifier, std::string> erwartet;
+    for (int i = 80; i >= 1; --i) {
+        const std::vector<int> langeIndices = {1, 1, 1, 1, 1, 1, 2, i};
+        const RtInternalIdentifier feld("E3100101", {1, 2, i}, -2);
+        for (const char* runde : {"erst", "zweit"}) {
+            const std::string wert = std::string(runde) + std::to_string(i);
+            state.addWert(lang, langeIndices.data(), langeIndices.size(), -2, std::string(wert), std::string(wert),
+                          nullptr, nullptr);
+            state.addWert(feld, wert, wert);
+            erwartet.emplace(RtInternalIdentifier(lang, langeIndices, -2), wert);
+            erwartet.emplace(feld, wert);
+        }
+    }
+    for (const auto& [id, wert] : erwartet) {
+        ASSERT_EQ(wert, state.getWert(id)) << id.getName() << " " << id.getIndices().back();
+        ASSERT_EQ(wert, state.getRohwert(id)) << id.getName();
+    }
+    EXPECT_FALSE(state.hasWert(RtInternalIdentifier(lang, {1, 1, 1, 1, 1, 1, 3, 1}, -2)));
+    EXPECT_FALSE(state.hasWert(RtInternalIdentifier(lang, {1, 1, 1, 1, 1, 1, 2}, -2)));
+    EXPECT_EQ((std::map<std::vector<int>, int>{{{-2, 1, 2}, 80}}), state.getZeilenMaxima().at("E3100101"));
+    EXPECT_EQ(1u, state.getZeilenMaxima().size());
+}
+
 TEST(OccurrenceIndex, FindsPrefixesExactlyOrWithOneWildcard)
 {
     OccurrenceIndex index;
