@@ -118,6 +118,65 @@ TEST(GeteiltePfade, ReadValuesShareTheFormsTextsAndAnswerAsOwnTexts)
     EXPECT_EQ(texte->size(), tabellenGroesse);
 }
 
+// Identifiers that share the form's texts are ordered by where those texts stand in the table;
+// that order must be the order of the names themselves, also against names of their own that lie
+// next to them (prefixes, one byte more, bytes above 0x7F) and whatever the USB numbers and indices.
+TEST(GeteiltePfade, SharedTextsOrderAsTheirNames)
+{
+    Leser leser;
+    std::unique_ptr<host::ProcessingData> daten = leser.lies(example());
+    const oxa2::PfadTexte* texte = oxa2::PfadTexte::geteilt();
+    ASSERT_NE(texte, nullptr);
+
+    std::vector<std::string> namen;
+    for (const auto& [id, wert] : block(*daten).getWerte()) {
+        if (namen.empty() || namen.back() != id.getName()) {
+            namen.push_back(id.getName());
+        }
+    }
+    ASSERT_GE(namen.size(), 20u);
+    const std::size_t geteilte = namen.size();
+    for (std::size_t k = 0; k < geteilte; k += 3) {
+        const std::string& name = namen[k];
+        namen.push_back(name.substr(0, name.size() - 1));
+        namen.push_back(name + "A");
+        namen.push_back(name + "\xC3\xA4");
+        namen.push_back(name.substr(0, name.rfind('/')) + "/\x7F");
+    }
+    namen.push_back("");
+
+    std::vector<oxa2::OXAIdentifier> ids;
+    // Reversed, so that neither the table's nor the input's order lines up with the result.
+    for (auto name = namen.rbegin(); name != namen.rend(); ++name) {
+        for (const int usb : {oxa2::OXAIdentifier::kKeinUsb, 3}) {
+            ids.emplace_back(*name, oxa2::OXAIdentifier::Indices{1, 1}, usb);
+            ids.emplace_back(*name, oxa2::OXAIdentifier::Indices{1, 2}, usb);
+        }
+    }
+    std::size_t geteilt = 0;
+    for (const oxa2::OXAIdentifier& id : ids) {
+        geteilt += texte->finde(id.getName()) == &id.getName() ? 1 : 0;
+    }
+    EXPECT_EQ(geteilt, 4 * geteilte);
+
+    const auto erwartet = [](const oxa2::OXAIdentifier& a, const oxa2::OXAIdentifier& b) {
+        if (const int byName = a.getName().compare(b.getName()); byName != 0) {
+            return byName < 0;
+        }
+        if (a.getUsb() != b.getUsb()) {
+            return a.getUsb() < b.getUsb();
+        }
+        return a.getIndices() < b.getIndices();
+    };
+    const oxa2::IdentifierLess less;
+    for (const oxa2::OXAIdentifier& a : ids) {
+        for (const oxa2::OXAIdentifier& b : ids) {
+            ASSERT_EQ(less(a, b), erwartet(a, b)) << a.getName() << " " << b.getName();
+            ASSERT_EQ(a == b, !erwartet(a, b) && !erwartet(b, a)) << a.getName() << " " << b.getName();
+        }
+    }
+}
+
 // Eight threads read at once from the start of the process, when the first reads set up the
 // shared texts: every read gives the values a lone read gives.
 TEST(GeteiltePfade, EightThreadsReadAtOnce)
