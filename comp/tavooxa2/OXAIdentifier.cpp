@@ -119,6 +119,27 @@ OXAIdentifier::OXAIdentifier(const korvelrules_51_0::IIdentifier& other) : usb_(
     setzeName(other.getName());
 }
 
+OXAIdentifier::OXAIdentifier(const IdentifierTeile& teile) : usb_(teile.usb)
+{
+    setzeIndices(requireIndex(*teile.indices));
+    if (teile.formText != nullptr) {
+        name_ = teile.formText;
+    } else {
+        setzeName(*teile.name);
+    }
+}
+
+IdentifierTeile IdentifierTeile::mitFormText(const korvelrules_51_0::IIdentifier& id)
+{
+    IdentifierTeile teile(id);
+    const PfadTexte* texte = PfadTexte::geteilt();
+    if (const std::string* text = texte == nullptr ? nullptr : texte->finde(*teile.name)) {
+        teile.formText = text;
+        teile.name = text;
+    }
+    return teile;
+}
+
 OXAIdentifier::OXAIdentifier(const plugin2::iface::IPrintIdentifier* other) : OXAIdentifier()
 {
     if (other != nullptr) {
@@ -254,7 +275,7 @@ struct IdentifierLessParts {
     // The form's text an identifier's name points to; null for a name of its own or one read
     // through the interface.
     static const std::string* formText(const korvelrules_51_0::IIdentifier&) { return nullptr; }
-    static const std::string* formText(const IdentifierTeile&) { return nullptr; }
+    static const std::string* formText(const IdentifierTeile& id) { return id.formText; }
     static const std::string* formText(const OXAIdentifier& id)
     {
         return id.name_ != &id.eigenerName_ ? id.name_ : nullptr;

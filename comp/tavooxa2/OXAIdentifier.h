@@ -19,9 +19,16 @@ struct IdentifierTeile {
         : name(&id.getName()), usb(id.getUsb()), indices(&id.getIndices())
     {
     }
+    // The same, with the name looked up once among the form's texts (see PfadTexte): a store
+    // that compares it with several of its keys then compares addresses instead of texts, and
+    // a key made from it points to that text without a second lookup.
+    static IdentifierTeile mitFormText(const korvelrules_51_0::IIdentifier& id);
+
     const std::string* name;
     int usb;
     const std::vector<long>* indices;
+    // The form's text equal to the name, which name then points to; null when there is none.
+    const std::string* formText = nullptr;
 };
 
 // The order of OXAIdentifier, usable for any identifier: maps keyed by
@@ -59,6 +66,8 @@ public:
     // With countLevels one index 1 per '/' of the path (possibly none), else (1, 1).
     OXAIdentifier(std::string pfad, bool countLevels);
     explicit OXAIdentifier(const korvelrules_51_0::IIdentifier& other);
+    // Empty indices throw std::invalid_argument.
+    explicit OXAIdentifier(const IdentifierTeile& teile);
     // Null gives the default identifier.
     explicit OXAIdentifier(const plugin2::iface::IPrintIdentifier* other);
     OXAIdentifier(const OXAIdentifier& other);

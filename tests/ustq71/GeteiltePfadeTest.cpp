@@ -18,6 +18,7 @@
 #include "generated/tavo_q71_2023/Meta_tavo_q71_2023.h"
 #include "host/ControlData.h"
 #include "host/ProcessingData.h"
+#include "korvelrules/kxml/KXMLIdentifierImpl.h"
 #include "ustq71/UStQ71DataProcessingService.h"
 
 namespace tavo::ustq71 {
@@ -174,6 +175,46 @@ TEST(GeteiltePfade, SharedTextsOrderAsTheirNames)
             ASSERT_EQ(less(a, b), erwartet(a, b)) << a.getName() << " " << b.getName();
             ASSERT_EQ(a == b, !erwartet(a, b) && !erwartet(b, a)) << a.getName() << " " << b.getName();
         }
+    }
+
+    // The reader's identifiers, their names looked up once, against the keys; and a block filled
+    // through them in scrambled order, with repeats, keeps the order and the last values.
+    std::vector<korvelrules_51_0::KXMLIdentifierImpl> fremde;
+    for (const oxa2::OXAIdentifier& id : ids) {
+        if (id.getUsb() == oxa2::OXAIdentifier::kKeinUsb) {
+            fremde.emplace_back(id.getName(), id.getIndices());
+        }
+    }
+    for (const korvelrules_51_0::KXMLIdentifierImpl& f : fremde) {
+        const oxa2::IdentifierTeile teile = oxa2::IdentifierTeile::mitFormText(f);
+        EXPECT_EQ(teile.formText, texte->finde(f.getName()));
+        const oxa2::OXAIdentifier b(teile);
+        EXPECT_EQ(b.getName(), f.getName());
+        EXPECT_EQ(b.getIndices(), f.getIndices());
+        EXPECT_EQ(b.getUsb(), oxa2::OXAIdentifier::kKeinUsb);
+        for (const oxa2::OXAIdentifier& a : ids) {
+            ASSERT_EQ(less(a, teile), erwartet(a, b)) << a.getName() << " " << b.getName();
+            ASSERT_EQ(less(teile, a), erwartet(b, a)) << a.getName() << " " << b.getName();
+        }
+    }
+    oxa2::OXADaten gefuellt("/Block");
+    Werte referenz;
+    for (std::size_t k = 0; k < 3 * fremde.size(); ++k) {
+        const korvelrules_51_0::KXMLIdentifierImpl& f = fremde[(k * 7919) % fremde.size()];
+        const std::string wert = std::to_string(k);
+        gefuellt.addWert(&f, wert);
+        referenz[{f.getName(), f.getIndices()}] = wert;
+    }
+    EXPECT_EQ(werteVon(gefuellt), referenz);
+    std::vector<std::pair<std::string, std::vector<long>>> reihenfolge;
+    for (const auto& [id, wert] : gefuellt.getWerte()) {
+        reihenfolge.emplace_back(id.getName(), id.getIndices());
+        EXPECT_EQ(gefuellt.getWert(&id), wert);
+    }
+    ASSERT_EQ(reihenfolge.size(), referenz.size());
+    std::size_t k = 0;
+    for (const auto& [schluessel, wert] : referenz) {
+        EXPECT_EQ(reihenfolge[k++], schluessel);
     }
 }
 
