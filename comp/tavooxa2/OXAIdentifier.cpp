@@ -276,10 +276,7 @@ struct IdentifierLessParts {
     // through the interface.
     static const std::string* formText(const korvelrules_51_0::IIdentifier&) { return nullptr; }
     static const std::string* formText(const IdentifierTeile& id) { return id.formText; }
-    static const std::string* formText(const OXAIdentifier& id)
-    {
-        return id.name_ != &id.eigenerName_ ? id.name_ : nullptr;
-    }
+    static const std::string* formText(const OXAIdentifier& id) { return id.formText(); }
 
     static const void* objekt(const korvelrules_51_0::IIdentifier& id) { return &id; }
     // Parts read from an object are never that object: their comparison always reads them.
@@ -322,7 +319,7 @@ bool IdentifierLess::operator()(const korvelrules_51_0::IIdentifier& a, const ko
     return IdentifierLessParts::less(a, b);
 }
 
-bool IdentifierLess::operator()(const OXAIdentifier& a, const OXAIdentifier& b) const
+bool IdentifierLess::voll(const OXAIdentifier& a, const OXAIdentifier& b)
 {
     return IdentifierLessParts::less(a, b);
 }
@@ -337,12 +334,12 @@ bool IdentifierLess::operator()(const korvelrules_51_0::IIdentifier& a, const OX
     return IdentifierLessParts::less(a, b);
 }
 
-bool IdentifierLess::operator()(const OXAIdentifier& a, const IdentifierTeile& b) const
+bool IdentifierLess::voll(const OXAIdentifier& a, const IdentifierTeile& b)
 {
     return IdentifierLessParts::less(a, b);
 }
 
-bool IdentifierLess::operator()(const IdentifierTeile& a, const OXAIdentifier& b) const
+bool IdentifierLess::voll(const IdentifierTeile& a, const OXAIdentifier& b)
 {
     return IdentifierLessParts::less(a, b);
 }
