@@ -95,7 +95,7 @@ korvelrules_51_0::IDatenIterator* OXADaten::createIterator() const
 }
 
 // The identifier is copied straight into its node, without a temporary.
-BlockWerte::iterator OXADaten::speichere(BlockWerte::const_iterator hint, const korvelrules_51_0::IIdentifier& id,
+BlockWerte::iterator OXADaten::speichere(BlockWerte::const_iterator hint, const IdentifierTeile& id,
                                          std::string&& wert)
 {
     return werte_.emplace_hint(hint, std::piecewise_construct, std::forward_as_tuple(id),
@@ -112,13 +112,14 @@ void OXADaten::addWert(const korvelrules_51_0::IIdentifier* id, std::string wert
     // often at the end), so the place right behind the last stored value is tried first; else one
     // search serves both the update and the insertion. Map iterators stay valid while values are
     // added, and a block never removes one. The caller's identifier is read once for all the
-    // comparisons.
-    const IdentifierTeile teile(*id);
+    // comparisons, and its name looked up once among the form's texts: a found one compares by
+    // address with the keys, which nearly all point to such texts, and the new key takes it over.
+    const IdentifierTeile teile = IdentifierTeile::mitFormText(*id);
     const IdentifierLess less = werte_.key_comp();
     if (letzte_ != werte_.end() && less(letzte_->first, teile)) {
         const auto danach = std::next(letzte_);
         if (danach == werte_.end() || less(teile, danach->first)) {
-            letzte_ = speichere(danach, *id, std::move(wert));
+            letzte_ = speichere(danach, teile, std::move(wert));
             return;
         }
     }
@@ -128,7 +129,7 @@ void OXADaten::addWert(const korvelrules_51_0::IIdentifier* id, std::string wert
         letzte_ = it;
         return;
     }
-    letzte_ = speichere(it, *id, std::move(wert));
+    letzte_ = speichere(it, teile, std::move(wert));
 }
 
 plugin2::iface::IPrintDatenIterator* OXADaten::createPrintDatenIterator() const

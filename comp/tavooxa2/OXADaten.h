@@ -77,8 +77,7 @@ protected:
     void dumpWerte() const;
 
 private:
-    BlockWerte::iterator speichere(BlockWerte::const_iterator hint, const korvelrules_51_0::IIdentifier& id,
-                                   std::string&& wert);
+    BlockWerte::iterator speichere(BlockWerte::const_iterator hint, const IdentifierTeile& id, std::string&& wert);
 
     std::string blockPfad_;
     std::string nutzdatenTicket_;

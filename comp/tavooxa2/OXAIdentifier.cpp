@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <stdexcept>
 #include <utility>
 
@@ -118,6 +119,27 @@ OXAIdentifier::OXAIdentifier(const korvelrules_51_0::IIdentifier& other) : usb_(
     setzeName(other.getName());
 }
 
+OXAIdentifier::OXAIdentifier(const IdentifierTeile& teile) : usb_(teile.usb)
+{
+    setzeIndices(requireIndex(*teile.indices));
+    if (teile.formText != nullptr) {
+        name_ = teile.formText;
+    } else {
+        setzeName(*teile.name);
+    }
+}
+
+IdentifierTeile IdentifierTeile::mitFormText(const korvelrules_51_0::IIdentifier& id)
+{
+    IdentifierTeile teile(id);
+    const PfadTexte* texte = PfadTexte::geteilt();
+    if (const std::string* text = texte == nullptr ? nullptr : texte->finde(*teile.name)) {
+        teile.formText = text;
+        teile.name = text;
+    }
+    return teile;
+}
+
 OXAIdentifier::OXAIdentifier(const plugin2::iface::IPrintIdentifier* other) : OXAIdentifier()
 {
     if (other != nullptr) {
@@ -227,7 +249,10 @@ const std::string& OXAIdentifier::getGruppe() const
 
 bool OXAIdentifier::operator==(const OXAIdentifier& other) const
 {
-    return usb_ == other.usb_ && *name_ == *other.name_ && *indices_ == *other.indices_;
+    // Two different texts of the form are different names (they are unique).
+    const bool geteilt = name_ != &eigenerName_ && other.name_ != &other.eigenerName_;
+    return usb_ == other.usb_ && (name_ == other.name_ || (!geteilt && *name_ == *other.name_)) &&
+           (indices_ == other.indices_ || *indices_ == *other.indices_);
 }
 
 bool OXAIdentifier::operator<(const OXAIdentifier& other) const
@@ -247,6 +272,12 @@ struct IdentifierLessParts {
     static int usb(const IdentifierTeile& id) { return id.usb; }
     static const std::vector<long>& indices(const IdentifierTeile& id) { return *id.indices; }
 
+    // The form's text an identifier's name points to; null for a name of its own or one read
+    // through the interface.
+    static const std::string* formText(const korvelrules_51_0::IIdentifier&) { return nullptr; }
+    static const std::string* formText(const IdentifierTeile& id) { return id.formText; }
+    static const std::string* formText(const OXAIdentifier& id) { return id.formText(); }
+
     static const void* objekt(const korvelrules_51_0::IIdentifier& id) { return &id; }
     // Parts read from an object are never that object: their comparison always reads them.
     static const void* objekt(const IdentifierTeile&) { return nullptr; }
@@ -260,10 +291,15 @@ struct IdentifierLessParts {
         if (objekt(a) == objekt(b) && objekt(a) != nullptr) {
             return false;
         }
-        // Names that are the same text of the form are equal without reading them.
+        // Names that are the same text of the form are equal without reading them. The form's
+        // texts are sorted and unique in one array, so two different ones compare as their
+        // addresses do: the value maps compare their own keys with each other that way.
         const std::string& nameA = name(a);
         const std::string& nameB = name(b);
         if (&nameA != &nameB) {
+            if (formText(a) != nullptr && formText(b) != nullptr) {
+                return std::less<const std::string*>()(&nameA, &nameB);
+            }
             if (const int byName = nameA.compare(nameB); byName != 0) {
                 return byName < 0;
             }
@@ -283,7 +319,7 @@ bool IdentifierLess::operator()(const korvelrules_51_0::IIdentifier& a, const ko
     return IdentifierLessParts::less(a, b);
 }
 
-bool IdentifierLess::operator()(const OXAIdentifier& a, const OXAIdentifier& b) const
+bool IdentifierLess::voll(const OXAIdentifier& a, const OXAIdentifier& b)
 {
     return IdentifierLessParts::less(a, b);
 }
@@ -298,12 +334,12 @@ bool IdentifierLess::operator()(const korvelrules_51_0::IIdentifier& a, const OX
     return IdentifierLessParts::less(a, b);
 }
 
-bool IdentifierLess::operator()(const OXAIdentifier& a, const IdentifierTeile& b) const
+bool IdentifierLess::voll(const OXAIdentifier& a, const IdentifierTeile& b)
 {
     return IdentifierLessParts::less(a, b);
 }
 
-bool IdentifierLess::operator()(const IdentifierTeile& a, const OXAIdentifier& b) const
+bool IdentifierLess::voll(const IdentifierTeile& a, const OXAIdentifier& b)
 {
     return IdentifierLessParts::less(a, b);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -19,9 +20,16 @@ struct IdentifierTeile {
         : name(&id.getName()), usb(id.getUsb()), indices(&id.getIndices())
     {
     }
+    // The same, with the name looked up once among the form's texts (see PfadTexte): a store
+    // that compares it with several of its keys then compares addresses instead of texts, and
+    // a key made from it points to that text without a second lookup.
+    static IdentifierTeile mitFormText(const korvelrules_51_0::IIdentifier& id);
+
     const std::string* name;
     int usb;
     const std::vector<long>* indices;
+    // The form's text equal to the name, which name then points to; null when there is none.
+    const std::string* formText = nullptr;
 };
 
 // The order of OXAIdentifier, usable for any identifier: maps keyed by
@@ -37,6 +45,13 @@ struct IdentifierLess {
     bool operator()(const korvelrules_51_0::IIdentifier& a, const OXAIdentifier& b) const;
     bool operator()(const OXAIdentifier& a, const IdentifierTeile& b) const;
     bool operator()(const IdentifierTeile& a, const OXAIdentifier& b) const;
+
+private:
+    // The whole comparison; the inline operators above decide two different texts of the form
+    // themselves (most comparisons of a value map), which saves a call each.
+    static bool voll(const OXAIdentifier& a, const OXAIdentifier& b);
+    static bool voll(const OXAIdentifier& a, const IdentifierTeile& b);
+    static bool voll(const IdentifierTeile& a, const OXAIdentifier& b);
 };
 
 // One occurrence of a field: its path name, one repetition index per level
@@ -59,6 +74,8 @@ public:
     // With countLevels one index 1 per '/' of the path (possibly none), else (1, 1).
     OXAIdentifier(std::string pfad, bool countLevels);
     explicit OXAIdentifier(const korvelrules_51_0::IIdentifier& other);
+    // Empty indices throw std::invalid_argument.
+    explicit OXAIdentifier(const IdentifierTeile& teile);
     // Null gives the default identifier.
     explicit OXAIdentifier(const plugin2::iface::IPrintIdentifier* other);
     OXAIdentifier(const OXAIdentifier& other);
@@ -73,6 +90,9 @@ public:
     OXAIdentifier* clone() const override;
     // Always "DEFAULT".
     const std::string& getGruppe() const override;
+
+    // The form's text the name points to (see PfadTexte); null for a name of its own.
+    const std::string* formText() const { return name_ != &eigenerName_ ? name_ : nullptr; }
 
     bool operator==(const OXAIdentifier& other) const;
     bool operator!=(const OXAIdentifier& other) const { return !(*this == other); }
@@ -101,6 +121,39 @@ private:
     Indices eigeneIndices_;
     int usb_;
 };
+
+namespace detail {
+
+// True when both are different texts of the form: those are sorted and unique in one array, so
+// they compare as their addresses do; then kleiner tells their order.
+inline bool verschiedeneFormTexte(const std::string* a, const std::string* b, bool& kleiner)
+{
+    if (a == nullptr || b == nullptr || a == b) {
+        return false;
+    }
+    kleiner = std::less<const std::string*>()(a, b);
+    return true;
+}
+
+}  // namespace detail
+
+inline bool IdentifierLess::operator()(const OXAIdentifier& a, const OXAIdentifier& b) const
+{
+    bool kleiner = false;
+    return detail::verschiedeneFormTexte(a.formText(), b.formText(), kleiner) ? kleiner : voll(a, b);
+}
+
+inline bool IdentifierLess::operator()(const OXAIdentifier& a, const IdentifierTeile& b) const
+{
+    bool kleiner = false;
+    return detail::verschiedeneFormTexte(a.formText(), b.formText, kleiner) ? kleiner : voll(a, b);
+}
+
+inline bool IdentifierLess::operator()(const IdentifierTeile& a, const OXAIdentifier& b) const
+{
+    bool kleiner = false;
+    return detail::verschiedeneFormTexte(a.formText, b.formText(), kleiner) ? kleiner : voll(a, b);
+}
 
 // Values of field occurrences in identifier order.
 using WerteMap = std::map<OXAIdentifier, std::string, IdentifierLess>;

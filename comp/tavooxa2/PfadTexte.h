@@ -35,7 +35,8 @@ public:
     static void einrichten(const korvelrules_51_0::IMetaDatenartVZApp& meta);
 
 private:
-    // Sorted and unique; never changed after construction, so pointers to them stay valid.
+    // Sorted and unique in one array, never changed after construction: pointers to them stay
+    // valid, and two of them compare as their addresses do (OXAIdentifier's order relies on it).
     std::vector<std::string> texte_;
     // Position in texte_ by text.
     korvelrules_51_0::TextIndex<std::size_t> positionen_;

@@ -18,6 +18,7 @@
 #include "generated/tavo_q71_2023/Meta_tavo_q71_2023.h"
 #include "host/ControlData.h"
 #include "host/ProcessingData.h"
+#include "korvelrules/kxml/KXMLIdentifierImpl.h"
 #include "ustq71/UStQ71DataProcessingService.h"
 
 namespace tavo::ustq71 {
@@ -116,6 +117,105 @@ TEST(GeteiltePfade, ReadValuesShareTheFormsTextsAndAnswerAsOwnTexts)
     EXPECT_EQ(fremde, 2000u);
     EXPECT_EQ(oxa2::PfadTexte::geteilt(), texte);
     EXPECT_EQ(texte->size(), tabellenGroesse);
+}
+
+// Identifiers that share the form's texts are ordered by where those texts stand in the table;
+// that order must be the order of the names themselves, also against names of their own that lie
+// next to them (prefixes, one byte more, bytes above 0x7F) and whatever the USB numbers and indices.
+TEST(GeteiltePfade, SharedTextsOrderAsTheirNames)
+{
+    Leser leser;
+    std::unique_ptr<host::ProcessingData> daten = leser.lies(example());
+    const oxa2::PfadTexte* texte = oxa2::PfadTexte::geteilt();
+    ASSERT_NE(texte, nullptr);
+
+    std::vector<std::string> namen;
+    for (const auto& [id, wert] : block(*daten).getWerte()) {
+        if (namen.empty() || namen.back() != id.getName()) {
+            namen.push_back(id.getName());
+        }
+    }
+    ASSERT_GE(namen.size(), 20u);
+    const std::size_t geteilte = namen.size();
+    for (std::size_t k = 0; k < geteilte; k += 3) {
+        const std::string& name = namen[k];
+        namen.push_back(name.substr(0, name.size() - 1));
+        namen.push_back(name + "A");
+        namen.push_back(name + "\xC3\xA4");
+        namen.push_back(name.substr(0, name.rfind('/')) + "/\x7F");
+    }
+    namen.push_back("");
+
+    std::vector<oxa2::OXAIdentifier> ids;
+    // Reversed, so that neither the table's nor the input's order lines up with the result.
+    for (auto name = namen.rbegin(); name != namen.rend(); ++name) {
+        for (const int usb : {oxa2::OXAIdentifier::kKeinUsb, 3}) {
+            ids.emplace_back(*name, oxa2::OXAIdentifier::Indices{1, 1}, usb);
+            ids.emplace_back(*name, oxa2::OXAIdentifier::Indices{1, 2}, usb);
+        }
+    }
+    std::size_t geteilt = 0;
+    for (const oxa2::OXAIdentifier& id : ids) {
+        geteilt += texte->finde(id.getName()) == &id.getName() ? 1 : 0;
+    }
+    EXPECT_EQ(geteilt, 4 * geteilte);
+
+    const auto erwartet = [](const oxa2::OXAIdentifier& a, const oxa2::OXAIdentifier& b) {
+        if (const int byName = a.getName().compare(b.getName()); byName != 0) {
+            return byName < 0;
+        }
+        if (a.getUsb() != b.getUsb()) {
+            return a.getUsb() < b.getUsb();
+        }
+        return a.getIndices() < b.getIndices();
+    };
+    const oxa2::IdentifierLess less;
+    for (const oxa2::OXAIdentifier& a : ids) {
+        for (const oxa2::OXAIdentifier& b : ids) {
+            ASSERT_EQ(less(a, b), erwartet(a, b)) << a.getName() << " " << b.getName();
+            ASSERT_EQ(a == b, !erwartet(a, b) && !erwartet(b, a)) << a.getName() << " " << b.getName();
+        }
+    }
+
+    // The reader's identifiers, their names looked up once, against the keys; and a block filled
+    // through them in scrambled order, with repeats, keeps the order and the last values.
+    std::vector<korvelrules_51_0::KXMLIdentifierImpl> fremde;
+    for (const oxa2::OXAIdentifier& id : ids) {
+        if (id.getUsb() == oxa2::OXAIdentifier::kKeinUsb) {
+            fremde.emplace_back(id.getName(), id.getIndices());
+        }
+    }
+    for (const korvelrules_51_0::KXMLIdentifierImpl& f : fremde) {
+        const oxa2::IdentifierTeile teile = oxa2::IdentifierTeile::mitFormText(f);
+        EXPECT_EQ(teile.formText, texte->finde(f.getName()));
+        const oxa2::OXAIdentifier b(teile);
+        EXPECT_EQ(b.getName(), f.getName());
+        EXPECT_EQ(b.getIndices(), f.getIndices());
+        EXPECT_EQ(b.getUsb(), oxa2::OXAIdentifier::kKeinUsb);
+        for (const oxa2::OXAIdentifier& a : ids) {
+            ASSERT_EQ(less(a, teile), erwartet(a, b)) << a.getName() << " " << b.getName();
+            ASSERT_EQ(less(teile, a), erwartet(b, a)) << a.getName() << " " << b.getName();
+        }
+    }
+    oxa2::OXADaten gefuellt("/Block");
+    Werte referenz;
+    for (std::size_t k = 0; k < 3 * fremde.size(); ++k) {
+        const korvelrules_51_0::KXMLIdentifierImpl& f = fremde[(k * 7919) % fremde.size()];
+        const std::string wert = std::to_string(k);
+        gefuellt.addWert(&f, wert);
+        referenz[{f.getName(), f.getIndices()}] = wert;
+    }
+    EXPECT_EQ(werteVon(gefuellt), referenz);
+    std::vector<std::pair<std::string, std::vector<long>>> reihenfolge;
+    for (const auto& [id, wert] : gefuellt.getWerte()) {
+        reihenfolge.emplace_back(id.getName(), id.getIndices());
+        EXPECT_EQ(gefuellt.getWert(&id), wert);
+    }
+    ASSERT_EQ(reihenfolge.size(), referenz.size());
+    std::size_t k = 0;
+    for (const auto& [schluessel, wert] : referenz) {
+        EXPECT_EQ(reihenfolge[k++], schluessel);
+    }
 }
 
 // Eight threads read at once from the start of the process, when the first reads set up the

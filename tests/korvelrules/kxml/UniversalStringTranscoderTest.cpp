@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <xercesc/util/XMLString.hpp>
 
@@ -47,6 +49,48 @@ TEST(UniversalStringTranscoder, ConvertsWholeTextsWhereverTheFirstOtherUnitStand
         }
     }
     EXPECT_EQ(transcoder.toUtf8(nullptr), "");
+}
+
+// ASCII is taken in blocks of units: one other unit at any place of a block or of the rest, with
+// the units right below and above the ASCII range, gives the whole text.
+TEST(UniversalStringTranscoder, OneOtherUnitAnywhereInBlocksAndRest)
+{
+    const Fall einheiten[] = {
+        {u"\u007f", "\x7F"},
+        {u"\u0080", "\xC2\x80"},
+        {u"\u00e4", "\xC3\xA4"},
+        {u"\uffff", "\xEF\xBF\xBF"},
+        {u"\U0001F600", "\xF0\x9F\x98\x80"},
+    };
+    const UniversalStringTranscoder transcoder;
+    std::string puffer;
+    std::vector<std::pair<std::size_t, std::size_t>> faelle;  // length, place of the other unit
+    for (std::size_t laenge = 1; laenge <= 26; ++laenge) {
+        for (std::size_t stelle = 0; stelle < laenge; ++stelle) {
+            faelle.emplace_back(laenge, stelle);
+        }
+    }
+    // Around the length up to which texts are narrowed on the stack.
+    for (const std::size_t laenge : {255u, 256u, 257u, 300u}) {
+        for (const std::size_t stelle : {0u, 8u, 250u, 255u, 256u, 299u}) {
+            if (stelle < laenge) {
+                faelle.emplace_back(laenge, stelle);
+            }
+        }
+    }
+    for (const auto& [laenge, stelle] : faelle) {
+        for (const Fall& einheit : einheiten) {
+            std::u16string utf16(laenge, u'a');
+            std::string utf8(laenge, 'a');
+            for (std::size_t k = 0; k < laenge; ++k) {
+                utf16[k] = utf8[k] = static_cast<char>('a' + k % 26);
+            }
+            utf16.replace(stelle, 1, einheit.utf16);
+            utf8.replace(stelle, 1, einheit.utf8);
+            transcoder.toUtf8(utf16.data(), utf16.size(), puffer);
+            ASSERT_EQ(puffer, utf8) << laenge << " " << stelle << " " << einheit.utf8;
+        }
+    }
 }
 
 TEST(UniversalStringTranscoder, ALoneSurrogateAtTheEndThrows)
