@@ -14,6 +14,7 @@
 #include "FuzzSupport.h"
 #include "korvelrules/engine/KorvelRulesException.h"
 #include "korvelrules/engine/RationalNumber.h"
+#include "support/ExakteZahl.h"
 
 namespace {
 
@@ -109,28 +110,11 @@ std::optional<Exact> quotient(Exact a, Exact b)
     return checked(nenner < 0 ? Big(-zaehler) : zaehler, nenner < 0 ? Big(-nenner) : nenner);
 }
 
-// The reading the class documents: digits, the first '.' or ',' starts the fraction, a '-'
-// anywhere makes the value negative, everything else is skipped.
+// The reading the class documents, reduced.
 Exact parse(const std::string& text)
 {
-    Big betrag = 0;
-    Big nenner = 1;
-    bool komma = false;
-    bool negativ = false;
-    for (const char c : text) {
-        if (c >= '0' && c <= '9') {
-            betrag = betrag * 10 + (c - '0');
-            if (komma) {
-                nenner *= 10;
-            }
-        } else if (c == '.' || c == ',') {
-            komma = true;
-        } else if (c == '-') {
-            negativ = true;
-        }
-    }
-    const Exact value = reduced(negativ ? Big(-betrag) : betrag, nenner);
-    return value;
+    const auto [zaehler, nenner] = q71test::leseExakt(text);
+    return reduced(zaehler, nenner);
 }
 
 Exact of(const RationalNumber& number)

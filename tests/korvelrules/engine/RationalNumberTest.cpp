@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "korvelrules/engine/KorvelRulesException.h"
+#include "support/ExakteZahl.h"
 
 namespace korvelrules_51_0 {
 namespace {
@@ -101,28 +102,12 @@ TEST(RationalNumberParse, LongTextsThatReduceToAFractionOfSixtyFourBits) {
 // the fraction is reduced (a zero keeps its power of ten) and is invalid unless both parts fit.
 std::string erwarteteLesung(const std::string& text) {
     using Gross = boost::multiprecision::cpp_int;
-    Gross betrag = 0;
-    Gross nenner = 1;
-    bool komma = false;
-    bool negativ = false;
-    for (const char c : text) {
-        if (c >= '0' && c <= '9') {
-            betrag = betrag * 10 + (c - '0');
-            if (komma)
-                nenner *= 10;
-        } else if (c == '.' || c == ',') {
-            komma = true;
-        } else if (c == '-') {
-            negativ = true;
-        }
-    }
+    auto [betrag, nenner] = q71test::leseExakt(text);
     if (betrag != 0) {
         const Gross g = boost::multiprecision::gcd(betrag, nenner);
         betrag /= g;
         nenner /= g;
     }
-    if (negativ)
-        betrag = -betrag;
     if (betrag < kMin || betrag > kMax || nenner > kMax)
         return "ungueltig";
     return betrag.str() + "/" + nenner.str();
